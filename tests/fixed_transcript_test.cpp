@@ -43,6 +43,17 @@ const std::string kBumporderTranscript = "before: i = 5\n"
                                          "i++ = 6  i++ = 5\n"
                                          "after: i = 7\n";
 
+// thricestep and thriceguard differ only in the form of their loop.
+const std::string kTableOfThree = "3 x 1 = 3\n"
+                                  "3 x 2 = 6\n"
+                                  "3 x 3 = 9\n"
+                                  "3 x 4 = 12\n"
+                                  "3 x 5 = 15\n"
+                                  "3 x 6 = 18\n"
+                                  "3 x 7 = 21\n"
+                                  "3 x 8 = 24\n"
+                                  "3 x 9 = 27\n";
+
 struct Program {
     std::string name;
     std::string transcript;
@@ -68,6 +79,8 @@ void PrintTo(const InputCase& input_case, std::ostream* out)
 const Program kPrograms[] = {
     {"bumpshow", kBumpshowTranscript},
     {"bumporder", kBumporderTranscript},
+    {"thricestep", kTableOfThree},
+    {"thriceguard", kTableOfThree},
 };
 
 const InputCase kInputs[] = {

@@ -1,0 +1,28 @@
+// launchtick: a while loop that counts down from a number you type.
+#include <iostream>
+
+int main()
+{
+    int counter = 0;
+
+    // std::cin is tied to std::cout: before it reads, it flushes the prompt,
+    // so the prompt is on the screen while the program waits.
+    std::cout << "Enter a starting value for the count down: ";
+
+    // A read fails when the input has ended, does not start with a whole
+    // number, or holds a number too large or too small for an int. It may
+    // leave such a value in counter, so set it to 0: no countdown at all.
+    if (!(std::cin >> counter)) {
+        counter = 0;
+    }
+
+    // The test comes first, so 0 or a negative start gives no line at all.
+    while (counter > 0) {
+        std::cout << "Count Down = " << counter << std::endl;
+        --counter;
+    }
+
+    std::cout << "BLAST OFF!!!" << std::endl;
+
+    return 0;
+}

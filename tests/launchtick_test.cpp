@@ -1,0 +1,115 @@
+// launchtick: one read of a starting value, then a countdown to 1.
+#include "run_program.hpp"
+#include "terminal_session.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using testing_support::program_path;
+using testing_support::run_program;
+
+struct Case {
+    std::string name;
+    std::optional<std::string> input; // std::nullopt: standard input closed
+    std::string expected;
+};
+
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Input from a pipe is not echoed, so what follows the prompt shares its line.
+const Case kCases[] = {
+    {"CountsDownFromThree", "3\n",
+     "Enter a starting value for the count down: Count Down = 3\n"
+     "Count Down = 2\n"
+     "Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    {"OneGivesOneLine", "1\n",
+     "Enter a starting value for the count down: Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    {"ZeroGivesNoCountdown", "0\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"NegativeGivesNoCountdown", "-4\n",
+     "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"SmallestIntGivesNoCountdown", "-2147483648\n",
+     "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"ReadsOnlyTheFirstNumber", "2 9\n7\n",
+     "Enter a starting value for the count down: Count Down = 2\n"
+     "Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    {"SkipsWhiteSpaceAndEmptyLines", "\n   \n\t 2\n",
+     "Enter a starting value for the count down: Count Down = 2\n"
+     "Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    {"TakesTheWholePartOfAFraction", "3.7\n",
+     "Enter a starting value for the count down: Count Down = 3\n"
+     "Count Down = 2\n"
+     "Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    {"NumberWithoutLineEnd", "2",
+     "Enter a starting value for the count down: Count Down = 2\n"
+     "Count Down = 1\n"
+     "BLAST OFF!!!\n"},
+    // A failed read starts no countdown.
+    {"ClosedInput", std::nullopt, "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"EndedInput", "", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"OnlyWhiteSpace", "  \n\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"Word", "ten\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"JustAboveTheLargestInt", "2147483648\n",
+     "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"FarTooLarge", "99999999999\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+    {"FarTooSmall", "-99999999999\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
+};
+
+class LaunchtickTranscript : public testing::TestWithParam<Case> {};
+
+TEST_P(LaunchtickTranscript, IsExact)
+{
+    const Case& row = GetParam();
+    const auto run = run_program(program_path("launchtick"), row.input);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_FALSE(run.hit_output_limit);
+    EXPECT_EQ(run.output, row.expected);
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchtick, LaunchtickTranscript, testing::ValuesIn(kCases),
+                         [](const auto& row) { return row.param.name; });
+
+// Counting down from the largest int takes two billion lines: read the first
+// few and stop the program there.
+TEST(Launchtick, CountsDownFromTheLargestInt)
+{
+    const std::string first_lines = "Enter a starting value for the count down: "
+                                    "Count Down = 2147483647\n"
+                                    "Count Down = 2147483646\n"
+                                    "Count Down = 2147483645\n";
+    testing_support::RunLimits limits;
+    limits.output_bytes = first_lines.size();
+    const auto run = run_program(program_path("launchtick"), "2147483647\n", {}, limits);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_TRUE(run.hit_output_limit);
+    EXPECT_EQ(run.output, first_lines);
+}
+
+TEST(Launchtick, ShowsThePromptAtATerminalBeforeItReads)
+{
+    testing_support::TerminalSession session(program_path("launchtick"));
+    ASSERT_TRUE(session.wait_for("Enter a starting value for the count down: "))
+        << "screen: " << session.screen();
+    session.type_line("3");
+    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
+    EXPECT_EQ(session.screen(), "Enter a starting value for the count down: 3\n"
+                                "Count Down = 3\n"
+                                "Count Down = 2\n"
+                                "Count Down = 1\n"
+                                "BLAST OFF!!!\n");
+    EXPECT_EQ(session.exit_code(), 0);
+}
+
+} // namespace
