@@ -1,0 +1,43 @@
+// stopmean: the average of scores typed until the sentinel -999.
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <string>
+
+int main()
+{
+    const std::string prompt = "Enter a score (or -999) to exit: ";
+    double total = 0.0;
+    int scoreCount = 0;
+    double score = 0.0;
+
+    // The first score is read before the loop, so the loop's test sees the
+    // sentinel before anything is added: -999 is neither added nor counted.
+    std::cout << prompt;
+    std::cin >> score;
+
+    // A failed read (the input has ended, or does not start with a number)
+    // ends the list just as the sentinel does.
+    while (std::cin && score != -999.0) {
+        total += score;
+        ++scoreCount;
+        // An int cannot count past its largest value, so the list ends there.
+        if (scoreCount == std::numeric_limits<int>::max()) {
+            break;
+        }
+        std::cout << prompt;
+        std::cin >> score;
+    }
+
+    // No scores, no average: show "nan". Dividing 0.0 by 0 would also give a
+    // NaN, but one that common hardware makes negative, printed "-nan".
+    double average = std::numeric_limits<double>::quiet_NaN();
+    if (scoreCount > 0) {
+        // Convert the count to double so that the division keeps its fraction.
+        average = total / static_cast<double>(scoreCount);
+    }
+
+    std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
+
+    return 0;
+}

@@ -1,0 +1,44 @@
+// tallymean: the average of a number of scores that the user states first.
+#include <iomanip>
+#include <iostream>
+#include <limits>
+
+int main()
+{
+    double total = 0.0;
+    int numberOfScores = 0;
+
+    std::cout << "How many scores do you have? ";
+    // A failed read (the input has ended, is not a whole number, or holds
+    // one too large or too small for an int) counts as no scores at all.
+    if (!(std::cin >> numberOfScores)) {
+        numberOfScores = 0;
+    }
+
+    // Counting the scores read from 0 and testing before each pass means the
+    // counter never has to go past numberOfScores, even when that is the
+    // largest int. A count of 0 or less makes no pass at all.
+    int scoresRead = 0;
+    while (scoresRead < numberOfScores) {
+        std::cout << "Enter a score: ";
+        double score = 0.0;
+        if (!(std::cin >> score)) {
+            break; // the input has ended or is not a number: stop reading
+        }
+        total += score;
+        ++scoresRead;
+    }
+
+    // Average the scores actually read. With none there is no average: show
+    // "nan". Dividing 0.0 by 0 would print "-nan" on common hardware, and by
+    // a negative count "-0.0".
+    double average = std::numeric_limits<double>::quiet_NaN();
+    if (scoresRead > 0) {
+        // Convert the count to double so that the division keeps its fraction.
+        average = total / static_cast<double>(scoresRead);
+    }
+
+    std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
+
+    return 0;
+}

@@ -1,0 +1,216 @@
+// stopmean and tallymean: read scores, then write their average.
+//
+// From a pipe nothing is echoed, so every prompt and the result line share
+// one line of output.
+#include "run_program.hpp"
+#include "terminal_session.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using testing_support::program_path;
+using testing_support::run_program;
+
+struct Case {
+    std::string name;
+    std::optional<std::string> input; // std::nullopt: standard input closed
+    std::string expected;
+};
+
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::string name_of(const testing::TestParamInfo<Case>& row)
+{
+    return row.param.name;
+}
+
+void expect_transcript(const std::string& program, const Case& row)
+{
+    const auto run = run_program(program_path(program), row.input);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_FALSE(run.hit_output_limit);
+    EXPECT_EQ(run.output, row.expected);
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+const Case kStopmeanCases[] = {
+    {"ThreeScores", "85\n90\n78\n-999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 84.3\n"},
+    {"AverageKeepsItsFraction", "80\n85\n-999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "Enter a score (or -999) to exit: The average is 82.5\n"},
+    {"WholeAverageKeepsItsDecimal", "70\n-999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 70.0\n"},
+    {"SentinelWithDecimals", "80\n-999.00\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 80.0\n"},
+    {"SentinelWithExponent", "80\n-9.99e2\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 80.0\n"},
+    {"ValuesNearTheSentinelAreScores", "-999.5\n-998\n999\n-999.0\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is -332.8\n"},
+    {"NothingIsReadAfterTheSentinel", "80\n-999\n90\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 80.0\n"},
+    {"ValuesShareALine", "80 90 -999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "Enter a score (or -999) to exit: The average is 85.0\n"},
+    // A failed read ends the list just as the sentinel does.
+    {"InputEndsAfterTheScores", "80\n90\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "Enter a score (or -999) to exit: The average is 85.0\n"},
+    {"WordInTheList", "80\nninety\n100\n-999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 80.0\n"},
+    {"NumberTooLargeForADouble", "80\n1e400\n100\n-999\n",
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
+     "The average is 80.0\n"},
+    // No score at all: no average.
+    {"SentinelFirst", "-999\n", "Enter a score (or -999) to exit: The average is nan\n"},
+    {"EndedInput", "", "Enter a score (or -999) to exit: The average is nan\n"},
+    {"ClosedInput", std::nullopt, "Enter a score (or -999) to exit: The average is nan\n"},
+    {"WordFirst", "none\n", "Enter a score (or -999) to exit: The average is nan\n"},
+};
+
+class Stopmean : public testing::TestWithParam<Case> {};
+
+TEST_P(Stopmean, WritesTheExactTranscript)
+{
+    expect_transcript("stopmean", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Averaging, Stopmean, testing::ValuesIn(kStopmeanCases), name_of);
+
+const Case kTallymeanCases[] = {
+    {"ThreeScores", "3\n85\n90\n78\n",
+     "How many scores do you have? Enter a score: Enter a score: Enter a score: "
+     "The average is 84.3\n"},
+    {"OneScore", "1\n92\n", "How many scores do you have? Enter a score: The average is 92.0\n"},
+    {"AverageKeepsItsFraction", "2\n80\n85\n",
+     "How many scores do you have? Enter a score: Enter a score: The average is 82.5\n"},
+    {"NegativeScores", "2\n-5\n-10\n",
+     "How many scores do you have? Enter a score: Enter a score: The average is -7.5\n"},
+    {"NothingIsReadPastTheCount", "2\n80\n90\n100\n",
+     "How many scores do you have? Enter a score: Enter a score: The average is 85.0\n"},
+    {"ValuesShareALine", "3\n85 90 78\n",
+     "How many scores do you have? Enter a score: Enter a score: Enter a score: "
+     "The average is 84.3\n"},
+    // The count is an int: 2.5 counts 2 and leaves .5 as the first score.
+    {"FractionalCount", "2.5\n89.5\n",
+     "How many scores do you have? Enter a score: Enter a score: The average is 45.0\n"},
+    {"LargestCount", "2147483647\n80\n90\n",
+     "How many scores do you have? Enter a score: Enter a score: Enter a score: "
+     "The average is 85.0\n"},
+    // A failed read of a score ends the loop; the scores read are averaged.
+    {"InputEndsBeforeAllScores", "3\n80\n90\n",
+     "How many scores do you have? Enter a score: Enter a score: Enter a score: "
+     "The average is 85.0\n"},
+    {"WordInTheList", "3\n80\nabc\n90\n",
+     "How many scores do you have? Enter a score: Enter a score: The average is 80.0\n"},
+    {"FirstScoreFails", "2\nx\n",
+     "How many scores do you have? Enter a score: The average is nan\n"},
+    // A count of 0 or less, or one that fails to read, reads no score.
+    {"ZeroCount", "0\n80\n", "How many scores do you have? The average is nan\n"},
+    {"NegativeCount", "-2\n80\n", "How many scores do you have? The average is nan\n"},
+    {"CountTooLarge", "99999999999\n80\n", "How many scores do you have? The average is nan\n"},
+    {"CountTooSmall", "-99999999999\n80\n", "How many scores do you have? The average is nan\n"},
+    {"WordForCount", "many\n80\n", "How many scores do you have? The average is nan\n"},
+    {"EndedInput", "", "How many scores do you have? The average is nan\n"},
+    {"ClosedInput", std::nullopt, "How many scores do you have? The average is nan\n"},
+};
+
+class Tallymean : public testing::TestWithParam<Case> {};
+
+TEST_P(Tallymean, WritesTheExactTranscript)
+{
+    expect_transcript("tallymean", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Averaging, Tallymean, testing::ValuesIn(kTallymeanCases), name_of);
+
+// At a terminal: each prompt must be on the screen before the program waits
+// for the line typed after it. Typed lines are echoed, so the screen shows
+// them too.
+struct Session {
+    std::string name;
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> prompts_and_typed_lines;
+    std::string screen;
+};
+
+void PrintTo(const Session& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const Session kSessions[] = {
+    {"StopmeanOneScoreALine",
+     "stopmean",
+     {{"Enter a score (or -999) to exit: ", "80"},
+      {"80\nEnter a score (or -999) to exit: ", "90"},
+      {"90\nEnter a score (or -999) to exit: ", "-999"}},
+     "Enter a score (or -999) to exit: 80\n"
+     "Enter a score (or -999) to exit: 90\n"
+     "Enter a score (or -999) to exit: -999\n"
+     "The average is 85.0\n"},
+    {"StopmeanScoresOnOneLine",
+     "stopmean",
+     {{"Enter a score (or -999) to exit: ", "80 90 -999"}},
+     "Enter a score (or -999) to exit: 80 90 -999\n"
+     "Enter a score (or -999) to exit: Enter a score (or -999) to exit: The average is 85.0\n"},
+    {"TallymeanOneScoreALine",
+     "tallymean",
+     {{"How many scores do you have? ", "2"},
+      {"2\nEnter a score: ", "80"},
+      {"80\nEnter a score: ", "85"}},
+     "How many scores do you have? 2\n"
+     "Enter a score: 80\n"
+     "Enter a score: 85\n"
+     "The average is 82.5\n"},
+    {"TallymeanScoresOnOneLine",
+     "tallymean",
+     {{"How many scores do you have? ", "2"}, {"2\nEnter a score: ", "80 90"}},
+     "How many scores do you have? 2\n"
+     "Enter a score: 80 90\n"
+     "Enter a score: The average is 85.0\n"},
+    {"TallymeanFractionalCount",
+     "tallymean",
+     {{"How many scores do you have? ", "2.5"}, {"2.5\nEnter a score: Enter a score: ", "89.5"}},
+     "How many scores do you have? 2.5\n"
+     "Enter a score: Enter a score: 89.5\n"
+     "The average is 45.0\n"},
+};
+
+class AtATerminal : public testing::TestWithParam<Session> {};
+
+TEST_P(AtATerminal, ShowsEachPromptBeforeItsRead)
+{
+    const Session& row = GetParam();
+    testing_support::TerminalSession session(program_path(row.program));
+    for (const auto& [prompt, line] : row.prompts_and_typed_lines) {
+        ASSERT_TRUE(session.wait_for(prompt)) << "screen: " << session.screen();
+        session.type_line(line);
+    }
+    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
+    EXPECT_EQ(session.screen(), row.screen);
+    EXPECT_EQ(session.exit_code(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Averaging, AtATerminal, testing::ValuesIn(kSessions),
+                         [](const auto& row) { return row.param.name; });
+
+} // namespace
