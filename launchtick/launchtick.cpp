@@ -3,6 +3,11 @@
 
 int main()
 {
+    // By default the C++ streams are kept in step with C's stdio, which costs
+    // extra work on every write and on every character read. This program
+    // can write millions of lines, so it turns that off.
+    std::ios::sync_with_stdio(false);
+
     int counter = 0;
 
     // std::cin is tied to std::cout: before it reads, it flushes the prompt,

@@ -6,6 +6,12 @@
 
 int main()
 {
+    // By default the C++ streams are kept in step with C's stdio, which costs
+    // extra work on every write and on every character read. This program
+    // can read millions of scores, so it turns that off. std::cin stays tied
+    // to std::cout, so the prompt is still flushed before every read.
+    std::ios::sync_with_stdio(false);
+
     const std::string prompt = "Enter a score (or -999) to exit: ";
     double total = 0.0;
     int scoreCount = 0;

@@ -5,6 +5,12 @@
 
 int main()
 {
+    // By default the C++ streams are kept in step with C's stdio, which costs
+    // extra work on every write and on every character read. This program
+    // can read millions of scores, so it turns that off. std::cin stays tied
+    // to std::cout, so the prompt is still flushed before every read.
+    std::ios::sync_with_stdio(false);
+
     double total = 0.0;
     int numberOfScores = 0;
 
