@@ -109,7 +109,8 @@ int main(int argc, char** argv)
         }
     }
     if (read_count > 0) {
-        length = snprintf(result, sizeof result, "The average is %.1f\n", total / (double)read_count);
+        length =
+            snprintf(result, sizeof result, "The average is %.1f\n", total / (double)read_count);
     }
     else {
         length = snprintf(result, sizeof result, "The average is nan\n");
