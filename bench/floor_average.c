@@ -30,11 +30,19 @@ static char* read_all_input(void)
     size_t size = 0;
     size_t capacity = 1 << 16;
     char* buffer = malloc(capacity);
+    if (buffer == NULL) {
+        exit(1);
+    }
     for (;;) {
         ssize_t n;
         if (size + 1 == capacity) {
+            char* larger = realloc(buffer, capacity * 2);
+            if (larger == NULL) {
+                free(buffer);
+                exit(1);
+            }
+            buffer = larger;
             capacity *= 2;
-            buffer = realloc(buffer, capacity);
         }
         n = read(STDIN_FILENO, buffer + size, capacity - size - 1);
         if (n < 0 && errno == EINTR) {
