@@ -4,9 +4,9 @@
 // one line of output.
 #include "run_program.hpp"
 #include "terminal_session.hpp"
+#include "transcript_case.hpp"
 
 #include <gtest/gtest.h>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -15,34 +15,10 @@
 namespace {
 
 using testing_support::program_path;
-using testing_support::run_program;
+using testing_support::row_name;
+using testing_support::TranscriptCase;
 
-struct Case {
-    std::string name;
-    std::optional<std::string> input; // std::nullopt: standard input closed
-    std::string expected;
-};
-
-void PrintTo(const Case& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-std::string name_of(const testing::TestParamInfo<Case>& row)
-{
-    return row.param.name;
-}
-
-void expect_transcript(const std::string& program, const Case& row)
-{
-    const auto run = run_program(program_path(program), row.input);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_FALSE(run.hit_output_limit);
-    EXPECT_EQ(run.output, row.expected);
-    EXPECT_EQ(run.exit_code, 0);
-}
-
-const Case kStopmeanCases[] = {
+const TranscriptCase kStopmeanCases[] = {
     {"ThreeScores", "85\n90\n78\n-999\n",
      "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
      "Enter a score (or -999) to exit: Enter a score (or -999) to exit: "
@@ -86,16 +62,17 @@ const Case kStopmeanCases[] = {
     {"WordFirst", "none\n", "Enter a score (or -999) to exit: The average is nan\n"},
 };
 
-class Stopmean : public testing::TestWithParam<Case> {};
+class Stopmean : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Stopmean, WritesTheExactTranscript)
 {
-    expect_transcript("stopmean", GetParam());
+    testing_support::expect_transcript("stopmean", GetParam().input, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Averaging, Stopmean, testing::ValuesIn(kStopmeanCases), name_of);
+INSTANTIATE_TEST_SUITE_P(Averaging, Stopmean, testing::ValuesIn(kStopmeanCases),
+                         row_name<TranscriptCase>);
 
-const Case kTallymeanCases[] = {
+const TranscriptCase kTallymeanCases[] = {
     {"ThreeScores", "3\n85\n90\n78\n",
      "How many scores do you have? Enter a score: Enter a score: Enter a score: "
      "The average is 84.3\n"},
@@ -133,14 +110,15 @@ const Case kTallymeanCases[] = {
     {"ClosedInput", std::nullopt, "How many scores do you have? The average is nan\n"},
 };
 
-class Tallymean : public testing::TestWithParam<Case> {};
+class Tallymean : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Tallymean, WritesTheExactTranscript)
 {
-    expect_transcript("tallymean", GetParam());
+    testing_support::expect_transcript("tallymean", GetParam().input, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Averaging, Tallymean, testing::ValuesIn(kTallymeanCases), name_of);
+INSTANTIATE_TEST_SUITE_P(Averaging, Tallymean, testing::ValuesIn(kTallymeanCases),
+                         row_name<TranscriptCase>);
 
 // At a terminal: each prompt must be on the screen before the program waits
 // for the line typed after it. Typed lines are echoed, so the screen shows
@@ -210,7 +188,6 @@ TEST_P(AtATerminal, ShowsEachPromptBeforeItsRead)
     EXPECT_EQ(session.exit_code(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Averaging, AtATerminal, testing::ValuesIn(kSessions),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Averaging, AtATerminal, testing::ValuesIn(kSessions), row_name<Session>);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The programs that read nothing write the same transcript on every run,
 // whatever stands on standard input and whatever arguments they are given.
-#include "run_program.hpp"
+#include "transcript_case.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::program_path;
-using testing_support::run_program;
 
 const std::string kBumpshowTranscript = "Before: myInt = 5   myDouble = 3.14\n"
                                         "After: myInt = 6   myDouble = 4.14\n"
@@ -94,10 +91,8 @@ class FixedTranscript : public testing::TestWithParam<std::tuple<Program, InputC
 TEST_P(FixedTranscript, WritesItExactlyAndExitsWithZero)
 {
     const auto& [program, input_case] = GetParam();
-    const auto run = run_program(program_path(program.name), input_case.input, input_case.args);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.output, program.transcript);
-    EXPECT_EQ(run.exit_code, 0);
+    testing_support::expect_transcript(program.name, input_case.input, program.transcript,
+                                       input_case.args);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FixedTranscript,

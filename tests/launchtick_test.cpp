@@ -1,30 +1,19 @@
 // launchtick: one read of a starting value, then a countdown to 1.
 #include "run_program.hpp"
 #include "terminal_session.hpp"
+#include "transcript_case.hpp"
 
 #include <gtest/gtest.h>
-#include <optional>
-#include <ostream>
 #include <string>
 
 namespace {
 
 using testing_support::program_path;
 using testing_support::run_program;
-
-struct Case {
-    std::string name;
-    std::optional<std::string> input; // std::nullopt: standard input closed
-    std::string expected;
-};
-
-void PrintTo(const Case& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using testing_support::TranscriptCase;
 
 // Input from a pipe is not echoed, so what follows the prompt shares its line.
-const Case kCases[] = {
+const TranscriptCase kCases[] = {
     {"CountsDownFromThree", "3\n",
      "Enter a starting value for the count down: Count Down = 3\n"
      "Count Down = 2\n"
@@ -66,20 +55,15 @@ const Case kCases[] = {
     {"FarTooSmall", "-99999999999\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
 };
 
-class LaunchtickTranscript : public testing::TestWithParam<Case> {};
+class LaunchtickTranscript : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(LaunchtickTranscript, IsExact)
 {
-    const Case& row = GetParam();
-    const auto run = run_program(program_path("launchtick"), row.input);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_FALSE(run.hit_output_limit);
-    EXPECT_EQ(run.output, row.expected);
-    EXPECT_EQ(run.exit_code, 0);
+    testing_support::expect_transcript("launchtick", GetParam().input, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launchtick, LaunchtickTranscript, testing::ValuesIn(kCases),
-                         [](const auto& row) { return row.param.name; });
+                         testing_support::row_name<TranscriptCase>);
 
 // Counting down from the largest int takes two billion lines: read the first
 // few and stop the program there.

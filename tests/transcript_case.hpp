@@ -1,0 +1,46 @@
+// Tables of transcript cases: what a program is given on standard input, and
+// every byte it must write to standard output.
+#pragma once
+
+#include "run_program.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct TranscriptCase {
+    std::string name;
+    std::optional<std::string> input; // std::nullopt: standard input closed
+    std::string expected;
+};
+
+// Failure messages name a row by its name.
+inline void PrintTo(const TranscriptCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Names each test of a table after its row, for rows that have a name.
+template <typename Row> std::string row_name(const testing::TestParamInfo<Row>& info)
+{
+    return info.param.name;
+}
+
+// Runs `program` and checks that it ends by itself, writes exactly
+// `expected` and exits with status 0.
+inline void expect_transcript(const std::string& program, const std::optional<std::string>& input,
+                              const std::string& expected,
+                              const std::vector<std::string>& args = {})
+{
+    const RunResult run = run_program(program_path(program), input, args);
+    EXPECT_FALSE(run.timed_out) << program << " ran past its time limit";
+    EXPECT_FALSE(run.hit_output_limit) << program << " wrote past the output limit";
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+} // namespace testing_support
