@@ -22,6 +22,7 @@ int main()
     }
 
     // The test comes first, so 0 or a negative start gives no line at all.
+    // std::endl ends the line and flushes it, so each line shows at once.
     while (counter > 0) {
         std::cout << "Count Down = " << counter << std::endl;
         --counter;

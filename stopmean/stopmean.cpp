@@ -22,8 +22,8 @@ int main()
     std::cout << prompt;
     std::cin >> score;
 
-    // A failed read (the input has ended, or does not start with a number)
-    // ends the list just as the sentinel does.
+    // A failed read (the input has ended, or does not start with a number
+    // that a double can hold) ends the list just as the sentinel does.
     while (std::cin && score != -999.0) {
         total += score;
         ++scoreCount;
