@@ -2,20 +2,14 @@
 //
 // From a pipe nothing is echoed, so every prompt and the result line share
 // one line of output.
-#include "run_program.hpp"
-#include "terminal_session.hpp"
 #include "transcript_case.hpp"
 
 #include <gtest/gtest.h>
-#include <ostream>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
-using testing_support::program_path;
 using testing_support::row_name;
+using testing_support::TerminalCase;
 using testing_support::TranscriptCase;
 
 const TranscriptCase kStopmeanCases[] = {
@@ -120,22 +114,8 @@ TEST_P(Tallymean, WritesTheExactTranscript)
 INSTANTIATE_TEST_SUITE_P(Averaging, Tallymean, testing::ValuesIn(kTallymeanCases),
                          row_name<TranscriptCase>);
 
-// At a terminal: each prompt must be on the screen before the program waits
-// for the line typed after it. Typed lines are echoed, so the screen shows
-// them too.
-struct Session {
-    std::string name;
-    std::string program;
-    std::vector<std::pair<std::string, std::string>> prompts_and_typed_lines;
-    std::string screen;
-};
-
-void PrintTo(const Session& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-const Session kSessions[] = {
+// At a terminal: each prompt is on the screen before the program waits.
+const TerminalCase kSessions[] = {
     {"StopmeanOneScoreALine",
      "stopmean",
      {{"Enter a score (or -999) to exit: ", "80"},
@@ -173,21 +153,14 @@ const Session kSessions[] = {
      "The average is 45.0\n"},
 };
 
-class AtATerminal : public testing::TestWithParam<Session> {};
+class AtATerminal : public testing::TestWithParam<TerminalCase> {};
 
 TEST_P(AtATerminal, ShowsEachPromptBeforeItsRead)
 {
-    const Session& row = GetParam();
-    testing_support::TerminalSession session(program_path(row.program));
-    for (const auto& [prompt, line] : row.prompts_and_typed_lines) {
-        ASSERT_TRUE(session.wait_for(prompt)) << "screen: " << session.screen();
-        session.type_line(line);
-    }
-    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
-    EXPECT_EQ(session.screen(), row.screen);
-    EXPECT_EQ(session.exit_code(), 0);
+    testing_support::expect_terminal_session(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Averaging, AtATerminal, testing::ValuesIn(kSessions), row_name<Session>);
+INSTANTIATE_TEST_SUITE_P(Averaging, AtATerminal, testing::ValuesIn(kSessions),
+                         row_name<TerminalCase>);
 
 } // namespace

@@ -1,6 +1,4 @@
 // launchtick: one read of a starting value, then a countdown to 1.
-#include "run_program.hpp"
-#include "terminal_session.hpp"
 #include "transcript_case.hpp"
 
 #include <gtest/gtest.h>
@@ -83,17 +81,15 @@ TEST(Launchtick, CountsDownFromTheLargestInt)
 
 TEST(Launchtick, ShowsThePromptAtATerminalBeforeItReads)
 {
-    testing_support::TerminalSession session(program_path("launchtick"));
-    ASSERT_TRUE(session.wait_for("Enter a starting value for the count down: "))
-        << "screen: " << session.screen();
-    session.type_line("3");
-    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
-    EXPECT_EQ(session.screen(), "Enter a starting value for the count down: 3\n"
-                                "Count Down = 3\n"
-                                "Count Down = 2\n"
-                                "Count Down = 1\n"
-                                "BLAST OFF!!!\n");
-    EXPECT_EQ(session.exit_code(), 0);
+    testing_support::expect_terminal_session(
+        {"CountsDownFromThree",
+         "launchtick",
+         {{"Enter a starting value for the count down: ", "3"}},
+         "Enter a starting value for the count down: 3\n"
+         "Count Down = 3\n"
+         "Count Down = 2\n"
+         "Count Down = 1\n"
+         "BLAST OFF!!!\n"});
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "run_program.hpp"
+#include "terminal_session.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -41,6 +43,35 @@ inline void expect_transcript(const std::string& program, const std::optional<st
     EXPECT_FALSE(run.hit_output_limit) << program << " wrote past the output limit";
     EXPECT_EQ(run.output, expected);
     EXPECT_EQ(run.exit_code, 0);
+}
+
+// A session at a terminal: the screen text to wait for before each typed
+// line, and the whole screen once the program has ended. Typed lines are
+// echoed, so the screen shows them too.
+struct TerminalCase {
+    std::string name;
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> prompts_and_typed_lines;
+    std::string screen;
+};
+
+inline void PrintTo(const TerminalCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Runs the session: each prompt must be on the screen, with nothing after it,
+// before its line is typed; that is, the program flushed it and then waited.
+inline void expect_terminal_session(const TerminalCase& row)
+{
+    TerminalSession session(program_path(row.program));
+    for (const auto& [prompt, line] : row.prompts_and_typed_lines) {
+        ASSERT_TRUE(session.wait_for(prompt)) << "screen: " << session.screen();
+        session.type_line(line);
+    }
+    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
+    EXPECT_EQ(session.screen(), row.screen);
+    EXPECT_EQ(session.exit_code(), 0);
 }
 
 } // namespace testing_support
