@@ -7,14 +7,14 @@
 namespace {
 
 using testing_support::run_program;
-using testing_support::RunLimits;
+using testing_support::RunOptions;
 
 TEST(RunProgram, KillsAProgramThatRunsPastTheTimeLimit)
 {
-    RunLimits limits;
-    limits.time = std::chrono::milliseconds(300);
+    RunOptions options;
+    options.limits.time = std::chrono::milliseconds(300);
     const auto started = std::chrono::steady_clock::now();
-    const auto run = run_program("/bin/sleep", std::nullopt, {"30"}, limits);
+    const auto run = run_program({"/bin/sleep", "30"}, options);
     EXPECT_TRUE(run.timed_out);
     EXPECT_EQ(run.exit_code, -1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -22,9 +22,9 @@ TEST(RunProgram, KillsAProgramThatRunsPastTheTimeLimit)
 
 TEST(RunProgram, KillsAProgramThatFloodsItsOutput)
 {
-    RunLimits limits;
-    limits.output_bytes = 10000;
-    const auto run = run_program("/usr/bin/yes", std::nullopt, {}, limits);
+    RunOptions options;
+    options.limits.output_bytes = 10000;
+    const auto run = run_program({"/usr/bin/yes"}, options);
     EXPECT_TRUE(run.hit_output_limit);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.output.size(), 10000U);

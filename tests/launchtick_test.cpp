@@ -6,7 +6,7 @@
 
 namespace {
 
-using testing_support::program_path;
+using testing_support::program_command;
 using testing_support::run_program;
 using testing_support::TranscriptCase;
 
@@ -71,12 +71,14 @@ TEST(Launchtick, CountsDownFromTheLargestInt)
                                     "Count Down = 2147483647\n"
                                     "Count Down = 2147483646\n"
                                     "Count Down = 2147483645\n";
-    testing_support::RunLimits limits;
-    limits.output_bytes = first_lines.size();
-    const auto run = run_program(program_path("launchtick"), "2147483647\n", {}, limits);
+    testing_support::RunOptions options;
+    options.input = "2147483647\n";
+    options.limits.output_bytes = first_lines.size() + 3; // room for Windows' three "\r"
+    const auto run = run_program(program_command("launchtick"), options);
     EXPECT_FALSE(run.timed_out);
     EXPECT_TRUE(run.hit_output_limit);
-    EXPECT_EQ(run.output, first_lines);
+    EXPECT_EQ(testing_support::with_unix_line_ends(run.output).substr(0, first_lines.size()),
+              first_lines);
 }
 
 TEST(Launchtick, ShowsThePromptAtATerminalBeforeItReads)

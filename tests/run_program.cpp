@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +15,33 @@ namespace testing_support {
 
 namespace {
 
-void check(bool ok, const char* what)
+void check(bool ok, const std::string& what)
 {
     if (!ok) {
-        throw std::runtime_error(std::string(what) + " failed: errno " + std::to_string(errno));
+        throw std::runtime_error(what + " failed: errno " + std::to_string(errno));
     }
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// A pipe whose ends are closed in the child once it starts the program.
+void make_pipe(int ends[2])
+{
+    check(pipe(ends) == 0, "pipe");
+    for (int i = 0; i < 2; ++i) {
+        check(fcntl(ends[i], F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    }
+}
+
+int open_file(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    check(fd >= 0, "open " + path);
+    return fd;
 }
 
 int milliseconds_until(std::chrono::steady_clock::time_point deadline)
@@ -27,108 +51,183 @@ int milliseconds_until(std::chrono::steady_clock::time_point deadline)
     return static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
 }
 
-} // namespace
-
-std::string program_path(const std::string& name)
+// In the child: makes `fd` the stream `target`, or closes `target` when `fd` is -1.
+void become(int fd, int target)
 {
-    return std::string(PROGRAM_DIR) + "/" + name;
+    if (fd < 0) {
+        close(target);
+    }
+    else {
+        dup2(fd, target);
+    }
 }
 
-RunResult run_program(const std::string& program, const std::optional<std::string>& input,
-                      const std::vector<std::string>& args, RunLimits limits)
+// Appends what `fd` has to `kept` when poll saw it ready; closes it, and
+// sets it to -1, once the program has closed its end.
+void collect(int& fd, short revents, std::string& kept)
+{
+    if (fd < 0 || revents == 0) {
+        return;
+    }
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        kept.append(buffer, static_cast<std::size_t>(n));
+    }
+    else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+
+std::chrono::milliseconds program_time_limit()
+{
+    // A launcher such as wine may take several seconds to start a program.
+    return programs_run_through_a_launcher() ? std::chrono::seconds(40) : std::chrono::seconds(10);
+}
+
+std::vector<std::string> program_command(const std::string& name)
+{
+    std::string folder = environment("TEST_PROGRAM_DIR");
+    if (folder.empty()) {
+        folder = PROGRAM_DIR;
+    }
+    std::vector<std::string> command;
+    if (programs_run_through_a_launcher()) {
+        command.push_back(environment("TEST_PROGRAM_LAUNCHER"));
+    }
+    command.push_back(folder + "/" + name + environment("TEST_PROGRAM_SUFFIX"));
+    return command;
+}
+
+bool programs_run_through_a_launcher()
+{
+    return !environment("TEST_PROGRAM_LAUNCHER").empty();
+}
+
+std::string with_unix_line_ends(const std::string& output)
+{
+    if (environment("TEST_PROGRAM_SUFFIX") != ".exe") {
+        return output;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) {
+            text += output[i];
+        }
+    }
+    return text;
+}
+
+RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
 {
     // A program that stops reading must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
 
-    int output_pipe[2];
-    int input_pipe[2] = {-1, -1};
-    check(pipe2(output_pipe, O_CLOEXEC) == 0, "pipe2");
-    if (input) {
-        check(pipe2(input_pipe, O_CLOEXEC) == 0, "pipe2");
+    // The child's ends of its three streams (-1: closed), and ours.
+    int child_in = -1, child_out = -1, child_err = -1;
+    int to_child = -1, from_out = -1, from_err = -1;
+    int ends[2];
+    if (!options.input_path.empty()) {
+        child_in = open_file(options.input_path, O_RDONLY);
     }
+    else if (options.input) {
+        make_pipe(ends);
+        child_in = ends[0];
+        to_child = ends[1];
+    }
+    if (!options.output_path.empty()) {
+        child_out = open_file(options.output_path, O_WRONLY);
+    }
+    else if (!options.output_closed) {
+        make_pipe(ends);
+        from_out = ends[0];
+        child_out = ends[1];
+    }
+    make_pipe(ends);
+    from_err = ends[0];
+    child_err = ends[1];
 
     const pid_t pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        if (input) {
-            dup2(input_pipe[0], STDIN_FILENO);
+        if (options.limits.memory_bytes > 0) {
+            const rlimit memory = {options.limits.memory_bytes, options.limits.memory_bytes};
+            setrlimit(RLIMIT_AS, &memory);
         }
-        else {
-            close(STDIN_FILENO);
-        }
-        dup2(output_pipe[1], STDOUT_FILENO);
-        execv(program.c_str(), argv.data());
+        become(child_in, STDIN_FILENO);
+        become(child_out, STDOUT_FILENO);
+        become(child_err, STDERR_FILENO);
+        execv(argv[0], argv.data());
         _exit(127);
     }
 
-    close(output_pipe[1]);
-    int to_child = -1;
-    if (input) {
-        close(input_pipe[0]);
-        to_child = input_pipe[1];
+    for (const int fd : {child_in, child_out, child_err}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    if (to_child >= 0) {
         fcntl(to_child, F_SETFL, O_NONBLOCK);
-        if (input->empty()) {
+        if (options.input->empty()) {
             close(to_child);
             to_child = -1;
         }
     }
 
     RunResult result;
+    const std::string& input = options.input ? *options.input : std::string();
     std::size_t written = 0;
-    const auto deadline = std::chrono::steady_clock::now() + limits.time;
-    bool output_open = true;
-    while (output_open) {
+    const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
+    while (from_out >= 0 || from_err >= 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = true;
             break;
         }
-        pollfd fds[2] = {{output_pipe[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
-        const int ready = poll(fds, to_child >= 0 ? 2 : 1, milliseconds_until(deadline));
+        pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
+        const int ready = poll(fds, 3, milliseconds_until(deadline));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         check(ready >= 0, "poll");
 
-        if (to_child >= 0 && fds[1].revents != 0) {
-            const ssize_t n = write(to_child, input->data() + written, input->size() - written);
+        if (to_child >= 0 && fds[2].revents != 0) {
+            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
             if (n > 0) {
                 written += static_cast<std::size_t>(n);
             }
-            if ((n < 0 && errno != EAGAIN) || written == input->size()) {
+            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
                 close(to_child); // all written, or the program closed its end
                 to_child = -1;
             }
         }
 
-        if (fds[0].revents != 0) {
-            char buffer[4096];
-            const ssize_t n = read(output_pipe[0], buffer, sizeof buffer);
-            if (n > 0) {
-                result.output.append(buffer, static_cast<std::size_t>(n));
-                if (result.output.size() > limits.output_bytes) {
-                    result.output.resize(limits.output_bytes);
-                    result.hit_output_limit = true;
-                    break;
-                }
-            }
-            else if (n == 0 || errno != EINTR) {
-                output_open = false; // the program closed its standard output
-            }
+        // Collect what arrived on standard output and standard error.
+        collect(from_out, fds[0].revents, result.output);
+        collect(from_err, fds[1].revents, result.errors);
+        if (result.output.size() > options.limits.output_bytes ||
+            result.errors.size() > options.limits.output_bytes) {
+            result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
+            result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
+            result.hit_output_limit = true;
+            break;
         }
     }
 
-    if (to_child >= 0) {
-        close(to_child);
+    for (const int fd : {to_child, from_out, from_err}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
-    close(output_pipe[0]);
 
     int status = 0;
     if (result.timed_out || result.hit_output_limit) {
@@ -137,7 +236,7 @@ RunResult run_program(const std::string& program, const std::optional<std::strin
         return result;
     }
 
-    // Standard output is closed; the program should be on its way out.
+    // Its output streams are closed; the program should be on its way out.
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = true;

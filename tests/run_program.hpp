@@ -11,25 +11,50 @@ namespace testing_support {
 
 struct RunResult {
     std::string output;            // every byte written to standard output
+    std::string errors;            // every byte written to standard error
     int exit_code = -1;            // -1 when the program did not exit by itself
     bool timed_out = false;        // killed: the time limit ran out
     bool hit_output_limit = false; // killed: it wrote more than the output limit
 };
 
+// The time limit for one run of a program: longer through a launcher.
+std::chrono::milliseconds program_time_limit();
+
 struct RunLimits {
-    std::chrono::milliseconds time{10000};
+    std::chrono::milliseconds time = program_time_limit();
     std::size_t output_bytes = 1 << 20;
+    std::size_t memory_bytes = 0; // the child's address space; 0: no limit
 };
 
-// Starts `program` with `args`, writes `input` to its standard input and
-// closes it (std::nullopt: the program starts with standard input closed),
-// and collects its standard output until it exits. A program that runs past
-// the time limit or writes more than the output limit is killed; the output
-// kept is then at most `limits.output_bytes` long.
-RunResult run_program(const std::string& program, const std::optional<std::string>& input,
-                      const std::vector<std::string>& args = {}, RunLimits limits = {});
+// What the program is started with.
+struct RunOptions {
+    std::optional<std::string> input; // written to standard input, which is then
+                                      // closed; std::nullopt: standard input closed
+    std::string input_path;           // when set: standard input is this file instead
+    bool output_closed = false;       // start with standard output closed
+    std::string output_path;          // when set: standard output is this file, not captured
+    RunLimits limits;
+};
 
-// Path of a program built by this project, by its name.
-std::string program_path(const std::string& name);
+// Runs `command` (the program's path, then its arguments) and collects what
+// it writes until it exits. A program that runs past the time limit or
+// writes more than the output limit is killed; the output kept is then at
+// most `limits.output_bytes` long.
+RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
+
+// The command that starts one of this project's programs, by its name.
+//
+// The programs are the ones built beside the tests, unless these variables
+// name others: TEST_PROGRAM_DIR (their folder), TEST_PROGRAM_SUFFIX (".exe")
+// and TEST_PROGRAM_LAUNCHER (a program that starts them, such as wine).
+std::vector<std::string> program_command(const std::string& name);
+
+// True when the programs run through a launcher: they are then not
+// processes of this system, and the pseudo-terminal tests are skipped.
+bool programs_run_through_a_launcher();
+
+// The programs' standard output with Windows' "\r\n" line ends made "\n",
+// when the programs are Windows programs; unchanged otherwise.
+std::string with_unix_line_ends(const std::string& output);
 
 } // namespace testing_support

@@ -3,26 +3,42 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <poll.h>
-#include <pty.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+// forkpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
+#if __has_include(<pty.h>)
+#include <pty.h>
+#else
+#include <util.h>
+#endif
+
 namespace testing_support {
 
-TerminalSession::TerminalSession(const std::string& program, std::chrono::milliseconds time_limit)
+TerminalSession::TerminalSession(const std::vector<std::string>& command,
+                                 std::chrono::milliseconds time_limit)
     : time_limit_(time_limit)
 {
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed: errno " + std::to_string(errno));
     }
     if (pid_ == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
+    // Reads and writes never block: each waits in select, up to a deadline.
+    fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
 }
 
 TerminalSession::~TerminalSession()
@@ -36,10 +52,16 @@ TerminalSession::~TerminalSession()
 
 bool TerminalSession::read_some(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+    // select, not poll: poll does not work reliably on a macOS pseudo-terminal.
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         deadline - std::chrono::steady_clock::now());
-    pollfd terminal = {terminal_, POLLIN, 0};
-    const int ready = poll(&terminal, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    const long long micros = std::max<long long>(left.count(), 0);
+    timeval timeout = {static_cast<decltype(timeval::tv_sec)>(micros / 1000000),
+                       static_cast<decltype(timeval::tv_usec)>(micros % 1000000)};
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(terminal_, &readable);
+    const int ready = select(terminal_ + 1, &readable, nullptr, nullptr, &timeout);
     if (ready <= 0) {
         return true; // nothing yet (or interrupted): the caller checks the deadline
     }
@@ -49,10 +71,10 @@ bool TerminalSession::read_some(std::chrono::steady_clock::time_point deadline)
         raw_.append(buffer, static_cast<std::size_t>(n));
         return true;
     }
-    if (n < 0 && errno == EINTR) {
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         return true;
     }
-    closed_ = true; // Linux reports EIO once the program has closed its side
+    closed_ = true; // the program has closed its side: Linux says EIO, macOS end of file
     return false;
 }
 
@@ -75,13 +97,22 @@ bool TerminalSession::wait_for(const std::string& text)
 void TerminalSession::type_line(const std::string& line)
 {
     const std::string keys = line + "\n";
+    const auto deadline = std::chrono::steady_clock::now() + time_limit_;
     std::size_t written = 0;
     while (written < keys.size()) {
         const ssize_t n = write(terminal_, keys.data() + written, keys.size() - written);
-        if (n < 0 && errno != EINTR) {
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        }
+        else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             throw std::runtime_error("write to terminal failed: errno " + std::to_string(errno));
         }
-        written += static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+        else if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("the terminal took no more keys before the time limit");
+        }
+        else {
+            usleep(1000); // the terminal's input is full: wait for the program to read
+        }
     }
 }
 

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace testing_support {
 
 class TerminalSession {
   public:
-    explicit TerminalSession(const std::string& program,
+    // Starts `command`: the program's path, then its arguments.
+    explicit TerminalSession(const std::vector<std::string>& command,
                              std::chrono::milliseconds time_limit = std::chrono::seconds(10));
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;

@@ -32,16 +32,28 @@ template <typename Row> std::string row_name(const testing::TestParamInfo<Row>& 
     return info.param.name;
 }
 
+// The command that runs one of the programs with `args` after it.
+inline std::vector<std::string> command_with(const std::string& program,
+                                             const std::vector<std::string>& args = {})
+{
+    std::vector<std::string> command = program_command(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
 // Runs `program` and checks that it ends by itself, writes exactly
 // `expected` and exits with status 0.
 inline void expect_transcript(const std::string& program, const std::optional<std::string>& input,
                               const std::string& expected,
                               const std::vector<std::string>& args = {})
 {
-    const RunResult run = run_program(program_path(program), input, args);
+    RunOptions options;
+    options.input = input;
+    const RunResult run = run_program(command_with(program, args), options);
     EXPECT_FALSE(run.timed_out) << program << " ran past its time limit";
     EXPECT_FALSE(run.hit_output_limit) << program << " wrote past the output limit";
-    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(with_unix_line_ends(run.output), expected);
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -64,7 +76,10 @@ inline void PrintTo(const TerminalCase& row, std::ostream* out)
 // before its line is typed; that is, the program flushed it and then waited.
 inline void expect_terminal_session(const TerminalCase& row)
 {
-    TerminalSession session(program_path(row.program));
+    if (programs_run_through_a_launcher()) {
+        GTEST_SKIP() << "the programs run through a launcher, not on this system's terminal";
+    }
+    TerminalSession session(program_command(row.program));
     for (const auto& [prompt, line] : row.prompts_and_typed_lines) {
         ASSERT_TRUE(session.wait_for(prompt)) << "screen: " << session.screen();
         session.type_line(line);
