@@ -6,6 +6,7 @@
 // C++17 evaluates a chain of << from left to right, so writing
 // `std::cout << i++ << i++` would print 5 and then 6; taking each value into a
 // named variable first, right to left, makes the order plain to see.
+#include <cstdio>
 #include <iostream>
 
 int main()
@@ -20,5 +21,10 @@ int main()
 
     std::cout << "after: i = " << i << std::endl;
 
+    // A line that could not be written (a full disk, a closed output) is an error.
+    if (!std::cout) {
+        std::perror("bumporder: write error"); // perror adds the system's reason
+        return 1;
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 // straight into the statement would print other values. Each block below
 // therefore carries out the increments first, right to left, keeping each
 // postfix result in a named variable, and then prints.
+#include <cstdio>
 #include <iostream>
 
 int main()
@@ -90,5 +91,10 @@ int main()
     }
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
+    // A line that could not be written (a full disk, a closed output) is an error.
+    if (!std::cout) {
+        std::perror("bumpshow: write error"); // perror adds the system's reason
+        return 1;
+    }
     return 0;
 }

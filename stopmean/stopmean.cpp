@@ -1,4 +1,5 @@
 // stopmean: the average of scores typed until the sentinel -999.
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -35,6 +36,14 @@ int main()
         std::cin >> score;
     }
 
+    // The loop also ends when a read fails. bad() (or an error on C's stdin,
+    // which some libraries read through) means the input could not be read
+    // at all: say so, and give no average.
+    if (std::cin.bad() || std::ferror(stdin)) {
+        std::perror("stopmean: read error");
+        return 1;
+    }
+
     // No scores, no average: show "nan". Dividing 0.0 by 0 would also give a
     // NaN, but one that common hardware makes negative, printed "-nan".
     double average = std::numeric_limits<double>::quiet_NaN();
@@ -45,5 +54,10 @@ int main()
 
     std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
 
+    // A line that could not be written (a full disk, a closed output) is an error.
+    if (!std::cout) {
+        std::perror("stopmean: write error"); // perror adds the system's reason
+        return 1;
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 // tallymean: the average of a number of scores that the user states first.
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -35,6 +36,14 @@ int main()
         ++scoresRead;
     }
 
+    // The loop also ends when a read fails. bad() (or an error on C's stdin,
+    // which some libraries read through) means the input could not be read
+    // at all: say so, and give no average.
+    if (std::cin.bad() || std::ferror(stdin)) {
+        std::perror("tallymean: read error");
+        return 1;
+    }
+
     // Average the scores actually read. With none there is no average: show
     // "nan". Dividing 0.0 by 0 would print "-nan" on common hardware, and by
     // a negative count "-0.0".
@@ -46,5 +55,10 @@ int main()
 
     std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
 
+    // A line that could not be written (a full disk, a closed output) is an error.
+    if (!std::cout) {
+        std::perror("tallymean: write error"); // perror adds the system's reason
+        return 1;
+    }
     return 0;
 }

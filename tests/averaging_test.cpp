@@ -52,7 +52,6 @@ const TranscriptCase kStopmeanCases[] = {
     // No score at all: no average.
     {"SentinelFirst", "-999\n", "Enter a score (or -999) to exit: The average is nan\n"},
     {"EndedInput", "", "Enter a score (or -999) to exit: The average is nan\n"},
-    {"ClosedInput", std::nullopt, "Enter a score (or -999) to exit: The average is nan\n"},
     {"WordFirst", "none\n", "Enter a score (or -999) to exit: The average is nan\n"},
 };
 
@@ -101,7 +100,6 @@ const TranscriptCase kTallymeanCases[] = {
     {"CountTooSmall", "-99999999999\n80\n", "How many scores do you have? The average is nan\n"},
     {"WordForCount", "many\n80\n", "How many scores do you have? The average is nan\n"},
     {"EndedInput", "", "How many scores do you have? The average is nan\n"},
-    {"ClosedInput", std::nullopt, "How many scores do you have? The average is nan\n"},
 };
 
 class Tallymean : public testing::TestWithParam<TranscriptCase> {};

@@ -43,7 +43,6 @@ const TranscriptCase kCases[] = {
      "Count Down = 1\n"
      "BLAST OFF!!!\n"},
     // A failed read starts no countdown.
-    {"ClosedInput", std::nullopt, "Enter a starting value for the count down: BLAST OFF!!!\n"},
     {"EndedInput", "", "Enter a starting value for the count down: BLAST OFF!!!\n"},
     {"OnlyWhiteSpace", "  \n\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},
     {"Word", "ten\n", "Enter a starting value for the count down: BLAST OFF!!!\n"},

@@ -107,9 +107,14 @@ bool programs_run_through_a_launcher()
     return !environment("TEST_PROGRAM_LAUNCHER").empty();
 }
 
+bool programs_are_windows_programs()
+{
+    return environment("TEST_PROGRAM_SUFFIX") == ".exe";
+}
+
 std::string with_unix_line_ends(const std::string& output)
 {
-    if (environment("TEST_PROGRAM_SUFFIX") != ".exe") {
+    if (!programs_are_windows_programs()) {
         return output;
     }
     std::string text;

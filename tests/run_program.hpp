@@ -53,8 +53,11 @@ std::vector<std::string> program_command(const std::string& name);
 // processes of this system, and the pseudo-terminal tests are skipped.
 bool programs_run_through_a_launcher();
 
-// The programs' standard output with Windows' "\r\n" line ends made "\n",
-// when the programs are Windows programs; unchanged otherwise.
+// True when the programs are Windows programs (TEST_PROGRAM_SUFFIX is ".exe").
+bool programs_are_windows_programs();
+
+// What a program wrote, with Windows' "\r\n" line ends made "\n" when the
+// programs are Windows programs; unchanged otherwise.
 std::string with_unix_line_ends(const std::string& output);
 
 } // namespace testing_support

@@ -53,7 +53,7 @@ inline void expect_transcript(const std::string& program, const std::optional<st
     EXPECT_FALSE(run.timed_out) << program << " ran past its time limit";
     EXPECT_FALSE(run.hit_output_limit) << program << " wrote past the output limit";
     EXPECT_EQ(with_unix_line_ends(run.output), expected);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "") << program << " reported an error";
     EXPECT_EQ(run.exit_code, 0);
 }
 

@@ -3,6 +3,7 @@
 // The while loop's header holds only the test. The counter is set before the
 // loop and stepped by the last statement of its body; forget that step and
 // the loop never ends.
+#include <cstdio>
 #include <iostream>
 
 int main()
@@ -14,5 +15,10 @@ int main()
         ++multiplier;
     }
 
+    // A line that could not be written (a full disk, a closed output) is an error.
+    if (!std::cout) {
+        std::perror("thriceguard: write error"); // perror adds the system's reason
+        return 1;
+    }
     return 0;
 }
