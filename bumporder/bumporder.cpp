@@ -1,11 +1,5 @@
-// bumporder: one statement that applies two postfix increments to i.
-//
-// The middle line shows the values you get when the statement's increments
-// run from the rightmost operand to the leftmost before anything is printed:
-// the right i++ gives 5 and leaves 6, then the left i++ gives 6 and leaves 7.
-// C++17 evaluates a chain of << from left to right, so writing
-// `std::cout << i++ << i++` would print 5 and then 6; taking each value into a
-// named variable first, right to left, makes the order plain to see.
+// bumporder: one line that applies i++ twice, and the order in which that happens.
+// The right-hand i++ goes first (gives 5, leaves 6), then the left-hand one (gives 6, leaves 7).
 #include <cstdio>
 #include <iostream>
 
@@ -15,13 +9,17 @@ int main()
 
     std::cout << "before: i = " << i << std::endl;
 
+    // Each i++ gives the value i had just before it adds 1. Both increments
+    // happen before the line is printed, the right-hand one first. C++17
+    // runs `std::cout << i++ << i++` from left to right and would print 5
+    // then 6, so the values are taken one by one, right to left.
     const int rightValue = i++;
     const int leftValue = i++;
     std::cout << "i++ = " << leftValue << "  i++ = " << rightValue << std::endl;
 
     std::cout << "after: i = " << i << std::endl;
 
-    // A line that could not be written (a full disk, a closed output) is an error.
+    // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {
         std::perror("bumporder: write error"); // perror adds the system's reason
         return 1;

@@ -1,18 +1,15 @@
-// bumpshow: what the increment operators do to an int and a double.
+// bumpshow: what ++x and x++ do to an int and a double, alone and inside one line.
+// ++x (prefix) adds 1 and gives the new value; x++ (postfix) adds 1 but gives the old one.
 //
-// A prefix increment (++x) adds 1 and then gives the variable itself.
-// A postfix increment (x++) adds 1 but gives the value x had just before.
-//
-// The "Combined" lines show what one statement prints when it increments a
-// variable that it also prints. The values shown are those you get when the
-// statement's increments run first, from the rightmost operand to the
-// leftmost, and only then is anything printed:
-//   - a postfix operand shows the value from just before its own increment;
-//   - a plain `myInt` or a prefix operand shows myInt after all of them.
-// C++17 evaluates a chain of << from left to right, so writing the increments
-// straight into the statement would print other values. Each block below
-// therefore carries out the increments first, right to left, keeping each
-// postfix result in a named variable, and then prints.
+// The "Combined" lines print values from one statement that both changes
+// myInt and prints it. They are the values you get when all of the
+// statement's increments happen first, from the rightmost to the leftmost,
+// and only then is the line printed: each x++ shows the value from just
+// before its own increment, and a plain myInt or a ++myInt shows myInt after
+// all of them. C++17 runs a chain of << from left to right, so typing the
+// increments straight into the statement would print other values. Each
+// block below therefore does the increments first, right to left, keeping
+// each x++ value in a named variable, and then prints.
 #include <cstdio>
 #include <iostream>
 
@@ -30,7 +27,7 @@ int main()
               << std::endl;
 
     {
-        // Prefix: both operands show their variable after its increment.
+        // Prefix: both values are their variable after its increment.
         ++myDouble;
         ++myInt;
         std::cout << "Prefix: myInt = " << myInt << "   myDouble = " << myDouble << std::endl;
@@ -39,7 +36,7 @@ int main()
               << std::endl;
 
     {
-        // Postfix: both operands show their variable from before the increment.
+        // Postfix: both values are their variable from before its increment.
         const double myDoubleBefore = myDouble++;
         const int myIntBefore = myInt++;
         std::cout << "Postfix: myInt = " << myIntBefore << "   myDouble = " << myDoubleBefore
@@ -49,8 +46,8 @@ int main()
               << std::endl;
 
     {
-        // myInt++ then ++myInt: the right operand goes first (8 -> 9),
-        // then the postfix one gives 9 and leaves 10.
+        // myInt++ then ++myInt: the right-hand ++myInt goes first (8 -> 9),
+        // then myInt++ gives 9 and leaves 10.
         ++myInt;
         const int postfixValue = myInt++;
         std::cout << "Combined: myInt++ = " << postfixValue << "   ++myInt = " << myInt
@@ -59,8 +56,8 @@ int main()
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
     {
-        // ++myInt then myInt++: the right operand gives 10 and leaves 11,
-        // then the prefix one raises myInt to 12.
+        // ++myInt then myInt++: the right-hand myInt++ gives 10 and leaves
+        // 11, then ++myInt raises myInt to 12.
         const int postfixValue = myInt++;
         ++myInt;
         std::cout << "Combined: ++myInt = " << myInt << "   myInt++ = " << postfixValue
@@ -83,15 +80,15 @@ int main()
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
     {
-        // (++myInt)++: the inner prefix increment comes first (14 -> 15), then
-        // the outer postfix one gives 15 and leaves 16.
+        // (++myInt)++: the inner ++ comes first (14 -> 15), then the outer ++
+        // gives 15 and leaves 16.
         const int postfixValue = (++myInt)++;
         std::cout << "Combined: myInt = " << myInt << "   (++myInt)++ = " << postfixValue
                   << std::endl;
     }
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
-    // A line that could not be written (a full disk, a closed output) is an error.
+    // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {
         std::perror("bumpshow: write error"); // perror adds the system's reason
         return 1;

@@ -1,4 +1,5 @@
-// tallymean: the average of a number of scores that the user states first.
+// tallymean: a loop that reads as many scores as you say, then prints their average.
+// The loop runs once for each score, so it knows its end before it starts.
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -6,25 +7,19 @@
 
 int main()
 {
-    // By default the C++ streams are kept in step with C's stdio, which costs
-    // extra work on every write and on every character read. This program
-    // can read millions of scores, so it turns that off. std::cin stays tied
-    // to std::cout, so the prompt is still flushed before every read.
-    std::ios::sync_with_stdio(false);
+    std::ios::sync_with_stdio(false); // faster input and output, for long lists
 
     double total = 0.0;
     int numberOfScores = 0;
 
+    // std::cin shows (flushes) each prompt before it waits for a number.
     std::cout << "How many scores do you have? ";
-    // A failed read (the input has ended, is not a whole number, or holds
-    // one too large or too small for an int) counts as no scores at all.
     if (!(std::cin >> numberOfScores)) {
-        numberOfScores = 0;
+        numberOfScores = 0; // no whole number that fits in an int: no scores
     }
 
-    // Counting the scores read from 0 and testing before each pass means the
-    // counter never has to go past numberOfScores, even when that is the
-    // largest int. A count of 0 or less makes no pass at all.
+    // Counting the scores read from 0 means the counter never passes
+    // numberOfScores, even at the largest int. 0 or less makes no pass.
     int scoresRead = 0;
     while (scoresRead < numberOfScores) {
         std::cout << "Enter a score: ";
@@ -36,26 +31,24 @@ int main()
         ++scoresRead;
     }
 
-    // The loop also ends when a read fails. bad() (or an error on C's stdin,
-    // which some libraries read through) means the input could not be read
-    // at all: say so, and give no average.
+    // The input could not be read at all, not merely ended: say so, and give
+    // no average. (Some libraries keep that error in C's stdin, so ask it too.)
     if (std::cin.bad() || std::ferror(stdin)) {
         std::perror("tallymean: read error");
         return 1;
     }
 
-    // Average the scores actually read. With none there is no average: show
-    // "nan". Dividing 0.0 by 0 would print "-nan" on common hardware, and by
-    // a negative count "-0.0".
+    // Average the scores actually read. With none there is nothing to
+    // average: print nan, "not a number".
     double average = std::numeric_limits<double>::quiet_NaN();
     if (scoresRead > 0) {
-        // Convert the count to double so that the division keeps its fraction.
+        // The count becomes a double first, so the division keeps its fraction.
         average = total / static_cast<double>(scoresRead);
     }
 
     std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
 
-    // A line that could not be written (a full disk, a closed output) is an error.
+    // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {
         std::perror("tallymean: write error"); // perror adds the system's reason
         return 1;

@@ -1,8 +1,5 @@
 // thriceguard: the table of 3 with a condition-tested loop.
-//
-// The while loop's header holds only the test. The counter is set before the
-// loop and stepped by the last statement of its body; forget that step and
-// the loop never ends.
+// The while loop's header holds only the test; the counter is set before it and stepped inside.
 #include <cstdio>
 #include <iostream>
 
@@ -12,10 +9,10 @@ int main()
 
     while (multiplier <= 9) {
         std::cout << "3 x " << multiplier << " = " << 3 * multiplier << std::endl;
-        ++multiplier;
+        ++multiplier; // forget this step and the loop never ends
     }
 
-    // A line that could not be written (a full disk, a closed output) is an error.
+    // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {
         std::perror("thriceguard: write error"); // perror adds the system's reason
         return 1;

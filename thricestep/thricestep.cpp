@@ -1,7 +1,5 @@
 // thricestep: the table of 3 with a counted loop.
-//
-// The for loop's header holds all of the counting: where the counter starts,
-// how long the loop goes on, and how the counter steps after each pass.
+// The for loop's header holds all of the counting: the start, the test and the step.
 #include <cstdio>
 #include <iostream>
 
@@ -11,7 +9,7 @@ int main()
         std::cout << "3 x " << multiplier << " = " << 3 * multiplier << std::endl;
     }
 
-    // A line that could not be written (a full disk, a closed output) is an error.
+    // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {
         std::perror("thricestep: write error"); // perror adds the system's reason
         return 1;
