@@ -112,18 +112,30 @@ bool programs_are_windows_programs()
     return environment("TEST_PROGRAM_SUFFIX") == ".exe";
 }
 
-std::string with_unix_line_ends(const std::string& output)
+std::string crlf_to_lf(const std::string& text)
 {
-    if (!programs_are_windows_programs()) {
-        return output;
-    }
-    std::string text;
-    for (std::size_t i = 0; i < output.size(); ++i) {
-        if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) {
-            text += output[i];
+    std::string converted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            converted += text[i];
         }
     }
-    return text;
+    return converted;
+}
+
+std::string with_unix_line_ends(const std::string& output)
+{
+    return programs_are_windows_programs() ? crlf_to_lf(output) : output;
+}
+
+std::vector<char*> argv_for(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
 }
 
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
@@ -131,11 +143,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     // A program that stops reading must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_for(command);
 
     // The child's ends of its three streams (-1: closed), and ours.
     int child_in = -1, child_out = -1, child_err = -1;

@@ -42,6 +42,13 @@ struct RunOptions {
 // most `limits.output_bytes` long.
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
 
+// `text` with every "\r\n" made "\n".
+std::string crlf_to_lf(const std::string& text);
+
+// The argument vector that execv takes for `command`: pointers into its
+// strings, ended by a null pointer. It lives as long as `command` does.
+std::vector<char*> argv_for(const std::vector<std::string>& command);
+
 // The command that starts one of this project's programs, by its name.
 //
 // The programs are the ones built beside the tests, unless these variables

@@ -1,5 +1,7 @@
 #include "terminal_session.hpp"
 
+#include "run_program.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -22,11 +24,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
                                  std::chrono::milliseconds time_limit)
     : time_limit_(time_limit)
 {
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_for(command);
 
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
@@ -144,13 +142,7 @@ bool TerminalSession::wait_for_exit()
 std::string TerminalSession::screen() const
 {
     // The terminal turns every "\n" into "\r\n" on the way to the screen.
-    std::string shown;
-    for (std::size_t i = 0; i < raw_.size(); ++i) {
-        if (!(raw_[i] == '\r' && i + 1 < raw_.size() && raw_[i + 1] == '\n')) {
-            shown += raw_[i];
-        }
-    }
-    return shown;
+    return crlf_to_lf(raw_);
 }
 
 } // namespace testing_support
