@@ -198,7 +198,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     }
 
     RunResult result;
-    const std::string& input = options.input ? *options.input : std::string();
+    const std::string no_input;
+    const std::string& input = options.input ? *options.input : no_input; // not copied
     std::size_t written = 0;
     const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
     while (from_out >= 0 || from_err >= 0) {
