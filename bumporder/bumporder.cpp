@@ -9,13 +9,18 @@ int main()
 
     std::cout << "before: i = " << i << std::endl;
 
-    // Each i++ gives the value i had just before it adds 1. Both increments
-    // happen before the line is printed, the right-hand one first. C++17
-    // runs `std::cout << i++ << i++` from left to right and would print 5
-    // then 6, so the values are taken one by one, right to left.
+    // Each i++ gives the value i had just before it adds 1. Here both
+    // increments happen before the line is printed, the right-hand one
+    // first, so the values are taken one by one, right to left.
     const int rightValue = i++;
     const int leftValue = i++;
     std::cout << "i++ = " << leftValue << "  i++ = " << rightValue << std::endl;
+
+    // Typed straight into one line, `std::cout << i++ << "  i++ = " << i++`
+    // prints 5 and then 6: C++17 runs a chain of << from left to right.
+    // Before C++17 that line was undefined behaviour, and GCC still warns
+    // about it (-Wsequence-point). The rule: never change a variable twice
+    // in the same statement.
 
     std::cout << "after: i = " << i << std::endl;
 

@@ -1,15 +1,5 @@
 // bumpshow: what ++x and x++ do to an int and a double, alone and inside one line.
 // ++x (prefix) adds 1 and gives the new value; x++ (postfix) adds 1 but gives the old one.
-//
-// The "Combined" lines print values from one statement that both changes
-// myInt and prints it. They are the values you get when all of the
-// statement's increments happen first, from the rightmost to the leftmost,
-// and only then is the line printed: each x++ shows the value from just
-// before its own increment, and a plain myInt or a ++myInt shows myInt after
-// all of them. C++17 runs a chain of << from left to right, so typing the
-// increments straight into the statement would print other values. Each
-// block below therefore does the increments first, right to left, keeping
-// each x++ value in a named variable, and then prints.
 #include <cstdio>
 #include <iostream>
 
@@ -26,25 +16,30 @@ int main()
     std::cout << "After: myInt = " << myInt << "   myDouble = " << myDouble << std::endl
               << std::endl;
 
-    {
-        // Prefix: both values are their variable after its increment.
-        ++myDouble;
-        ++myInt;
-        std::cout << "Prefix: myInt = " << myInt << "   myDouble = " << myDouble << std::endl;
-    }
+    // Prefix inside the line: each prints its variable after adding 1.
+    std::cout << "Prefix: myInt = " << ++myInt << "   myDouble = " << ++myDouble << std::endl;
     std::cout << "After: myInt = " << myInt << "   myDouble = " << myDouble << std::endl
               << std::endl;
 
-    {
-        // Postfix: both values are their variable from before its increment.
-        const double myDoubleBefore = myDouble++;
-        const int myIntBefore = myInt++;
-        std::cout << "Postfix: myInt = " << myIntBefore << "   myDouble = " << myDoubleBefore
-                  << std::endl;
-    }
+    // Postfix inside the line: each prints its variable from before adding 1.
+    std::cout << "Postfix: myInt = " << myInt++ << "   myDouble = " << myDouble++ << std::endl;
     std::cout << "After: myInt = " << myInt << "   myDouble = " << myDouble << std::endl
               << std::endl;
 
+    // The "Combined" lines below use myInt twice in one line, and change it
+    // at least once. Their values are those of a line whose increments all
+    // happen first, from the rightmost to the leftmost, before anything is
+    // printed: each myInt++ shows myInt from just before its own increment,
+    // and a plain myInt or a ++myInt shows myInt after all of them. Each
+    // block does its increments in that order, one statement each, and then
+    // prints.
+    //
+    // Typed straight into one line, C++17 gives other values, because it
+    // runs a chain of << from left to right: 8 10, 11 11, 12 12, 13 14 and
+    // 14 15 instead of 9 10, 12 10, 13 12, 14 14 and 16 15. Before C++17
+    // such a line was undefined behaviour (any result at all), and GCC still
+    // warns about it (-Wsequence-point). The rule: never change a variable
+    // and use it again in the same statement.
     {
         // myInt++ then ++myInt: the right-hand ++myInt goes first (8 -> 9),
         // then myInt++ gives 9 and leaves 10.
@@ -66,14 +61,14 @@ int main()
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
     {
-        // A plain read beside myInt++: the read sees myInt after the increment.
+        // A plain myInt beside myInt++: the plain one shows myInt after the increment.
         const int postfixValue = myInt++;
         std::cout << "Combined: myInt = " << myInt << "   myInt++ = " << postfixValue << std::endl;
     }
     std::cout << "After: myInt = " << myInt << std::endl << std::endl;
 
     {
-        // A plain read beside ++myInt: both show the incremented value.
+        // A plain myInt beside ++myInt: both show the incremented value.
         ++myInt;
         std::cout << "Combined: myInt = " << myInt << "   ++myInt = " << myInt << std::endl;
     }

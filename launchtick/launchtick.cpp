@@ -5,25 +5,19 @@
 
 int main()
 {
-    std::ios::sync_with_stdio(false); // faster input and output, for long countdowns
-
     int counter = 0;
 
     // std::cin shows (flushes) this prompt before it waits for your number.
     std::cout << "Enter a starting value for the count down: ";
     if (!(std::cin >> counter)) {
-        // The input could not be read at all, not merely ended: say so and stop.
-        // (Some libraries keep that error in C's stdin, so ask it too.)
-        if (std::cin.bad() || std::ferror(stdin)) {
+        if (std::ferror(stdin)) { // the input could not be read at all: say so and stop
             std::perror("launchtick: read error");
             return 1;
         }
         counter = 0; // no whole number that fits in an int: count nothing
     }
 
-    // std::endl ends each line and shows it at once. `&& std::cout` stops
-    // the count if a line could not be written.
-    while (counter > 0 && std::cout) {
+    while (counter > 0 && std::cout) { // `&& std::cout`: stop if a line could not be written
         std::cout << "Count Down = " << counter << std::endl;
         --counter;
     }

@@ -8,41 +8,45 @@
 
 int main()
 {
-    std::ios::sync_with_stdio(false); // faster input and output, for long lists
-
     const std::string prompt = "Enter a score (or -999) to exit: ";
+    const int largestCount = std::numeric_limits<int>::max();
     double total = 0.0;
     int scoreCount = 0;
     double score = 0.0;
 
-    // std::cin shows (flushes) each prompt before it waits for a score.
-    std::cout << prompt;
+    std::cout << prompt << std::flush; // flush: show the prompt before waiting
+    if (!std::cout) {
+        std::perror("stopmean: write error"); // the prompt could not be shown: stop
+        return 1;
+    }
     std::cin >> score;
-    while (std::cin && score != -999.0) { // a read that fails also ends the list
+
+    // A read that fails also ends the list, and an int can count no further than largestCount.
+    while (std::cin && score != -999.0 && scoreCount < largestCount) {
         total += score;
         ++scoreCount;
-        if (scoreCount == std::numeric_limits<int>::max()) {
-            break; // an int cannot count any further
+        std::cout << prompt << std::flush;
+        if (!std::cout) {
+            std::perror("stopmean: write error"); // the prompt could not be shown: stop
+            return 1;
         }
-        std::cout << prompt;
         std::cin >> score;
     }
 
-    // The input could not be read at all, not merely ended: say so, and give
-    // no average. (Some libraries keep that error in C's stdin, so ask it too.)
+    // The input could not be read at all, not merely ended: say so, and give no average.
     if (std::cin.bad() || std::ferror(stdin)) {
         std::perror("stopmean: read error");
         return 1;
     }
 
-    // With no scores there is nothing to average: print nan, "not a number".
-    double average = std::numeric_limits<double>::quiet_NaN();
+    std::cout << "The average is " << std::setprecision(1) << std::fixed;
     if (scoreCount > 0) {
-        // The count becomes a double first, so the division keeps its fraction.
-        average = total / static_cast<double>(scoreCount);
+        // static_cast<double> shows that the int count is turned into a double here.
+        std::cout << total / static_cast<double>(scoreCount) << std::endl;
     }
-
-    std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
+    else {
+        std::cout << "nan" << std::endl; // no scores: nothing to average, "not a number"
+    }
 
     // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {

@@ -3,26 +3,30 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
-#include <limits>
 
 int main()
 {
-    std::ios::sync_with_stdio(false); // faster input and output, for long lists
-
     double total = 0.0;
     int numberOfScores = 0;
 
-    // std::cin shows (flushes) each prompt before it waits for a number.
-    std::cout << "How many scores do you have? ";
+    std::cout << "How many scores do you have? " << std::flush; // flush: show it before waiting
+    if (!std::cout) {
+        std::perror("tallymean: write error"); // the question could not be shown: stop
+        return 1;
+    }
     if (!(std::cin >> numberOfScores)) {
         numberOfScores = 0; // no whole number that fits in an int: no scores
     }
 
-    // Counting the scores read from 0 means the counter never passes
-    // numberOfScores, even at the largest int. 0 or less makes no pass.
+    // scoresRead counts from 0, so it never passes numberOfScores, even at
+    // the largest int. A count of 0 or less makes no pass.
     int scoresRead = 0;
     while (scoresRead < numberOfScores) {
-        std::cout << "Enter a score: ";
+        std::cout << "Enter a score: " << std::flush;
+        if (!std::cout) {
+            std::perror("tallymean: write error"); // the prompt could not be shown: stop
+            return 1;
+        }
         double score = 0.0;
         if (!(std::cin >> score)) {
             break; // the input has ended or is not a number: stop reading
@@ -31,22 +35,21 @@ int main()
         ++scoresRead;
     }
 
-    // The input could not be read at all, not merely ended: say so, and give
-    // no average. (Some libraries keep that error in C's stdin, so ask it too.)
+    // The input could not be read at all, not merely ended: say so, and give no average.
     if (std::cin.bad() || std::ferror(stdin)) {
         std::perror("tallymean: read error");
         return 1;
     }
 
-    // Average the scores actually read. With none there is nothing to
-    // average: print nan, "not a number".
-    double average = std::numeric_limits<double>::quiet_NaN();
+    // The average of the scores actually read.
+    std::cout << "The average is " << std::setprecision(1) << std::fixed;
     if (scoresRead > 0) {
-        // The count becomes a double first, so the division keeps its fraction.
-        average = total / static_cast<double>(scoresRead);
+        // static_cast<double> shows that the int count is turned into a double here.
+        std::cout << total / static_cast<double>(scoresRead) << std::endl;
     }
-
-    std::cout << "The average is " << std::setprecision(1) << std::fixed << average << std::endl;
+    else {
+        std::cout << "nan" << std::endl; // no scores: nothing to average, "not a number"
+    }
 
     // std::cout turns false once a line cannot be written (say, the disk is full).
     if (!std::cout) {

@@ -1,15 +1,14 @@
-// thriceguard: the table of 3 with a condition-tested loop.
-// The while loop's header holds only the test; the counter is set before it and stepped inside.
+// thriceguard: the table of 3 with a while loop.
+// A while loop's header holds only its test: the start comes before it, the step inside it.
 #include <cstdio>
 #include <iostream>
 
 int main()
 {
-    int multiplier = 1;
-
-    while (multiplier <= 9) {
+    int multiplier = 1;       // start: multiplier = 1
+    while (multiplier <= 9) { // test, before every pass: multiplier <= 9
         std::cout << "3 x " << multiplier << " = " << 3 * multiplier << std::endl;
-        ++multiplier; // forget this step and the loop never ends
+        ++multiplier; // step, after every pass: ++multiplier (forget it and the loop never ends)
     }
 
     // std::cout turns false once a line cannot be written (say, the disk is full).

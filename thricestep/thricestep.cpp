@@ -1,10 +1,13 @@
-// thricestep: the table of 3 with a counted loop.
-// The for loop's header holds all of the counting: the start, the test and the step.
+// thricestep: the table of 3 with a for loop.
+// A for loop keeps its start, its test and its step together in its header.
 #include <cstdio>
 #include <iostream>
 
 int main()
 {
+    // start: multiplier = 1
+    // test, before every pass: multiplier <= 9
+    // step, after every pass: ++multiplier
     for (int multiplier = 1; multiplier <= 9; ++multiplier) {
         std::cout << "3 x " << multiplier << " = " << 3 * multiplier << std::endl;
     }
