@@ -19,11 +19,12 @@ function(add_gzip_file input output)
         VERBATIM)
 endfunction()
 
-# A manual page for each program, in section 1.
+# A manual page for each program, in section 1, with this version filled in.
 set(compressed_files)
 foreach(program IN LISTS programs)
+    configure_file(man/${program}.1.in ${generated_dir}/man/${program}.1 @ONLY)
     set(page ${generated_dir}/${program}.1.gz)
-    add_gzip_file(${CMAKE_CURRENT_SOURCE_DIR}/man/${program}.1 ${page})
+    add_gzip_file(${generated_dir}/man/${program}.1 ${page})
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     list(APPEND compressed_files ${page})
 endforeach()
@@ -52,8 +53,9 @@ License: Expat
  ${license_terms}
 ")
 
-# What a learner reads: the README and the seven sources.
-install(FILES README.md ${generated_dir}/copyright ${generated_dir}/changelog.gz
+# What a learner reads: the README and the seven sources; and HACKING.md,
+# which the README links to.
+install(FILES README.md HACKING.md ${generated_dir}/copyright ${generated_dir}/changelog.gz
     DESTINATION ${package_doc_dir})
 foreach(program IN LISTS programs)
     install(FILES ${program}/${program}.cpp DESTINATION ${package_doc_dir}/sources)

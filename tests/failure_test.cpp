@@ -29,6 +29,29 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// macOS accepts RLIMIT_AS but does not enforce it.
+#if defined(__APPLE__)
+constexpr bool kMemoryLimitHolds = false;
+#else
+constexpr bool kMemoryLimitHolds = true;
+#endif
+
+// Checks the one line a program writes on standard error when it fails,
+// for example "stopmean: write error: Broken pipe". Windows programs give
+// their own reasons ("Invalid argument" for both), so only the part before
+// the reason is compared for them.
+void expect_report(const std::string& errors, const std::string& program, const std::string& what,
+                   const std::string& reason)
+{
+    const std::string report = program + ": " + what + " error: ";
+    if (testing_support::programs_are_windows_programs()) {
+        EXPECT_EQ(with_unix_line_ends(errors).substr(0, report.size()), report) << errors;
+    }
+    else {
+        EXPECT_EQ(errors, report + reason + "\n");
+    }
+}
+
 // Each program with input it would normally answer in full.
 struct Program {
     std::string name;
@@ -37,7 +60,7 @@ struct Program {
 
 struct Output {
     std::string name;
-    std::string path; // empty: standard output closed
+    bool closed; // true: standard output closed; false: it refuses every write
     std::string reason;
 };
 
@@ -62,8 +85,8 @@ const Program kPrograms[] = {
 };
 
 const Output kOutputs[] = {
-    {"FullDisk", "/dev/full", "No space left on device"},
-    {"ClosedOutput", "", "Bad file descriptor"},
+    {"UnwritableOutput", false, "Broken pipe"},
+    {"ClosedOutput", true, "Bad file descriptor"},
 };
 
 class WriteError : public testing::TestWithParam<std::tuple<Program, Output>> {};
@@ -73,12 +96,11 @@ TEST_P(WriteError, IsReportedWithExitStatusOne)
     const auto& [program, output] = GetParam();
     RunOptions options;
     options.input = program.input;
-    options.output_path = output.path;
-    options.output_closed = output.path.empty();
+    options.output_unwritable = !output.closed;
+    options.output_closed = output.closed;
     const auto run = run_program(command_with(program.name), options);
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(with_unix_line_ends(run.errors),
-              program.name + ": write error: " + output.reason + "\n");
+    expect_report(run.errors, program.name, "write", output.reason);
     EXPECT_EQ(run.exit_code, 1);
 }
 
@@ -89,22 +111,54 @@ INSTANTIATE_TEST_SUITE_P(Programs, WriteError,
                              return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
                          });
 
-// The countdown stops at its first line that cannot be written, instead of
-// counting two billion lines into a stream that has already failed.
-TEST(WriteErrorInLaunchtick, EndsTheCountdownAtOnce)
+// A reader whose output fails stops at once, instead of reading on for
+// ever or counting two billion lines into a stream that has already failed;
+// and its report gives the reason of the write that failed, not of a later
+// read (1e400 is too large for a double, 1e-310 too small to be exact).
+struct EndlessCase {
+    std::string name;
+    std::string program;
+    std::string input;
+    std::string repeated = ""; // then this, again and again, up to 100 MB
+};
+
+void PrintTo(const EndlessCase& row, std::ostream* out)
 {
+    *out << row.name;
+}
+
+const EndlessCase kEndlessCases[] = {
+    {"LaunchtickFromTheLargestInt", "launchtick", "2147483647\n"},
+    {"StopmeanEndlessScores", "stopmean", "", "5\n"},
+    {"TallymeanEndlessScores", "tallymean", "2147483647\n", "5\n"},
+    {"StopmeanScoreTooLarge", "stopmean", "5 1e400"},
+    {"TallymeanScoreTooLarge", "tallymean", "5 1e400"},
+    {"TallymeanTinyScore", "tallymean", "1 1e-310\n"},
+};
+
+class WriteErrorInAReader : public testing::TestWithParam<EndlessCase> {};
+
+TEST_P(WriteErrorInAReader, EndsItAtOnceWithTheWritesReason)
+{
+    const EndlessCase& row = GetParam();
     RunOptions options;
-    options.input = "2147483647\n";
-    options.output_path = "/dev/full";
+    std::string input = row.input;
+    while (!row.repeated.empty() && input.size() < (100 << 20)) {
+        input += row.repeated;
+    }
+    options.input = input;
+    options.output_unwritable = true;
     if (!testing_support::programs_run_through_a_launcher()) {
         options.limits.time = std::chrono::seconds(1);
     }
-    const auto run = run_program(command_with("launchtick"), options);
-    EXPECT_FALSE(run.timed_out) << "still counting after the time limit";
-    EXPECT_EQ(with_unix_line_ends(run.errors),
-              "launchtick: write error: No space left on device\n");
+    const auto run = run_program(command_with(row.program), options);
+    EXPECT_FALSE(run.timed_out) << "still running after the time limit";
+    expect_report(run.errors, row.program, "write", "Broken pipe");
     EXPECT_EQ(run.exit_code, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, WriteErrorInAReader, testing::ValuesIn(kEndlessCases),
+                         row_name<EndlessCase>);
 
 // Input that cannot be read: the program says so, writes nothing more to
 // standard output (no countdown, no average) and exits with status 1.
@@ -156,6 +210,9 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
         if (kAddressSanitizer) {
             GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
         }
+        if (!kMemoryLimitHolds) {
+            GTEST_SKIP() << "this system does not enforce a limit on a program's memory";
+        }
         if (testing_support::programs_run_through_a_launcher()) {
             GTEST_SKIP() << "the launcher needs more memory than the limit leaves";
         }
@@ -165,14 +222,7 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
     const auto run = run_program(command_with(row.program), options);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(with_unix_line_ends(run.output), row.output);
-    const std::string report = row.program + ": read error: ";
-    if (testing_support::programs_are_windows_programs()) {
-        // Windows gives its own reason here ("Invalid argument").
-        EXPECT_EQ(with_unix_line_ends(run.errors).substr(0, report.size()), report);
-    }
-    else {
-        EXPECT_EQ(run.errors, report + row.reason + "\n");
-    }
+    expect_report(run.errors, row.program, "read", row.reason);
     EXPECT_EQ(run.exit_code, 1);
 }
 

@@ -31,4 +31,11 @@ TEST(RunProgram, KillsAProgramThatFloodsItsOutput)
     EXPECT_EQ(run.output.substr(0, 4), "y\ny\n");
 }
 
+TEST(RunProgram, SaysWhyAProgramCannotStart)
+{
+    const auto run = run_program({"/nonexistent/bumpshow"});
+    EXPECT_EQ(run.errors, "cannot start /nonexistent/bumpshow: No such file or directory\n");
+    EXPECT_EQ(run.exit_code, 127);
+}
+
 } // namespace

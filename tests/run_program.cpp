@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -138,6 +139,14 @@ std::vector<char*> argv_for(const std::vector<std::string>& command)
     return argv;
 }
 
+void report_cannot_start(const char* path)
+{
+    const std::string message =
+        std::string("cannot start ") + path + ": " + std::strerror(errno) + "\n";
+    const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+    static_cast<void>(ignored); // nothing more can be done if even this fails
+}
+
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
 {
     // A program that stops reading must not kill the test with SIGPIPE.
@@ -157,8 +166,10 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
         child_in = ends[0];
         to_child = ends[1];
     }
-    if (!options.output_path.empty()) {
-        child_out = open_file(options.output_path, O_WRONLY);
+    if (options.output_unwritable) {
+        make_pipe(ends); // a pipe that nobody reads
+        child_out = ends[1];
+        close(ends[0]);
     }
     else if (!options.output_closed) {
         make_pipe(ends);
@@ -172,15 +183,18 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     const pid_t pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
-        std::signal(SIGPIPE, SIG_DFL);
         if (options.limits.memory_bytes > 0) {
             const rlimit memory = {options.limits.memory_bytes, options.limits.memory_bytes};
             setrlimit(RLIMIT_AS, &memory);
+        }
+        if (!options.output_unwritable) {
+            std::signal(SIGPIPE, SIG_DFL);
         }
         become(child_in, STDIN_FILENO);
         become(child_out, STDOUT_FILENO);
         become(child_err, STDERR_FILENO);
         execv(argv[0], argv.data());
+        report_cannot_start(argv[0]);
         _exit(127);
     }
 

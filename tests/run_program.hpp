@@ -32,14 +32,15 @@ struct RunOptions {
                                       // closed; std::nullopt: standard input closed
     std::string input_path;           // when set: standard input is this file instead
     bool output_closed = false;       // start with standard output closed
-    std::string output_path;          // when set: standard output is this file, not captured
+    bool output_unwritable = false;   // standard output refuses every write: "Broken pipe"
     RunLimits limits;
 };
 
 // Runs `command` (the program's path, then its arguments) and collects what
 // it writes until it exits. A program that runs past the time limit or
 // writes more than the output limit is killed; the output kept is then at
-// most `limits.output_bytes` long.
+// most `limits.output_bytes` long. A command that cannot be started writes
+// "cannot start <path>: <reason>" on its standard error and exits with 127.
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
 
 // `text` with every "\r\n" made "\n".
@@ -48,6 +49,10 @@ std::string crlf_to_lf(const std::string& text);
 // The argument vector that execv takes for `command`: pointers into its
 // strings, ended by a null pointer. It lives as long as `command` does.
 std::vector<char*> argv_for(const std::vector<std::string>& command);
+
+// In a child whose execv of `path` has just failed: writes
+// "cannot start <path>: <reason>" on its standard error.
+void report_cannot_start(const char* path);
 
 // The command that starts one of this project's programs, by its name.
 //

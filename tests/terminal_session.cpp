@@ -33,6 +33,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     if (pid_ == 0) {
         std::signal(SIGPIPE, SIG_DFL);
         execv(argv[0], argv.data());
+        report_cannot_start(argv[0]);
         _exit(127);
     }
     // Reads and writes never block: each waits in select, up to a deadline.
