@@ -10,6 +10,7 @@
 namespace {
 
 using testing_support::command_with;
+using testing_support::program_options;
 using testing_support::row_name;
 using testing_support::run_program;
 using testing_support::RunOptions;
@@ -94,7 +95,7 @@ class WriteError : public testing::TestWithParam<std::tuple<Program, Output>> {}
 TEST_P(WriteError, IsReportedWithExitStatusOne)
 {
     const auto& [program, output] = GetParam();
-    RunOptions options;
+    RunOptions options = program_options();
     options.input = program.input;
     options.output_unwritable = !output.closed;
     options.output_closed = output.closed;
@@ -141,7 +142,7 @@ class WriteErrorInAReader : public testing::TestWithParam<EndlessCase> {};
 TEST_P(WriteErrorInAReader, EndsItAtOnceWithTheWritesReason)
 {
     const EndlessCase& row = GetParam();
-    RunOptions options;
+    RunOptions options = program_options();
     std::string input = row.input;
     while (!row.repeated.empty() && input.size() < (100 << 20)) {
         input += row.repeated;
@@ -204,7 +205,7 @@ class ReadError : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadError, IsReportedAndEndsTheProgram)
 {
     const ReadCase& row = GetParam();
-    RunOptions options;
+    RunOptions options = program_options();
     options.input_path = row.input_path;
     if (!row.huge_input.empty()) {
         if (kAddressSanitizer) {

@@ -1,13 +1,17 @@
 // The limits that keep a faulty program from stalling the suite.
 #include "run_program.hpp"
+#include "terminal_session.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
-using testing_support::run_program;
-using testing_support::RunOptions;
+using runner::run_program;
+using runner::RunOptions;
+using runner::TerminalSession;
+using State = TerminalSession::State;
 
 TEST(RunProgram, KillsAProgramThatRunsPastTheTimeLimit)
 {
@@ -36,6 +40,43 @@ TEST(RunProgram, SaysWhyAProgramCannotStart)
     const auto run = run_program({"/nonexistent/bumpshow"});
     EXPECT_EQ(run.errors, "cannot start /nonexistent/bumpshow: No such file or directory\n");
     EXPECT_EQ(run.exit_code, 127);
+}
+
+TEST(RunProgram, EndsWhatTheProgramStarted)
+{
+    // The shell leaves a sleep behind it; the run must not wait for it or leave it running.
+    const auto started = std::chrono::steady_clock::now();
+    const auto run = run_program({"/bin/sh", "-c", "sleep 30 & echo started"});
+    EXPECT_EQ(run.output, "started\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(RunProgram, NamesTheSignalThatEndedTheProgram)
+{
+    const auto run = run_program({"/bin/sh", "-c", "kill -SEGV $$"});
+    EXPECT_EQ(run.signal, SIGSEGV);
+    EXPECT_EQ(runner::signal_name(run.signal), "SIGSEGV (a bad memory access)");
+}
+
+// cat waits for each line, echoes it, and ends at Ctrl-D.
+TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
+{
+    TerminalSession session({"/bin/cat"});
+    ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
+    session.type("one\n");
+    ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
+    EXPECT_EQ(session.screen(), "one\none\n"); // the echo, then cat's copy
+    session.type("\x04");
+    ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
+    EXPECT_EQ(session.exit_code(), 0);
+}
+
+TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
+{
+    runner::TerminalOptions options;
+    options.time = std::chrono::milliseconds(300);
+    TerminalSession session({"/bin/sh", "-c", "while :; do :; done"}, options);
+    EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
 }
 
 } // namespace

@@ -1,30 +1,15 @@
-// Tables of transcript cases: what a program is given on standard input, and
-// every byte it must write to standard output.
+// Helpers for the tables that cannot be case files: runs with standard
+// input closed, unwritable output, a memory limit.
 #pragma once
 
-#include "run_program.hpp"
-#include "terminal_session.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace testing_support {
-
-struct TranscriptCase {
-    std::string name;
-    std::optional<std::string> input; // std::nullopt: standard input closed
-    std::string expected;
-};
-
-// Failure messages name a row by its name.
-inline void PrintTo(const TranscriptCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 // Names each test of a table after its row, for rows that have a name.
 template <typename Row> std::string row_name(const testing::TestParamInfo<Row>& info)
@@ -47,7 +32,7 @@ inline void expect_transcript(const std::string& program, const std::optional<st
                               const std::string& expected,
                               const std::vector<std::string>& args = {})
 {
-    RunOptions options;
+    RunOptions options = program_options();
     options.input = input;
     const RunResult run = run_program(command_with(program, args), options);
     EXPECT_FALSE(run.timed_out) << program << " ran past its time limit";
@@ -57,36 +42,10 @@ inline void expect_transcript(const std::string& program, const std::optional<st
     EXPECT_EQ(run.exit_code, 0);
 }
 
-// A session at a terminal: the screen text to wait for before each typed
-// line, and the whole screen once the program has ended. Typed lines are
-// echoed, so the screen shows them too.
-struct TerminalCase {
-    std::string name;
-    std::string program;
-    std::vector<std::pair<std::string, std::string>> prompts_and_typed_lines;
-    std::string screen;
-};
-
-inline void PrintTo(const TerminalCase& row, std::ostream* out)
+// What `program` writes in its case `name` through a pipe.
+inline std::string case_output(const std::string& program, const std::string& name)
 {
-    *out << row.name;
-}
-
-// Runs the session: each prompt must be on the screen, with nothing after it,
-// before its line is typed; that is, the program flushed it and then waited.
-inline void expect_terminal_session(const TerminalCase& row)
-{
-    if (programs_run_through_a_launcher()) {
-        GTEST_SKIP() << "the programs run through a launcher, not on this system's terminal";
-    }
-    TerminalSession session(program_command(row.program));
-    for (const auto& [prompt, line] : row.prompts_and_typed_lines) {
-        ASSERT_TRUE(session.wait_for(prompt)) << "screen: " << session.screen();
-        session.type_line(line);
-    }
-    ASSERT_TRUE(session.wait_for_exit()) << "screen: " << session.screen();
-    EXPECT_EQ(session.screen(), row.screen);
-    EXPECT_EQ(session.exit_code(), 0);
+    return read_case(cases_folder() + "/" + program + "/" + name + ".case", program).pipe_output;
 }
 
 } // namespace testing_support

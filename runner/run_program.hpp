@@ -1,4 +1,5 @@
-// Runs a built program as a separate process, the way a user does.
+// Runs a program as a separate process, the way a user does: what it is
+// given on standard input, everything it writes, and how it ends.
 #pragma once
 
 #include <chrono>
@@ -7,21 +8,19 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace runner {
 
 struct RunResult {
     std::string output;            // every byte written to standard output
     std::string errors;            // every byte written to standard error
     int exit_code = -1;            // -1 when the program did not exit by itself
+    int signal = 0;                // the signal that ended it, if one did
     bool timed_out = false;        // killed: the time limit ran out
     bool hit_output_limit = false; // killed: it wrote more than the output limit
 };
 
-// The time limit for one run of a program: longer through a launcher.
-std::chrono::milliseconds program_time_limit();
-
 struct RunLimits {
-    std::chrono::milliseconds time = program_time_limit();
+    std::chrono::milliseconds time = std::chrono::seconds(10);
     std::size_t output_bytes = 1 << 20;
     std::size_t memory_bytes = 0; // the child's address space; 0: no limit
 };
@@ -33,13 +32,16 @@ struct RunOptions {
     std::string input_path;           // when set: standard input is this file instead
     bool output_closed = false;       // start with standard output closed
     bool output_unwritable = false;   // standard output refuses every write: "Broken pipe"
+    std::string folder;               // when set: the program starts in this folder
     RunLimits limits;
 };
 
 // Runs `command` (the program's path, then its arguments) and collects what
 // it writes until it exits. A program that runs past the time limit or
 // writes more than the output limit is killed; the output kept is then at
-// most `limits.output_bytes` long. A command that cannot be started writes
+// most `limits.output_bytes` long. The program runs in a process group of
+// its own, and the whole group is killed when the run ends, so nothing it
+// starts outlives it. A command that cannot be started writes
 // "cannot start <path>: <reason>" on its standard error and exits with 127.
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
 
@@ -50,26 +52,15 @@ std::string crlf_to_lf(const std::string& text);
 // strings, ended by a null pointer. It lives as long as `command` does.
 std::vector<char*> argv_for(const std::vector<std::string>& command);
 
+// The name of a signal that ends a program, with a few plain words.
+std::string signal_name(int signal);
+
+// In a child, before it starts the program: at most `bytes` of address
+// space (0: no limit).
+void set_memory_limit(std::size_t bytes);
+
 // In a child whose execv of `path` has just failed: writes
 // "cannot start <path>: <reason>" on its standard error.
 void report_cannot_start(const char* path);
 
-// The command that starts one of this project's programs, by its name.
-//
-// The programs are the ones built beside the tests, unless these variables
-// name others: TEST_PROGRAM_DIR (their folder), TEST_PROGRAM_SUFFIX (".exe")
-// and TEST_PROGRAM_LAUNCHER (a program that starts them, such as wine).
-std::vector<std::string> program_command(const std::string& name);
-
-// True when the programs run through a launcher: they are then not
-// processes of this system, and the pseudo-terminal tests are skipped.
-bool programs_run_through_a_launcher();
-
-// True when the programs are Windows programs (TEST_PROGRAM_SUFFIX is ".exe").
-bool programs_are_windows_programs();
-
-// What a program wrote, with Windows' "\r\n" line ends made "\n" when the
-// programs are Windows programs; unchanged otherwise.
-std::string with_unix_line_ends(const std::string& output);
-
-} // namespace testing_support
+} // namespace runner

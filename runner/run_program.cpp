@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace testing_support {
+namespace runner {
 
 namespace {
 
@@ -21,12 +21,6 @@ void check(bool ok, const std::string& what)
     if (!ok) {
         throw std::runtime_error(what + " failed: errno " + std::to_string(errno));
     }
-}
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 // A pipe whose ends are closed in the child once it starts the program.
@@ -83,36 +77,6 @@ void collect(int& fd, short revents, std::string& kept)
 
 } // namespace
 
-std::chrono::milliseconds program_time_limit()
-{
-    // A launcher such as wine may take several seconds to start a program.
-    return programs_run_through_a_launcher() ? std::chrono::seconds(40) : std::chrono::seconds(10);
-}
-
-std::vector<std::string> program_command(const std::string& name)
-{
-    std::string folder = environment("TEST_PROGRAM_DIR");
-    if (folder.empty()) {
-        folder = PROGRAM_DIR;
-    }
-    std::vector<std::string> command;
-    if (programs_run_through_a_launcher()) {
-        command.push_back(environment("TEST_PROGRAM_LAUNCHER"));
-    }
-    command.push_back(folder + "/" + name + environment("TEST_PROGRAM_SUFFIX"));
-    return command;
-}
-
-bool programs_run_through_a_launcher()
-{
-    return !environment("TEST_PROGRAM_LAUNCHER").empty();
-}
-
-bool programs_are_windows_programs()
-{
-    return environment("TEST_PROGRAM_SUFFIX") == ".exe";
-}
-
 std::string crlf_to_lf(const std::string& text)
 {
     std::string converted;
@@ -124,11 +88,6 @@ std::string crlf_to_lf(const std::string& text)
     return converted;
 }
 
-std::string with_unix_line_ends(const std::string& output)
-{
-    return programs_are_windows_programs() ? crlf_to_lf(output) : output;
-}
-
 std::vector<char*> argv_for(const std::vector<std::string>& command)
 {
     std::vector<char*> argv;
@@ -137,6 +96,36 @@ std::vector<char*> argv_for(const std::vector<std::string>& command)
     }
     argv.push_back(nullptr);
     return argv;
+}
+
+void set_memory_limit(std::size_t bytes)
+{
+    if (bytes > 0) {
+        const rlimit memory = {bytes, bytes};
+        setrlimit(RLIMIT_AS, &memory);
+    }
+}
+
+std::string signal_name(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV (a bad memory access)";
+    case SIGABRT:
+        return "SIGABRT (the program aborted)";
+    case SIGFPE:
+        return "SIGFPE (an arithmetic error, such as an integer division by zero)";
+    case SIGBUS:
+        return "SIGBUS (a bad memory access)";
+    case SIGILL:
+        return "SIGILL (an illegal instruction)";
+    case SIGKILL:
+        return "SIGKILL (killed)";
+    case SIGPIPE:
+        return "SIGPIPE (it wrote to a pipe that nobody reads)";
+    default:
+        return "signal " + std::to_string(signal);
+    }
 }
 
 void report_cannot_start(const char* path)
@@ -182,10 +171,15 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
     const pid_t pid = fork();
     check(pid >= 0, "fork");
+    if (pid > 0) {
+        setpgid(pid, pid); // as the child does: whichever comes first
+    }
     if (pid == 0) {
-        if (options.limits.memory_bytes > 0) {
-            const rlimit memory = {options.limits.memory_bytes, options.limits.memory_bytes};
-            setrlimit(RLIMIT_AS, &memory);
+        setpgid(0, 0); // a process group of its own, which ends with the run
+        set_memory_limit(options.limits.memory_bytes);
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
+            report_cannot_start(options.folder.c_str());
+            _exit(127);
         }
         if (!options.output_unwritable) {
             std::signal(SIGPIPE, SIG_DFL);
@@ -216,13 +210,21 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     const std::string& input = options.input ? *options.input : no_input; // not copied
     std::size_t written = 0;
     const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
+    int status = 0;
+    bool exited = false;
     while (from_out >= 0 || from_err >= 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = true;
             break;
         }
+        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+            // It has ended: what it started ends too, and with them their
+            // hold on its output, which is then read to its end.
+            exited = true;
+            kill(-pid, SIGKILL);
+        }
         pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
-        const int ready = poll(fds, 3, milliseconds_until(deadline));
+        const int ready = poll(fds, 3, std::min(milliseconds_until(deadline), 20));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -257,27 +259,32 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
         }
     }
 
-    int status = 0;
     if (result.timed_out || result.hit_output_limit) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        kill(-pid, SIGKILL);
+        if (!exited) {
+            waitpid(pid, &status, 0);
+        }
         return result;
     }
 
     // Its output streams are closed; the program should be on its way out.
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    while (!exited && waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = true;
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
             return result;
         }
         usleep(1000);
     }
+    kill(-pid, SIGKILL); // anything it started and left behind
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
+    }
+    else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
     }
     return result;
 }
 
-} // namespace testing_support
+} // namespace runner

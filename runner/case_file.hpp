@@ -1,0 +1,75 @@
+// A case: one run of a program, written as the screen a learner sees at a
+// terminal, with what the learner types marked inline: «80» followed by a
+// line end is 80 and Enter; «^D» is Ctrl-D, the end of the input; «2«^D»
+// (text not followed by a line end) is 2 typed without Enter, then Ctrl-D.
+//
+// A case file holds a few header lines, a line "---", then the screen:
+//
+//     level: lesson
+//     exit: 0
+//     hint: The average is -306.3 => The sentinel -999 was added in: ...
+//     ---
+//     Enter a score (or -999) to exit: «80»
+//     ...
+//
+// Headers: `level` (lesson or edge), `exit` (the exit status, 0 when not
+// given), `arguments` (words given to the program), `then typed` (a line
+// typed after the program has stopped reading: it is on the standard input
+// of the pipe run, and never typed at the terminal), `hint` (a text that a
+// known mistake writes, "=>", and what to tell the learner; in the text,
+// \n is a line end, and a "$" at its end means that the output ends with
+// it), and `same
+// screen as` (another case, "program/case" or "case", whose screen this one
+// shares; the screen is then left empty).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// One thing typed at the terminal, and the screen the program must show
+// before it is typed.
+struct Keystrokes {
+    std::string screen_before;
+    std::string keys; // "\n" is Enter, "\x04" is Ctrl-D
+};
+
+struct Hint {
+    std::string wrong_text; // a text that the known mistake writes
+    bool at_the_end = false; // the mistake's output ends with it
+    std::string advice;      // what to tell the learner
+};
+
+struct Case {
+    std::string program; // the program's name, from the case's folder
+    std::string name;    // the file's name without ".case"
+    std::string path;
+    std::string level = "lesson";
+    int exit_status = 0;
+    std::vector<std::string> arguments;
+    std::vector<Hint> hints;
+
+    std::vector<Keystrokes> typing; // at the terminal, in order
+    std::string screen;             // the whole terminal screen, typed input echoed
+    std::string pipe_input;         // everything typed, as one standard input
+    std::string pipe_output;        // what the program writes through a pipe: no echo
+};
+
+// The marker for typed input, which no program's output holds.
+inline const std::string kTypedStart = "\xC2\xAB"; // «
+inline const std::string kTypedEnd = "\xC2\xBB";   // »
+inline const std::string kEndOfInput = "^D";
+
+// Reads the case file at `path`, for `program`. Throws std::runtime_error,
+// naming the file and the line, when the file is not a case.
+Case read_case(const std::string& path, const std::string& program);
+
+// Every case of every program under `folder` (folder/<program>/<name>.case),
+// sorted by program and name. With `only_program` set, that program's alone.
+std::vector<Case> read_cases(const std::string& folder, const std::string& only_program = "");
+
+// The programs that have a folder of cases under `folder`, sorted.
+std::vector<std::string> programs_with_cases(const std::string& folder);
+
+} // namespace runner

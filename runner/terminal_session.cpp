@@ -1,0 +1,293 @@
+#include "terminal_session.hpp"
+
+#include "run_program.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// forkpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
+#if __has_include(<pty.h>)
+#include <pty.h>
+#else
+#include <util.h>
+#endif
+
+namespace runner {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
+
+// What /proc says of one process: whether it is blocked reading its
+// standard input, and how often it has gone to sleep so far.
+struct ReadState {
+    bool blocked_reading = false;
+    long long sleeps = -1;
+};
+
+std::string first_line(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+ReadState read_state(pid_t pid)
+{
+    ReadState state;
+#if defined(__linux__)
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::istringstream syscall(first_line(folder + "/syscall"));
+    std::string number, first_argument;
+    syscall >> number >> first_argument;
+    state.blocked_reading = number == std::to_string(SYS_read) && first_argument == "0x0";
+    std::ifstream status(folder + "/status");
+    std::string line;
+    const std::string key = "voluntary_ctxt_switches:";
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size(), key) == 0) {
+            state.sleeps = std::atoll(line.c_str() + key.size());
+        }
+    }
+#else
+    static_cast<void>(pid);
+#endif
+    return state;
+}
+
+// The processes of process group `group`: the program, and whatever it
+// started (a sandbox's child, for instance).
+std::vector<pid_t> processes_of(pid_t group)
+{
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return found;
+    }
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) {
+            continue;
+        }
+        // /proc/<pid>/stat: pid (name) state ppid pgrp ...; the name may hold spaces.
+        const std::string stat = first_line("/proc/" + std::to_string(pid) + "/stat");
+        const auto name_end = stat.rfind(')');
+        if (name_end == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(name_end + 1));
+        std::string state;
+        long ppid = 0, pgrp = 0;
+        fields >> state >> ppid >> pgrp;
+        if (pgrp == group && state != "Z") {
+            found.push_back(pid);
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+} // namespace
+
+bool TerminalSession::waiting_is_detected()
+{
+#if defined(__linux__)
+    static const bool readable = !first_line("/proc/self/syscall").empty();
+    return readable;
+#else
+    return false;
+#endif
+}
+
+TerminalSession::TerminalSession(const std::vector<std::string>& command,
+                                 const TerminalOptions& options)
+    : options_(options), deadline_(Clock::now() + options.time), last_output_(Clock::now())
+{
+    std::vector<char*> argv = argv_for(command);
+
+    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+    if (pid_ < 0) {
+        throw std::runtime_error("forkpty failed: errno " + std::to_string(errno));
+    }
+    if (pid_ == 0) {
+        // forkpty made this process the leader of a new session and process group.
+        std::signal(SIGPIPE, SIG_DFL);
+        set_memory_limit(options.memory_bytes);
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
+            report_cannot_start(options.folder.c_str());
+            _exit(127);
+        }
+        execv(argv[0], argv.data());
+        report_cannot_start(argv[0]);
+        _exit(127);
+    }
+    // Reads and writes never block: each waits in select, up to a deadline.
+    fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    // The program's side, to ask how much typed input it has not read yet.
+    program_side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+TerminalSession::~TerminalSession()
+{
+    kill_program();
+    if (program_side_ >= 0) {
+        close(program_side_);
+    }
+    close(terminal_);
+}
+
+void TerminalSession::kill_program()
+{
+    if (pid_ > 0) {
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+void TerminalSession::read_available()
+{
+    // select, not poll: poll does not work reliably on a macOS pseudo-terminal.
+    timeval timeout = {0, 1000};
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(terminal_, &readable);
+    if (select(terminal_ + 1, &readable, nullptr, nullptr, &timeout) <= 0) {
+        return;
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(terminal_, buffer, sizeof buffer)) > 0) {
+        raw_.append(buffer, static_cast<std::size_t>(n));
+        last_output_ = Clock::now();
+    }
+}
+
+bool TerminalSession::reap()
+{
+    if (pid_ <= 0) {
+        return true;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+        return false;
+    }
+    if (WIFEXITED(status)) {
+        exit_code_ = WEXITSTATUS(status);
+    }
+    else if (WIFSIGNALED(status)) {
+        signal_ = WTERMSIG(status);
+    }
+    kill(-pid_, SIGKILL); // anything it started and left behind
+    pid_ = -1;
+    return true;
+}
+
+std::size_t TerminalSession::unread_input() const
+{
+    int count = 0;
+    if (program_side_ < 0 || ioctl(program_side_, FIONREAD, &count) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::max(count, 0));
+}
+
+bool TerminalSession::blocked_reading_input()
+{
+    // The program itself, or (in a sandbox) a process that it started.
+    std::vector<pid_t> candidates = {pid_};
+    if (!read_state(pid_).blocked_reading) {
+        candidates = processes_of(pid_);
+    }
+    for (const pid_t pid : candidates) {
+        const ReadState state = read_state(pid);
+        if (!state.blocked_reading) {
+            continue;
+        }
+        // After a line was typed, the reader must have woken and gone back
+        // to sleep; until then it is still on its way to the line.
+        const auto typed = sleeps_when_typed_.find(pid);
+        if (typed == sleeps_when_typed_.end() || state.sleeps > typed->second) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TerminalSession::State TerminalSession::wait_for_input_or_end()
+{
+    while (true) {
+        read_available();
+        if (raw_.size() > options_.output_bytes) {
+            kill_program();
+            return State::output_limit;
+        }
+        if (reap()) {
+            read_available();
+            return State::ended;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline_) {
+            kill_program();
+            return State::time_limit;
+        }
+        if (unread_input() > 0) {
+            continue;
+        }
+        if (waiting_is_detected() ? blocked_reading_input() : now - last_output_ >= kQuietPeriod) {
+            read_available(); // a prompt written just before the read
+            return State::waiting_for_input;
+        }
+    }
+}
+
+void TerminalSession::type(const std::string& keys)
+{
+    sleeps_when_typed_.clear();
+    if (waiting_is_detected() && pid_ > 0) {
+        for (const pid_t pid : processes_of(pid_)) {
+            sleeps_when_typed_[pid] = read_state(pid).sleeps;
+        }
+    }
+    last_output_ = Clock::now();
+    std::size_t written = 0;
+    while (written < keys.size()) {
+        const ssize_t n = write(terminal_, keys.data() + written, keys.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        }
+        else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return; // the program has closed the terminal: the keys go nowhere
+        }
+        else if (Clock::now() >= deadline_) {
+            return;
+        }
+        else {
+            read_available(); // the terminal is full: let the program go on
+        }
+    }
+}
+
+std::string TerminalSession::screen() const
+{
+    // The terminal turns every "\n" into "\r\n" on the way to the screen.
+    return crlf_to_lf(raw_);
+}
+
+} // namespace runner

@@ -1,0 +1,85 @@
+// Runs a program on a pseudo-terminal, the way a user at a console sees it:
+// what the program writes and the echo of what is typed both land on one
+// screen, and each line is typed only once the program waits for it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace runner {
+
+struct TerminalOptions {
+    std::chrono::milliseconds time = std::chrono::seconds(10); // for the whole session
+    std::size_t output_bytes = 1 << 20;
+    std::size_t memory_bytes = 0; // 0: no limit
+    std::string folder;           // when set: the program starts in this folder
+};
+
+class TerminalSession {
+  public:
+    // Starts `command`: the program's path, then its arguments.
+    explicit TerminalSession(const std::vector<std::string>& command,
+                             const TerminalOptions& options = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    enum class State {
+        waiting_for_input, // it has read everything typed so far and waits for more
+        ended,             // it has exited (or was ended by a signal)
+        time_limit,        // still running at the time limit, not waiting for input
+        output_limit,      // it wrote more than the output limit
+    };
+
+    // Waits until the program waits for input or ends. On Linux, "waits for
+    // input" is read off /proc: the program is blocked reading its standard
+    // input and nothing typed is left unread. Elsewhere it is a quiet
+    // period: nothing written for 300 ms and nothing typed left unread.
+    State wait_for_input_or_end();
+
+    // Types `keys` as they are: "\n" is Enter, "\x04" is Ctrl-D.
+    void type(const std::string& keys);
+
+    // Ends the program (and everything it started) now.
+    void kill_program();
+
+    // Everything the terminal has shown so far, with line ends as "\n".
+    std::string screen() const;
+
+    // How it ended, once wait_for_input_or_end() has returned State::ended.
+    int exit_code() const
+    {
+        return exit_code_;
+    }
+    int signal() const
+    {
+        return signal_;
+    }
+
+    // True when waiting for input is read off the system, not guessed from a
+    // quiet period.
+    static bool waiting_is_detected();
+
+  private:
+    void read_available();
+    bool reap();
+    bool blocked_reading_input();
+    std::size_t unread_input() const;
+
+    TerminalOptions options_;
+    std::chrono::steady_clock::time_point deadline_;
+    pid_t pid_ = -1;
+    int terminal_ = -1;     // our end of the terminal
+    int program_side_ = -1; // the program's end, kept open to ask how much it has not read
+    int exit_code_ = -1;
+    int signal_ = 0;
+    std::string raw_;
+    std::map<pid_t, long long> sleeps_when_typed_;
+    std::chrono::steady_clock::time_point last_output_;
+};
+
+} // namespace runner

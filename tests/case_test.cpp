@@ -1,0 +1,71 @@
+// Every case file under cases/: each program, run through a pipe and at a
+// terminal, must show exactly the case's screen and exit with its status.
+// A failure is reported as lessoncheck reports it to a learner.
+#include "programs.hpp"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+
+// Failure messages name a case by its file.
+struct NamedCase {
+    Case run;
+};
+
+void PrintTo(const NamedCase& named, std::ostream* out)
+{
+    *out << named.run.program << "/" << named.run.name;
+}
+
+std::vector<NamedCase> all_cases()
+{
+    std::vector<NamedCase> named;
+    for (const Case& run : read_cases(cases_folder())) {
+        named.push_back({run});
+    }
+    return named;
+}
+
+// "stopmean/three-scores" becomes "stopmean_ThreeScores".
+std::string test_name(const testing::TestParamInfo<NamedCase>& info)
+{
+    std::string name = info.param.run.program + "_";
+    bool word_start = true;
+    for (const char c : info.param.run.name) {
+        if (c == '-') {
+            word_start = true;
+            continue;
+        }
+        name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        word_start = false;
+    }
+    return name;
+}
+
+class CaseFile : public testing::TestWithParam<NamedCase> {};
+
+TEST_P(CaseFile, ShowsItsScreen)
+{
+    const Case& run = GetParam().run;
+    CaseLimits limits;
+    limits.time = program_time_limit();
+    limits.output_bytes = 1 << 20;
+    CaseRun result =
+        run_case(program_command(run.program), run, limits, !programs_run_through_a_launcher());
+    result.pipe.output = with_unix_line_ends(result.pipe.output);
+    const Verdict verdict = judge(run, result);
+    EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
+    EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";
+    if (!result.at_terminal) {
+        std::cout << "(through a pipe only: the programs run through a launcher)\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaseFile, testing::ValuesIn(all_cases()), test_name);
+
+} // namespace

@@ -1,0 +1,44 @@
+// Where the tests find the programs they run, and their cases.
+#pragma once
+
+#include "case_file.hpp"
+#include "judge.hpp"
+#include "run_program.hpp"
+#include "terminal_session.hpp"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+using namespace runner;
+
+// The time limit for one run of a program: longer through a launcher.
+std::chrono::milliseconds program_time_limit();
+
+// Options with that time limit, for one run of a program.
+RunOptions program_options();
+
+// The command that starts one of this project's programs, by its name.
+//
+// The programs are the ones built beside the tests, unless these variables
+// name others: TEST_PROGRAM_DIR (their folder), TEST_PROGRAM_SUFFIX (".exe")
+// and TEST_PROGRAM_LAUNCHER (a program that starts them, such as wine).
+std::vector<std::string> program_command(const std::string& name);
+
+// True when the programs run through a launcher: they are then not
+// processes of this system, and the pseudo-terminal runs are left out.
+bool programs_run_through_a_launcher();
+
+// True when the programs are Windows programs (TEST_PROGRAM_SUFFIX is ".exe").
+bool programs_are_windows_programs();
+
+// What a program wrote, with Windows' "\r\n" line ends made "\n" when the
+// programs are Windows programs; unchanged otherwise.
+std::string with_unix_line_ends(const std::string& output);
+
+// The folder of the case files: cases/<program>/<name>.case.
+std::string cases_folder();
+
+} // namespace testing_support
