@@ -1,1 +1,350 @@
-int main() { return 0; }
+// lessoncheck: runs a learner's own version of one of the seven programs
+// against the lessons' cases, at a terminal and through a pipe, and says in
+// plain words where and why it differs.
+//
+//   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
+//               [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
+//   lessoncheck --list [--cases DIR]
+#include "reports.hpp"
+#include "run_program.hpp"
+#include "submission.hpp"
+#include "terminal_session.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using lessoncheck::Class;
+using lessoncheck::Settings;
+using lessoncheck::Status;
+using lessoncheck::Submission;
+
+const char* const kUsage =
+    "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
+    "                   [--jobs N] [--csv FILE] [--html FILE] [--json FILE]\n"
+    "       lessoncheck --list [--cases DIR]\n"
+    "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
+    "program named PROGRAM. See lessoncheck(1).\n";
+
+struct Options {
+    bool list = false;
+    std::string program;
+    std::vector<std::string> submissions;
+    std::string level = "lesson";
+    std::string cases_folder;
+    unsigned jobs = 0;
+    std::string csv, html, json;
+};
+
+[[noreturn]] void usage_error(const std::string& message)
+{
+    std::cerr << "lessoncheck: " << message << "\n" << kUsage;
+    std::exit(2);
+}
+
+bool is_folder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder this program was started from.
+std::string own_folder(const char* argv0)
+{
+    std::string path = argv0;
+    if (path.find('/') == std::string::npos) {
+        path = lessoncheck::find_on_path(path);
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        return ".";
+    }
+    path = resolved;
+    return path.substr(0, path.find_last_of('/'));
+}
+
+// The cases: those given, else those installed beside this program, else
+// those of the source tree it was built from.
+std::string default_cases_folder(const char* argv0)
+{
+    const std::string installed = own_folder(argv0) + "/../share/count-and-repeat/cases";
+    if (is_folder(installed)) {
+        return installed;
+    }
+    return LESSONCHECK_SOURCE_CASES;
+}
+
+Options parse(int argc, char* argv[])
+{
+    Options options;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--list") {
+            options.list = true;
+        }
+        else if (arg == "--level") {
+            options.level = value();
+            if (options.level != "lesson" && options.level != "all") {
+                usage_error("--level is lesson or all, not " + options.level);
+            }
+        }
+        else if (arg == "--cases") {
+            options.cases_folder = value();
+        }
+        else if (arg == "--jobs") {
+            const std::string jobs = value();
+            char* end = nullptr;
+            const long count = std::strtol(jobs.c_str(), &end, 10);
+            if (end == jobs.c_str() || *end != '\0' || count < 1 || count > 1024) {
+                usage_error("--jobs takes a number from 1 to 1024, not " + jobs);
+            }
+            options.jobs = static_cast<unsigned>(count);
+        }
+        else if (arg == "--csv") {
+            options.csv = value();
+        }
+        else if (arg == "--html") {
+            options.html = value();
+        }
+        else if (arg == "--json") {
+            options.json = value();
+        }
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option " + arg);
+        }
+        else {
+            words.push_back(arg);
+        }
+    }
+    if (options.list) {
+        if (!words.empty()) {
+            usage_error("--list takes no program or submission");
+        }
+        return options;
+    }
+    if (words.empty()) {
+        usage_error("name the program that the submissions are versions of");
+    }
+    if (words.size() < 2) {
+        usage_error("name at least one submission to check");
+    }
+    options.program = words[0];
+    options.submissions.assign(words.begin() + 1, words.end());
+    return options;
+}
+
+// Whether bubblewrap is there and works here.
+Settings sandbox_settings()
+{
+    Settings settings;
+#if defined(__linux__)
+    settings.bwrap = lessoncheck::find_on_path("bwrap");
+    if (!settings.bwrap.empty()) {
+        runner::RunOptions options;
+        options.input = "";
+        const auto tried = runner::run_program(
+            {settings.bwrap, "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
+             "--unshare-net", "--unshare-pid", "--die-with-parent", "--", "/bin/true"},
+            options);
+        settings.sandbox = tried.exit_code == 0;
+    }
+#endif
+    return settings;
+}
+
+std::string sandbox_sentence(const Settings& settings)
+{
+    if (settings.sandbox) {
+        return "Each program ran in a scratch folder of its own, inside bubblewrap: the file "
+               "system read-only but for that folder and a private /tmp, and no network.";
+    }
+    std::string why = settings.bwrap.empty() ? "bwrap is not installed"
+                                             : "bwrap is installed but cannot run here";
+#if !defined(__linux__)
+    why = "there is no sandbox on this system";
+#endif
+    return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
+           "): it could read and change your files, as you can.";
+}
+
+// Calls `task(0)` to `task(count - 1)` on up to `jobs` threads at once.
+template <typename Task> void in_parallel(std::size_t count, unsigned jobs, Task task)
+{
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i = next++; i < count; i = next++) {
+            task(i);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t j = 0; j < std::min<std::size_t>(jobs, count); ++j) {
+        workers.emplace_back(work);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "lessoncheck: cannot write " << path << "\n";
+        std::exit(2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Options options = parse(argc, argv);
+    const std::string folder =
+        options.cases_folder.empty() ? default_cases_folder(argv[0]) : options.cases_folder;
+    if (!is_folder(folder)) {
+        usage_error("there is no folder of cases " + folder);
+    }
+
+    std::vector<runner::Case> all;
+    try {
+        all = runner::read_cases(folder, options.list ? "" : options.program);
+    }
+    catch (const std::exception& error) {
+        std::cerr << "lessoncheck: " << error.what() << "\n";
+        return 2;
+    }
+
+    if (options.list) {
+        std::string program;
+        for (const runner::Case& run : all) {
+            if (run.program != program) {
+                program = run.program;
+                std::cout << program << "\n";
+            }
+            std::cout << "  " << run.name << " (" << run.level << ")\n";
+        }
+        return 0;
+    }
+
+    Class checked;
+    checked.program = options.program;
+    checked.level = options.level;
+    for (const runner::Case& run : all) {
+        if (options.level == "all" || run.level == "lesson") {
+            checked.cases.push_back(run);
+        }
+    }
+    if (checked.cases.empty()) {
+        const auto programs = runner::programs_with_cases(folder);
+        std::string known;
+        for (const std::string& name : programs) {
+            known += " " + name;
+        }
+        usage_error("no cases for " + options.program + " in " + folder + " (programs:" + known +
+                    ")");
+    }
+
+    Settings settings = sandbox_settings();
+    settings.limits.memory_bytes = std::size_t{512} << 20;
+    settings.limits.time = std::chrono::seconds(2);
+    checked.sandbox = sandbox_sentence(settings);
+
+    // Make every submission ready, then check every case of each, all in
+    // parallel; report them in the order given.
+    const std::size_t count = options.submissions.size();
+    std::vector<lessoncheck::Prepared> prepared(count);
+    const unsigned jobs =
+        options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const bool show_progress = isatty(STDERR_FILENO) != 0 && count > 1;
+    std::mutex progress;
+    in_parallel(count, jobs, [&](std::size_t i) {
+        lessoncheck::prepare(prepared[i], options.submissions[i], options.program, settings);
+    });
+    std::vector<std::vector<lessoncheck::CaseResult>> results(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i].resize(prepared[i].command.empty() ? 0 : checked.cases.size());
+    }
+    const std::size_t per = checked.cases.size();
+    std::atomic<std::size_t> done{0};
+    in_parallel(count * per, jobs, [&](std::size_t task) {
+        const std::size_t i = task / per;
+        if (prepared[i].command.empty()) {
+            return;
+        }
+        results[i][task % per] =
+            lessoncheck::check_case(prepared[i], checked.cases[task % per], settings);
+        const std::size_t finished = ++done;
+        if (show_progress) {
+            const std::lock_guard<std::mutex> lock(progress);
+            std::cerr << "\rchecked " << finished << " cases" << std::flush;
+        }
+    });
+    if (show_progress) {
+        std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Submission submission = prepared[i].submission;
+        submission.cases = std::move(results[i]);
+        lessoncheck::settle(submission);
+        checked.submissions.push_back(std::move(submission));
+    }
+
+    const char* no_colour = std::getenv("NO_COLOR");
+    const bool colour = isatty(STDOUT_FILENO) != 0 && (no_colour == nullptr || *no_colour == '\0');
+    std::cout << checked.sandbox << "\n";
+    if (!runner::TerminalSession::waiting_is_detected()) {
+        std::cout << "Waiting for input is told by a quiet period of 300 ms on this system.\n";
+    }
+    std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
+    for (const Submission& submission : checked.submissions) {
+        std::cout << "\n" << lessoncheck::text_report(submission, colour);
+        for (const lessoncheck::CaseResult& result : submission.cases) {
+            (result.verdict.kind == runner::Kind::passed ? cases_passed : cases_failed) += 1;
+        }
+        if (submission.cases.empty()) {
+            cases_failed += checked.cases.size(); // none could run
+        }
+        submissions_passed += submission.status == Status::passed ? 1 : 0;
+    }
+    if (!options.csv.empty()) {
+        write_file(options.csv, lessoncheck::csv_report(checked));
+    }
+    if (!options.html.empty()) {
+        write_file(options.html, lessoncheck::html_report(checked));
+    }
+    if (!options.json.empty()) {
+        write_file(options.json, lessoncheck::json_report(checked));
+    }
+    std::cout << "\n";
+    if (checked.submissions.size() > 1) {
+        std::cout << "submissions: " << submissions_passed << " passed, "
+                  << checked.submissions.size() - submissions_passed << " failed\n";
+    }
+    std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
+    return submissions_passed == checked.submissions.size() ? 0 : 1;
+}

@@ -133,8 +133,8 @@ Case read_case(const std::string& path, const std::string& program)
             continue;
         }
         if (colon == std::string::npos) {
-            throw std::runtime_error(path + ":" + std::to_string(number) + ": not a header: " +
-                                     line);
+            throw std::runtime_error(path + ":" + std::to_string(number) +
+                                     ": not a header: " + line);
         }
         const std::string key = line.substr(0, colon);
         std::string value = line.substr(colon + 1);
@@ -196,10 +196,9 @@ Case read_case(const std::string& path, const std::string& program)
         }
         const std::string folder = path.substr(0, slash == std::string::npos ? 0 : slash);
         const std::size_t other_slash = same_screen_as.find('/');
-        const std::string other_path =
-            other_slash == std::string::npos
-                ? folder + "/" + same_screen_as + ".case"
-                : folder + "/../" + same_screen_as + ".case";
+        const std::string other_path = other_slash == std::string::npos
+                                           ? folder + "/" + same_screen_as + ".case"
+                                           : folder + "/../" + same_screen_as + ".case";
         const Case other = read_case(other_path, program);
         run.typing = other.typing;
         run.screen = other.screen;

@@ -36,7 +36,7 @@ struct Keystrokes {
 };
 
 struct Hint {
-    std::string wrong_text; // a text that the known mistake writes
+    std::string wrong_text;  // a text that the known mistake writes
     bool at_the_end = false; // the mistake's output ends with it
     std::string advice;      // what to tell the learner
 };

@@ -128,6 +128,20 @@ std::string kind_name(Kind kind)
     return "";
 }
 
+Kind more_telling(Kind a, Kind b)
+{
+    const Kind order[] = {
+        Kind::crashed,          Kind::time_limit,   Kind::output_limit,     Kind::waits_for_input,
+        Kind::prompt_not_shown, Kind::wrong_output, Kind::missing_line_end, Kind::whitespace,
+        Kind::exit_status,      Kind::passed};
+    for (const Kind kind : order) {
+        if (a == kind || b == kind) {
+            return kind;
+        }
+    }
+    return a;
+}
+
 std::string visible(const std::string& text)
 {
     std::string shown;
@@ -235,8 +249,8 @@ Verdict judge(const Case& run, const CaseRun& result)
         verdict.why = "It waited for more input after everything that the case types.";
     }
     else if (result.waited_early &&
-             result.screen_expected_when_waiting.compare(
-                 0, result.screen_when_waiting.size(), result.screen_when_waiting) == 0 &&
+             result.screen_expected_when_waiting.compare(0, result.screen_when_waiting.size(),
+                                                         result.screen_when_waiting) == 0 &&
              (result.pipe.output == run.pipe_output || result.screen == run.screen)) {
         verdict.kind = Kind::prompt_not_shown;
         verdict.why = "It waited for input before its prompt was on the screen: the prompt was "
@@ -306,8 +320,9 @@ std::string explain(const Case& run, const Verdict& verdict, bool colour)
     width += 2;
     const std::string left_title = verdict.on_screen ? "expected screen" : "expected output";
     const std::string right_title = verdict.on_screen ? "your screen" : "your output";
-    out << "  " << bold << left_title << std::string(width - std::min(width, left_title.size()), ' ')
-        << "| " << right_title << plain << "\n";
+    out << "  " << bold << left_title
+        << std::string(width - std::min(width, left_title.size()), ' ') << "| " << right_title
+        << plain << "\n";
     std::size_t first_difference = std::max(expected.size(), actual.size());
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
         std::string left = i < expected.size() ? expected[i] : "";
@@ -329,7 +344,8 @@ std::string explain(const Case& run, const Verdict& verdict, bool colour)
     }
 
     if (first_difference < std::max(expected.size(), actual.size())) {
-        const std::string left = first_difference < expected.size() ? expected[first_difference] : "";
+        const std::string left =
+            first_difference < expected.size() ? expected[first_difference] : "";
         const std::string right = first_difference < actual.size() ? actual[first_difference] : "";
         std::size_t column = 0;
         while (column < left.size() && column < right.size() && left[column] == right[column]) {

@@ -30,6 +30,10 @@ enum class Kind {
 // "wrong-output", "prompt-not-shown" and so on.
 std::string kind_name(Kind kind);
 
+// The more telling of two kinds: a crash tells more than a time limit, and
+// so on down to a wrong exit status; passed tells least.
+Kind more_telling(Kind a, Kind b);
+
 struct CaseLimits {
     std::chrono::milliseconds time = std::chrono::seconds(5);
     std::size_t output_bytes = 64 << 10;
@@ -61,8 +65,8 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
 
 struct Verdict {
     Kind kind = Kind::passed;
-    std::string why;    // one plain sentence
-    std::string hint;   // one plain hint, or nothing
+    std::string why;        // one plain sentence
+    std::string hint;       // one plain hint, or nothing
     bool on_screen = false; // the comparison shown is of the terminal's screen
     std::string expected;
     std::string actual;

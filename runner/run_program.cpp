@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -128,12 +129,20 @@ std::string signal_name(int signal)
     }
 }
 
+std::mutex& start_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 void report_cannot_start(const char* path)
 {
-    const std::string message =
-        std::string("cannot start ") + path + ": " + std::strerror(errno) + "\n";
-    const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
-    static_cast<void>(ignored); // nothing more can be done if even this fails
+    // Between fork and exec: plain writes, no memory allocated.
+    const char* reason = std::strerror(errno);
+    for (const char* piece : {"cannot start ", path, ": ", reason, "\n"}) {
+        const ssize_t ignored = write(STDERR_FILENO, piece, std::strlen(piece));
+        static_cast<void>(ignored); // nothing more can be done if even this fails
+    }
 }
 
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
@@ -142,6 +151,10 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<char*> argv = argv_for(command);
+
+    // No other thread may start a program while this one's pipes are open
+    // without FD_CLOEXEC, or that program would keep them open.
+    std::unique_lock<std::mutex> starting(start_mutex());
 
     // The child's ends of its three streams (-1: closed), and ours.
     int child_in = -1, child_out = -1, child_err = -1;
@@ -197,6 +210,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
             close(fd);
         }
     }
+    starting.unlock();
     if (to_child >= 0) {
         fcntl(to_child, F_SETFL, O_NONBLOCK);
         if (options.input->empty()) {

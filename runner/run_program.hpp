@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ std::string signal_name(int signal);
 // In a child, before it starts the program: at most `bytes` of address
 // space (0: no limit).
 void set_memory_limit(std::size_t bytes);
+
+// Held while a program is being started, so that no other thread's program
+// inherits its pipes.
+std::mutex& start_mutex();
 
 // In a child whose execv of `path` has just failed: writes
 // "cannot start <path>: <reason>" on its standard error.

@@ -120,6 +120,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
 {
     std::vector<char*> argv = argv_for(command);
 
+    const std::lock_guard<std::mutex> starting(start_mutex());
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed: errno " + std::to_string(errno));

@@ -1,0 +1,223 @@
+#include "reports.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+namespace lessoncheck {
+
+namespace {
+
+std::string csv_field(const std::string& text)
+{
+    if (text.find_first_of(",\"\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string html_text(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string json_text(const std::string& text)
+{
+    std::string escaped = "\"";
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+            escaped += c;
+        }
+        else if (c == '\n') {
+            escaped += "\\n";
+        }
+        else if (code < 0x20) {
+            const char* digits = "0123456789abcdef";
+            escaped += "\\u00";
+            escaped += digits[code >> 4];
+            escaped += digits[code & 0xf];
+        }
+        else {
+            escaped += c;
+        }
+    }
+    return escaped + "\"";
+}
+
+// The kind of each case of a submission, in the order of the class's cases;
+// the submission's status where it never ran them.
+std::string cell(const Submission& submission, std::size_t index)
+{
+    if (index < submission.cases.size()) {
+        return runner::kind_name(submission.cases[index].verdict.kind);
+    }
+    return status_name(submission.status);
+}
+
+} // namespace
+
+std::string text_report(const Submission& submission, bool colour)
+{
+    const std::string red = colour ? "\x1b[31m" : "";
+    const std::string green = colour ? "\x1b[32m" : "";
+    const std::string bold = colour ? "\x1b[1m" : "";
+    const std::string plain = colour ? "\x1b[0m" : "";
+    std::ostringstream out;
+    out << bold << submission.given << plain << " (" << submission.program << ")\n";
+    if (!submission.compiled_with.empty()) {
+        out << "compiled with " << submission.compiled_with << "\n";
+    }
+    out << submission.compiler_messages;
+    if (!submission.problem.empty()) {
+        out << red << status_name(submission.status) << plain << ": " << submission.problem
+            << (submission.problem.back() == '\n' ? "" : "\n");
+    }
+    // The first failure of each kind in full; the others of that kind in a line.
+    std::vector<runner::Kind> explained;
+    for (const CaseResult& result : submission.cases) {
+        const runner::Verdict& verdict = result.verdict;
+        if (verdict.kind == runner::Kind::passed) {
+            out << green << "  passed  " << plain << result.run->name << "\n";
+            continue;
+        }
+        out << red << "  FAILED  " << plain << result.run->name << " (" << result.run->level
+            << "): " << bold << runner::kind_name(verdict.kind) << plain;
+        if (std::find(explained.begin(), explained.end(), verdict.kind) != explained.end()) {
+            out << ", too\n";
+            continue;
+        }
+        explained.push_back(verdict.kind);
+        out << "\n";
+        std::istringstream details(runner::explain(*result.run, verdict, colour));
+        std::string line;
+        while (std::getline(details, line)) {
+            out << "    " << line << "\n";
+        }
+    }
+    out << submission.given << ": " << status_name(submission.status) << "\n";
+    return out.str();
+}
+
+std::string csv_report(const Class& checked)
+{
+    std::ostringstream out;
+    out << "submission,status";
+    for (const runner::Case& run : checked.cases) {
+        out << "," << csv_field(run.name);
+    }
+    out << "\n";
+    for (const Submission& submission : checked.submissions) {
+        out << csv_field(submission.given) << "," << status_name(submission.status);
+        for (std::size_t i = 0; i < checked.cases.size(); ++i) {
+            out << "," << cell(submission, i);
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::string html_report(const Class& checked)
+{
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<title>lessoncheck: " << html_text(checked.program) << "</title>\n"
+        << "<style>\n"
+        << "body { font-family: sans-serif; margin: 2em; }\n"
+        << "table { border-collapse: collapse; }\n"
+        << "th, td { border: 1px solid #999; padding: 0.3em 0.6em; text-align: left; }\n"
+        << "th.case { writing-mode: vertical-rl; transform: rotate(180deg); }\n"
+        << ".passed { background: #c8f0c8; }\n"
+        << ".failed, .compile-error, .cannot-start { background: #f6c6c6; }\n"
+        << "td.kind:not(.passed) { background: #f6c6c6; }\n"
+        << "pre { background: #f4f4f4; padding: 0.6em; overflow-x: auto; }\n"
+        << "</style>\n</head>\n<body>\n"
+        << "<h1>lessoncheck: " << html_text(checked.program) << "</h1>\n"
+        << "<p>Cases: " << html_text(checked.level) << ". " << html_text(checked.sandbox)
+        << "</p>\n<table id=\"class\">\n<tr><th>submission</th><th>status</th>";
+    for (const runner::Case& run : checked.cases) {
+        out << "<th class=\"case\">" << html_text(run.name) << "</th>";
+    }
+    out << "</tr>\n";
+    for (const Submission& submission : checked.submissions) {
+        const std::string status = status_name(submission.status);
+        out << "<tr><td>" << html_text(submission.given) << "</td><td class=\"" << status << "\">"
+            << status << "</td>";
+        for (std::size_t i = 0; i < checked.cases.size(); ++i) {
+            const std::string kind = cell(submission, i);
+            out << "<td class=\"kind " << kind << "\">" << kind << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n<h2>Details</h2>\n";
+    for (const Submission& submission : checked.submissions) {
+        if (submission.status == Status::passed) {
+            continue;
+        }
+        out << "<h3>" << html_text(submission.given) << "</h3>\n<pre>"
+            << html_text(text_report(submission, false)) << "</pre>\n";
+    }
+    out << "</body>\n</html>\n";
+    return out.str();
+}
+
+std::string json_report(const Class& checked)
+{
+    std::ostringstream out;
+    out << "{\"program\": " << json_text(checked.program)
+        << ", \"level\": " << json_text(checked.level)
+        << ", \"sandbox\": " << json_text(checked.sandbox) << ", \"submissions\": [";
+    for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
+        const Submission& submission = checked.submissions[s];
+        out << (s > 0 ? ", " : "") << "\n  {\"submission\": " << json_text(submission.given)
+            << ", \"status\": " << json_text(status_name(submission.status));
+        if (!submission.problem.empty()) {
+            out << ", \"problem\": " << json_text(submission.problem);
+        }
+        runner::Kind kind = runner::Kind::passed;
+        for (const CaseResult& result : submission.cases) {
+            kind = runner::more_telling(kind, result.verdict.kind);
+        }
+        out << ", \"kind\": " << json_text(runner::kind_name(kind));
+        out << ", \"cases\": [";
+        for (std::size_t i = 0; i < submission.cases.size(); ++i) {
+            const CaseResult& result = submission.cases[i];
+            out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.run->name)
+                << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
+                << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
+                << ", \"kind\": " << json_text(runner::kind_name(result.verdict.kind));
+            if (!result.verdict.hint.empty()) {
+                out << ", \"hint\": " << json_text(result.verdict.hint);
+            }
+            out << "}";
+        }
+        out << "]}";
+    }
+    out << "\n]}\n";
+    return out.str();
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,72 @@
+// A learner's submission: found, compiled if it is a source file, and run
+// against cases in a scratch folder of its own, in a sandbox where there
+// is one.
+#pragma once
+
+#include "case_file.hpp"
+#include "judge.hpp"
+
+#include <string>
+#include <vector>
+
+namespace lessoncheck {
+
+enum class Status { passed, failed, compile_error, cannot_start };
+
+std::string status_name(Status status);
+
+struct CaseResult {
+    const runner::Case* run = nullptr;
+    runner::CaseRun ran;
+    runner::Verdict verdict;
+    bool at_terminal = false;
+};
+
+struct Submission {
+    std::string given;   // as named on the command line
+    std::string program; // the program that it is a version of
+    Status status = Status::passed;
+    std::string compiled_with; // the compile command, when it was a source file
+    std::string compiler_messages;
+    std::string problem; // why it cannot start, or did not compile
+    std::vector<CaseResult> cases;
+};
+
+struct Settings {
+    runner::CaseLimits limits;
+    bool sandbox = false; // run inside bubblewrap
+    std::string bwrap;    // its path
+};
+
+// A submission made ready to run: compiled or copied into a scratch folder
+// of its own, which goes when this does.
+class Prepared {
+  public:
+    Submission submission;
+    std::vector<std::string> command; // empty: it cannot run
+    std::string folder;
+
+    Prepared() = default;
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+};
+
+// Finds `given` (an executable, a .cpp file, or a folder holding
+// PROGRAM.cpp or an executable named PROGRAM) and compiles it if needed.
+void prepare(Prepared& prepared, const std::string& given, const std::string& program,
+             const Settings& settings);
+
+// Runs a prepared submission against one case and judges it.
+CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings);
+
+// The submission's status once all its cases have been checked.
+void settle(Submission& submission);
+
+// The compiler that a .cpp file is compiled with: $CXX, else c++.
+std::string compiler();
+
+// The full path of `name` on PATH, or "" when it is not there.
+std::string find_on_path(const std::string& name);
+
+} // namespace lessoncheck
