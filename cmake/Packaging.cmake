@@ -19,9 +19,14 @@ function(add_gzip_file input output)
         VERBATIM)
 endfunction()
 
-# A manual page for each program, in section 1, with this version filled in.
+# A manual page for each program, and for lessoncheck where it is built, in
+# section 1, with this version filled in.
+set(manual_pages ${programs})
+if(TARGET lessoncheck)
+    list(APPEND manual_pages lessoncheck)
+endif()
 set(compressed_files)
-foreach(program IN LISTS programs)
+foreach(program IN LISTS manual_pages)
     configure_file(man/${program}.1.in ${generated_dir}/man/${program}.1 @ONLY)
     set(page ${generated_dir}/${program}.1.gz)
     add_gzip_file(${generated_dir}/man/${program}.1 ${page})
@@ -73,7 +78,9 @@ bumporder), a countdown from a number you type (launchtick), the table of 3
 with a for loop and with a while loop (thricestep, thriceguard), and the
 average of scores ended by a sentinel or counted first (stopmean,
 tallymean). Each program has a manual page, and its source is installed
-beside the README for learners to read.")
+beside the README for learners to read. With lessoncheck, learners check
+their own versions of the programs against the lessons' screens, and
+teachers check a class.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
@@ -92,5 +99,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lessoncheck compiles .cpp files, and runs them in a sandbox where it can.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++ | clang, bubblewrap")
 
 include(CPack)

@@ -33,7 +33,8 @@ using lessoncheck::Submission;
 
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
-    "                   [--jobs N] [--csv FILE] [--html FILE] [--json FILE]\n"
+    "                   [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
@@ -45,6 +46,8 @@ struct Options {
     std::string level = "lesson";
     std::string cases_folder;
     unsigned jobs = 0;
+    std::size_t memory_mib = 512;
+    long time_limit_seconds = 2;
     std::string csv, html, json;
 };
 
@@ -118,6 +121,25 @@ Options parse(int argc, char* argv[])
                 usage_error("--jobs takes a number from 1 to 1024, not " + jobs);
             }
             options.jobs = static_cast<unsigned>(count);
+        }
+        else if (arg == "--time-limit") {
+            const std::string seconds = value();
+            char* end = nullptr;
+            const long count = std::strtol(seconds.c_str(), &end, 10);
+            if (end == seconds.c_str() || *end != '\0' || count < 1 || count > 3600) {
+                usage_error("--time-limit takes a number of seconds from 1 to 3600, not " +
+                            seconds);
+            }
+            options.time_limit_seconds = count;
+        }
+        else if (arg == "--memory-limit") {
+            const std::string mib = value();
+            char* end = nullptr;
+            const long long count = std::strtoll(mib.c_str(), &end, 10);
+            if (end == mib.c_str() || *end != '\0' || count < 0 || count > (1LL << 20)) {
+                usage_error("--memory-limit takes a number of MiB (0: no limit), not " + mib);
+            }
+            options.memory_mib = static_cast<std::size_t>(count);
         }
         else if (arg == "--csv") {
             options.csv = value();
@@ -270,8 +292,8 @@ int main(int argc, char* argv[])
     }
 
     Settings settings = sandbox_settings();
-    settings.limits.memory_bytes = std::size_t{512} << 20;
-    settings.limits.time = std::chrono::seconds(2);
+    settings.limits.memory_bytes = options.memory_mib << 20;
+    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
     checked.sandbox = sandbox_sentence(settings);
 
     // Make every submission ready, then check every case of each, all in

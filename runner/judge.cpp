@@ -305,20 +305,20 @@ std::string explain(const Case& run, const Verdict& verdict, bool colour)
         std::string shown = keys.keys;
         std::string::size_type at = 0;
         while ((at = shown.find('\x04')) != std::string::npos) {
-            shown.replace(at, 1, "Ctrl-D ");
+            shown.replace(at, 1, "Ctrl-D");
         }
-        typed += visible(shown) + " ";
+        typed += (typed.empty() ? "" : " ") + visible(shown);
     }
     out << "  typed: " << (typed.empty() ? "nothing" : typed) << "\n";
 
     const std::vector<std::string> expected = lines_of(verdict.expected);
     const std::vector<std::string> actual = lines_of(verdict.actual);
-    std::size_t width = std::string("expected").size();
+    const std::string left_title = verdict.on_screen ? "expected screen" : "expected output";
+    std::size_t width = left_title.size();
     for (const std::string& line : expected) {
         width = std::max(width, line.size());
     }
     width += 2;
-    const std::string left_title = verdict.on_screen ? "expected screen" : "expected output";
     const std::string right_title = verdict.on_screen ? "your screen" : "your output";
     out << "  " << bold << left_title
         << std::string(width - std::min(width, left_title.size()), ' ') << "| " << right_title
