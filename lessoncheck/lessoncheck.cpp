@@ -11,10 +11,12 @@
 #include "terminal_session.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
@@ -78,15 +80,30 @@ std::string own_folder(const char* argv0)
     return path.substr(0, path.find_last_of('/'));
 }
 
-// The cases: those given, else those installed beside this program, else
-// those of the source tree it was built from.
-std::string default_cases_folder(const char* argv0)
+// The lessons' cases and the exercises' cases: those installed beside this
+// program, else those of the source tree it was built from.
+std::string lessons_folder(const char* argv0)
 {
     const std::string installed = own_folder(argv0) + "/../share/count-and-repeat/cases";
-    if (is_folder(installed)) {
-        return installed;
+    return is_folder(installed) ? installed : LESSONCHECK_SOURCE_CASES;
+}
+
+std::string exercises_folder(const char* argv0)
+{
+    const std::string share = own_folder(argv0) + "/../share/count-and-repeat";
+    return is_folder(share + "/cases") ? share + "/exercises/cases" : LESSONCHECK_SOURCE_EXERCISES;
+}
+
+// The folder that holds `program`'s cases: the lessons', or for an
+// exercise the exercises'.
+std::string default_cases_folder(const char* argv0, const std::string& program)
+{
+    const std::string lessons = lessons_folder(argv0);
+    const std::string exercises = exercises_folder(argv0);
+    if (!is_folder(lessons + "/" + program) && is_folder(exercises + "/" + program)) {
+        return exercises;
     }
-    return LESSONCHECK_SOURCE_CASES;
+    return lessons;
 }
 
 Options parse(int argc, char* argv[])
@@ -200,8 +217,9 @@ Settings sandbox_settings()
 std::string sandbox_sentence(const Settings& settings)
 {
     if (settings.sandbox) {
-        return "Each program ran in a scratch folder of its own, inside bubblewrap: the file "
-               "system read-only but for that folder and a private /tmp, and no network.";
+        return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
+               "system's programs and libraries read-only, that folder and a private /tmp, "
+               "nothing else of the file system, and no network.";
     }
     std::string why = settings.bwrap.empty() ? "bwrap is not installed"
                                              : "bwrap is installed but cannot run here";
@@ -212,23 +230,73 @@ std::string sandbox_sentence(const Settings& settings)
            "): it could read and change your files, as you can.";
 }
 
-// Calls `task(0)` to `task(count - 1)` on up to `jobs` threads at once.
-template <typename Task> void in_parallel(std::size_t count, unsigned jobs, Task task)
-{
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t i = next++; i < count; i = next++) {
-            task(i);
+// Tasks run on a number of threads; a task may add more tasks.
+class WorkQueue {
+  public:
+    using Task = std::function<void()>;
+
+    void add(Task task)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+        ready_.notify_one();
+    }
+
+    // Before the others: a submission's cases come before the next compile.
+    void add_first(Task task)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_front(std::move(task));
+        ready_.notify_one();
+    }
+
+    // Runs every task, the ones added meanwhile too, on `jobs` threads.
+    void run(unsigned jobs)
+    {
+        std::vector<std::thread> workers;
+        for (unsigned j = 0; j < jobs; ++j) {
+            workers.emplace_back([this]() { work(); });
         }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t j = 0; j < std::min<std::size_t>(jobs, count); ++j) {
-        workers.emplace_back(work);
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
     }
-    for (std::thread& worker : workers) {
-        worker.join();
+
+    // For output that the tasks share.
+    std::mutex& mutex()
+    {
+        return output_mutex_;
     }
-}
+
+  private:
+    void work()
+    {
+        while (true) {
+            Task task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this]() { return !tasks_.empty() || running_ == 0; });
+                if (tasks_.empty()) {
+                    ready_.notify_all(); // nothing left, and nobody can add more
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+                ++running_;
+            }
+            task();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            ready_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::mutex output_mutex_;
+    std::condition_variable ready_;
+    std::deque<Task> tasks_;
+    unsigned running_ = 0;
+};
 
 void write_file(const std::string& path, const std::string& text)
 {
@@ -246,8 +314,9 @@ void write_file(const std::string& path, const std::string& text)
 int main(int argc, char* argv[])
 {
     const Options options = parse(argc, argv);
-    const std::string folder =
-        options.cases_folder.empty() ? default_cases_folder(argv[0]) : options.cases_folder;
+    const std::string folder = options.cases_folder.empty()
+                                   ? default_cases_folder(argv[0], options.program)
+                                   : options.cases_folder;
     if (!is_folder(folder)) {
         usage_error("there is no folder of cases " + folder);
     }
@@ -262,6 +331,10 @@ int main(int argc, char* argv[])
     }
 
     if (options.list) {
+        if (options.cases_folder.empty() && is_folder(exercises_folder(argv[0]))) {
+            const auto exercises = runner::read_cases(exercises_folder(argv[0]));
+            all.insert(all.end(), exercises.begin(), exercises.end());
+        }
         std::string program;
         for (const runner::Case& run : all) {
             if (run.program != program) {
@@ -296,36 +369,38 @@ int main(int argc, char* argv[])
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
     checked.sandbox = sandbox_sentence(settings);
 
-    // Make every submission ready, then check every case of each, all in
-    // parallel; report them in the order given.
+    // Make every submission ready and check every case of each, on up to
+    // `jobs` threads: a submission's cases are checked as soon as it is
+    // ready, while others are still being compiled.
     const std::size_t count = options.submissions.size();
+    const std::size_t per = checked.cases.size();
     std::vector<lessoncheck::Prepared> prepared(count);
+    std::vector<std::vector<lessoncheck::CaseResult>> results(count);
     const unsigned jobs =
         options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     const bool show_progress = isatty(STDERR_FILENO) != 0 && count > 1;
-    std::mutex progress;
-    in_parallel(count, jobs, [&](std::size_t i) {
-        lessoncheck::prepare(prepared[i], options.submissions[i], options.program, settings);
-    });
-    std::vector<std::vector<lessoncheck::CaseResult>> results(count);
+    std::size_t cases_done = 0;
+    WorkQueue queue;
     for (std::size_t i = 0; i < count; ++i) {
-        results[i].resize(prepared[i].command.empty() ? 0 : checked.cases.size());
+        queue.add([&, i]() {
+            lessoncheck::prepare(prepared[i], options.submissions[i], options.program, settings);
+            if (prepared[i].command.empty()) {
+                return;
+            }
+            results[i].resize(per);
+            for (std::size_t c = 0; c < per; ++c) {
+                queue.add_first([&, i, c]() {
+                    results[i][c] =
+                        lessoncheck::check_case(prepared[i], checked.cases[c], settings);
+                    if (show_progress) {
+                        const std::lock_guard<std::mutex> lock(queue.mutex());
+                        std::cerr << "\rchecked " << ++cases_done << " cases" << std::flush;
+                    }
+                });
+            }
+        });
     }
-    const std::size_t per = checked.cases.size();
-    std::atomic<std::size_t> done{0};
-    in_parallel(count * per, jobs, [&](std::size_t task) {
-        const std::size_t i = task / per;
-        if (prepared[i].command.empty()) {
-            return;
-        }
-        results[i][task % per] =
-            lessoncheck::check_case(prepared[i], checked.cases[task % per], settings);
-        const std::size_t finished = ++done;
-        if (show_progress) {
-            const std::lock_guard<std::mutex> lock(progress);
-            std::cerr << "\rchecked " << finished << " cases" << std::flush;
-        }
-    });
+    queue.run(jobs);
     if (show_progress) {
         std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
     }

@@ -152,6 +152,7 @@ std::string html_report(const Class& checked)
         << "th.case { writing-mode: vertical-rl; transform: rotate(180deg); }\n"
         << ".passed { background: #c8f0c8; }\n"
         << ".failed, .compile-error, .cannot-start { background: #f6c6c6; }\n"
+        << "td.kind { white-space: nowrap; }\n"
         << "td.kind:not(.passed) { background: #f6c6c6; }\n"
         << "pre { background: #f4f4f4; padding: 0.6em; overflow-x: auto; }\n"
         << "</style>\n</head>\n<body>\n"

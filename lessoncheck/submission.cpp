@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,44 +59,65 @@ std::string make_scratch_folder()
     return pattern;
 }
 
+// Copies the program `from` to `to`. No program may start while the copy
+// is open for writing: one that inherited it would keep it open, and
+// starting the copy would then fail with "Text file busy".
 bool copy_file(const std::string& from, const std::string& to)
 {
     std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    out.close();
-    return in && out && chmod(to.c_str(), 0755) == 0;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string program = bytes.str();
+    if (!in) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
+    const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < program.size()) {
+        const ssize_t n = write(fd, program.data() + written, program.size() - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return close(fd) == 0 && written == program.size();
 }
 
 // The command that runs `program` in `folder`: inside bubblewrap when asked,
-// with the file system read-only but for that folder and a private /tmp,
-// and no network.
+// where it sees the system's programs and libraries read-only, that folder
+// and a private /tmp, and nothing else, with no network. Only what a program
+// needs to start is bound in: each bind costs time, and a class runs
+// hundreds of programs.
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
                                    const Settings& settings)
 {
     if (!settings.sandbox) {
         return {program};
     }
-    return {settings.bwrap,
-            "--ro-bind",
-            "/",
-            "/",
-            "--dev",
-            "/dev",
-            "--proc",
-            "/proc",
-            "--tmpfs",
-            "/tmp",
-            "--bind",
-            folder,
-            folder,
-            "--chdir",
-            folder,
-            "--unshare-net",
-            "--unshare-pid",
-            "--die-with-parent",
-            "--",
-            program};
+    std::vector<std::string> command = {settings.bwrap, "--ro-bind", "/usr", "/usr"};
+    for (const std::string top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        char target[4096];
+        const ssize_t length = readlink(top.c_str(), target, sizeof target - 1);
+        if (length > 0) { // merged /usr: /lib is a link to usr/lib
+            command.insert(
+                command.end(),
+                {"--symlink", std::string(target, static_cast<std::size_t>(length)), top});
+        }
+        else if (is_folder(top)) {
+            command.insert(command.end(), {"--ro-bind", top, top});
+        }
+    }
+    if (is_file("/etc/ld.so.cache")) {
+        command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
+    }
+    command.insert(command.end(), {"--dev-bind", "/dev/null", "/dev/null", "--tmpfs", "/tmp",
+                                   "--bind", folder, folder, "--chdir", folder, "--unshare-net",
+                                   "--unshare-pid", "--die-with-parent", "--", program});
+    return command;
 }
 
 } // namespace
@@ -252,10 +276,13 @@ void settle(Submission& submission)
     }
     submission.status = Status::passed;
     const std::string cannot_start = "cannot start ";
+    const std::string sandbox_cannot_start = "bwrap: execvp ";
     for (const CaseResult& result : submission.cases) {
         const runner::RunResult& pipe = result.ran.pipe;
-        if (pipe.exit_code == 127 &&
-            pipe.errors.compare(0, cannot_start.size(), cannot_start) == 0) {
+        if ((pipe.exit_code == 127 &&
+             pipe.errors.compare(0, cannot_start.size(), cannot_start) == 0) ||
+            (pipe.exit_code == 1 &&
+             pipe.errors.compare(0, sandbox_cannot_start.size(), sandbox_cannot_start) == 0)) {
             submission.status = Status::cannot_start;
             submission.problem = pipe.errors;
             submission.cases.clear();

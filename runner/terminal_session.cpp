@@ -39,12 +39,29 @@ struct ReadState {
     long long sleeps = -1;
 };
 
+// The start of a small file such as /proc/<pid>/stat, read with plain
+// system calls: many threads read these at once, and C's stdio would have
+// them queue for its one lock.
+std::string file_start(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[2048];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        text.assign(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
 std::string first_line(const std::string& path)
 {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
+    const std::string text = file_start(path);
+    return text.substr(0, text.find('\n'));
 }
 
 ReadState read_state(pid_t pid)
@@ -56,13 +73,14 @@ ReadState read_state(pid_t pid)
     std::string number, first_argument;
     syscall >> number >> first_argument;
     state.blocked_reading = number == std::to_string(SYS_read) && first_argument == "0x0";
-    std::ifstream status(folder + "/status");
-    std::string line;
-    const std::string key = "voluntary_ctxt_switches:";
-    while (std::getline(status, line)) {
-        if (line.compare(0, key.size(), key) == 0) {
-            state.sleeps = std::atoll(line.c_str() + key.size());
-        }
+    if (!state.blocked_reading) {
+        return state;
+    }
+    const std::string status = file_start(folder + "/status");
+    const std::string key = "\nvoluntary_ctxt_switches:";
+    const std::size_t at = status.find(key);
+    if (at != std::string::npos) {
+        state.sleeps = std::atoll(status.c_str() + at + key.size());
     }
 #else
     static_cast<void>(pid);
@@ -70,9 +88,8 @@ ReadState read_state(pid_t pid)
     return state;
 }
 
-// The processes of process group `group`: the program, and whatever it
-// started (a sandbox's child, for instance).
-std::vector<pid_t> processes_of(pid_t group)
+// The processes of process group `group` by a look through all of /proc.
+std::vector<pid_t> group_by_scan(pid_t group)
 {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
@@ -99,6 +116,29 @@ std::vector<pid_t> processes_of(pid_t group)
         }
     }
     closedir(proc);
+    return found;
+}
+
+// The program and whatever it started (a sandbox's child, for instance):
+// followed down from `leader` through /proc/<pid>/task/<pid>/children,
+// which is quick; where the system has no such file, the whole process
+// group, found by a look through all of /proc.
+std::vector<pid_t> processes_of(pid_t leader)
+{
+    const std::string children_of_leader =
+        "/proc/" + std::to_string(leader) + "/task/" + std::to_string(leader) + "/children";
+    if (access(children_of_leader.c_str(), R_OK) != 0) {
+        return group_by_scan(leader);
+    }
+    std::vector<pid_t> found = {leader};
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        const std::string pid = std::to_string(found[next]);
+        std::istringstream children(file_start("/proc/" + pid + "/task/" + pid + "/children"));
+        long child = 0;
+        while (children >> child) {
+            found.push_back(static_cast<pid_t>(child));
+        }
+    }
     return found;
 }
 
@@ -162,10 +202,10 @@ void TerminalSession::kill_program()
     }
 }
 
-void TerminalSession::read_available()
+void TerminalSession::read_available(long microseconds)
 {
     // select, not poll: poll does not work reliably on a macOS pseudo-terminal.
-    timeval timeout = {0, 1000};
+    timeval timeout = {0, static_cast<decltype(timeval::tv_usec)>(microseconds)};
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(terminal_, &readable);
@@ -211,20 +251,32 @@ std::size_t TerminalSession::unread_input() const
 
 bool TerminalSession::blocked_reading_input()
 {
-    // The program itself, or (in a sandbox) a process that it started.
-    std::vector<pid_t> candidates = {pid_};
-    if (!read_state(pid_).blocked_reading) {
-        candidates = processes_of(pid_);
-    }
-    for (const pid_t pid : candidates) {
+    // The program itself, or (in a sandbox) a process that it started: the
+    // ones seen last time first, and a new look through /proc only now and
+    // then, since that is the slow part.
+    auto waits = [this](pid_t pid) {
         const ReadState state = read_state(pid);
         if (!state.blocked_reading) {
-            continue;
+            return false;
         }
         // After a line was typed, the reader must have woken and gone back
         // to sleep; until then it is still on its way to the line.
         const auto typed = sleeps_when_typed_.find(pid);
-        if (typed == sleeps_when_typed_.end() || state.sleeps > typed->second) {
+        return typed == sleeps_when_typed_.end() || state.sleeps > typed->second;
+    };
+    for (const pid_t pid : group_) {
+        if (waits(pid)) {
+            return true;
+        }
+    }
+    const auto now = Clock::now();
+    if (now - last_scan_ < std::chrono::milliseconds(20) && !group_.empty()) {
+        return false;
+    }
+    last_scan_ = now;
+    group_ = processes_of(pid_);
+    for (const pid_t pid : group_) {
+        if (waits(pid)) {
             return true;
         }
     }
@@ -233,14 +285,19 @@ bool TerminalSession::blocked_reading_input()
 
 TerminalSession::State TerminalSession::wait_for_input_or_end()
 {
+    // Look often at first, then less and less often while nothing happens:
+    // a program that waits goes on waiting, and each look costs the system.
+    long pause = 200; // microseconds
     while (true) {
-        read_available();
+        const std::size_t shown = raw_.size();
+        read_available(pause);
+        pause = raw_.size() != shown ? 200 : std::min(pause * 2, 4000L);
         if (raw_.size() > options_.output_bytes) {
             kill_program();
             return State::output_limit;
         }
         if (reap()) {
-            read_available();
+            read_available(0);
             return State::ended;
         }
         const auto now = Clock::now();
@@ -252,7 +309,7 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
             continue;
         }
         if (waiting_is_detected() ? blocked_reading_input() : now - last_output_ >= kQuietPeriod) {
-            read_available(); // a prompt written just before the read
+            read_available(0); // a prompt written just before the read
             return State::waiting_for_input;
         }
     }
@@ -262,7 +319,10 @@ void TerminalSession::type(const std::string& keys)
 {
     sleeps_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
-        for (const pid_t pid : processes_of(pid_)) {
+        if (group_.empty()) {
+            group_ = processes_of(pid_);
+        }
+        for (const pid_t pid : group_) {
             sleeps_when_typed_[pid] = read_state(pid).sleeps;
         }
     }
@@ -280,7 +340,7 @@ void TerminalSession::type(const std::string& keys)
             return;
         }
         else {
-            read_available(); // the terminal is full: let the program go on
+            read_available(1000); // the terminal is full: let the program go on
         }
     }
 }

@@ -65,7 +65,7 @@ class TerminalSession {
     static bool waiting_is_detected();
 
   private:
-    void read_available();
+    void read_available(long microseconds);
     bool reap();
     bool blocked_reading_input();
     std::size_t unread_input() const;
@@ -79,6 +79,8 @@ class TerminalSession {
     int signal_ = 0;
     std::string raw_;
     std::map<pid_t, long long> sleeps_when_typed_;
+    std::vector<pid_t> group_; // the program's processes, as last seen in /proc
+    std::chrono::steady_clock::time_point last_scan_;
     std::chrono::steady_clock::time_point last_output_;
 };
 
