@@ -88,8 +88,9 @@ bool copy_file(const std::string& from, const std::string& to)
 }
 
 // The command that runs `program` in `folder`: inside bubblewrap when asked,
-// where it sees the system's programs and libraries read-only, that folder
-// and a private /tmp, and nothing else, with no network. Only what a program
+// where it sees the system's programs and libraries read-only, that folder,
+// a private /tmp, /dev/null and its own /proc (which programs built with
+// AddressSanitizer read), and nothing else, with no network. Only what a program
 // needs to start is bound in: each bind costs time, and a class runs
 // hundreds of programs.
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
@@ -114,9 +115,10 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
     if (is_file("/etc/ld.so.cache")) {
         command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
     }
-    command.insert(command.end(), {"--dev-bind", "/dev/null", "/dev/null", "--tmpfs", "/tmp",
-                                   "--bind", folder, folder, "--chdir", folder, "--unshare-net",
-                                   "--unshare-pid", "--die-with-parent", "--", program});
+    command.insert(command.end(),
+                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--tmpfs", "/tmp",
+                    "--bind", folder, folder, "--chdir", folder, "--unshare-net", "--unshare-pid",
+                    "--die-with-parent", "--", program});
     return command;
 }
 
