@@ -291,7 +291,7 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
     while (true) {
         const std::size_t shown = raw_.size();
         read_available(pause);
-        pause = raw_.size() != shown ? 200 : std::min(pause * 2, 4000L);
+        pause = raw_.size() != shown ? 200 : std::min(pause * 2, 1000L);
         if (raw_.size() > options_.output_bytes) {
             kill_program();
             return State::output_limit;
