@@ -65,6 +65,9 @@ install(FILES README.md HACKING.md ${generated_dir}/copyright ${generated_dir}/c
 foreach(program IN LISTS programs)
     install(FILES ${program}/${program}.cpp DESTINATION ${package_doc_dir}/sources)
 endforeach()
+# The learners' exercises; lessoncheck has their cases (the teachers'
+# answers stay in the source tree).
+install(FILES exercises/README.md DESTINATION ${package_doc_dir}/exercises)
 
 set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_VENDOR "The count-and-repeat authors")
