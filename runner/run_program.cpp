@@ -1,5 +1,7 @@
 #include "run_program.hpp"
 
+#include "posix_start.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>

@@ -49,23 +49,12 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 // `text` with every "\r\n" made "\n".
 std::string crlf_to_lf(const std::string& text);
 
-// The argument vector that execv takes for `command`: pointers into its
-// strings, ended by a null pointer. It lives as long as `command` does.
-std::vector<char*> argv_for(const std::vector<std::string>& command);
-
 // The name of a signal that ends a program, with a few plain words.
 std::string signal_name(int signal);
 
-// In a child, before it starts the program: at most `bytes` of address
-// space (0: no limit).
-void set_memory_limit(std::size_t bytes);
-
 // Held while a program is being started, so that no other thread's program
-// inherits its pipes.
+// inherits its pipes. Hold it too while writing a program file that may be
+// started, so that no program started meanwhile keeps it open for writing.
 std::mutex& start_mutex();
-
-// In a child whose execv of `path` has just failed: writes
-// "cannot start <path>: <reason>" on its standard error.
-void report_cannot_start(const char* path);
 
 } // namespace runner

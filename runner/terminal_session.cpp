@@ -2,6 +2,8 @@
 
 #include "run_program.hpp"
 
+#include "posix_start.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
