@@ -15,7 +15,8 @@ struct RunResult {
     std::string output;            // every byte written to standard output
     std::string errors;            // every byte written to standard error
     int exit_code = -1;            // -1 when the program did not exit by itself
-    int signal = 0;                // the signal that ended it, if one did
+    int signal = 0;                // the signal that ended it, if one did (on
+                                   // Windows: its exception code, 0xC0000005 and so on)
     bool timed_out = false;        // killed: the time limit ran out
     bool hit_output_limit = false; // killed: it wrote more than the output limit
 };
@@ -23,7 +24,8 @@ struct RunResult {
 struct RunLimits {
     std::chrono::milliseconds time = std::chrono::seconds(10);
     std::size_t output_bytes = 1 << 20;
-    std::size_t memory_bytes = 0; // the child's address space; 0: no limit
+    std::size_t memory_bytes = 0; // the child's address space (Windows: its committed
+                                  // memory); 0: no limit
 };
 
 // What the program is started with.
@@ -32,7 +34,8 @@ struct RunOptions {
                                       // closed; std::nullopt: standard input closed
     std::string input_path;           // when set: standard input is this file instead
     bool output_closed = false;       // start with standard output closed
-    bool output_unwritable = false;   // standard output refuses every write: "Broken pipe"
+    bool output_unwritable = false;   // standard output refuses every write: a pipe that
+                                      // nobody reads ("Broken pipe"; Windows: "Invalid argument")
     std::string folder;               // when set: the program starts in this folder
     RunLimits limits;
 };
@@ -41,15 +44,16 @@ struct RunOptions {
 // it writes until it exits. A program that runs past the time limit or
 // writes more than the output limit is killed; the output kept is then at
 // most `limits.output_bytes` long. The program runs in a process group of
-// its own, and the whole group is killed when the run ends, so nothing it
-// starts outlives it. A command that cannot be started writes
+// its own (on Windows: a job object), and the whole group is killed when the
+// run ends, so nothing it starts outlives it. A command that cannot be started writes
 // "cannot start <path>: <reason>" on its standard error and exits with 127.
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
 
 // `text` with every "\r\n" made "\n".
 std::string crlf_to_lf(const std::string& text);
 
-// The name of a signal that ends a program, with a few plain words.
+// The name of a signal (on Windows: an exception code) that ends a program,
+// with a few plain words.
 std::string signal_name(int signal);
 
 // Held while a program is being started, so that no other thread's program

@@ -5,9 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <map>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace runner {
@@ -51,37 +50,20 @@ class TerminalSession {
     std::string screen() const;
 
     // How it ended, once wait_for_input_or_end() has returned State::ended.
-    int exit_code() const
-    {
-        return exit_code_;
-    }
-    int signal() const
-    {
-        return signal_;
-    }
+    int exit_code() const;
+    int signal() const; // the signal (Windows: the exception code) that ended it, or 0
 
     // True when waiting for input is read off the system, not guessed from a
     // quiet period.
     static bool waiting_is_detected();
 
-  private:
-    void read_available(long microseconds);
-    bool reap();
-    bool blocked_reading_input();
-    std::size_t unread_input() const;
+    // Empty when this system can run a program at a terminal; otherwise why
+    // it cannot, in one sentence. The constructor then throws.
+    static std::string unavailable_reason();
 
-    TerminalOptions options_;
-    std::chrono::steady_clock::time_point deadline_;
-    pid_t pid_ = -1;
-    int terminal_ = -1;     // our end of the terminal
-    int program_side_ = -1; // the program's end, kept open to ask how much it has not read
-    int exit_code_ = -1;
-    int signal_ = 0;
-    std::string raw_;
-    std::map<pid_t, long long> sleeps_when_typed_;
-    std::vector<pid_t> group_; // the program's processes, as last seen in /proc
-    std::chrono::steady_clock::time_point last_scan_;
-    std::chrono::steady_clock::time_point last_output_;
+  private:
+    struct Platform; // what each system keeps for one session
+    std::unique_ptr<Platform> platform_;
 };
 
 } // namespace runner

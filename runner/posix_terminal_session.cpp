@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -146,6 +147,39 @@ std::vector<pid_t> processes_of(pid_t leader)
 
 } // namespace
 
+// One session: the program, our end of its terminal, and what it has shown.
+struct TerminalSession::Platform {
+    Platform(const std::vector<std::string>& command, const TerminalOptions& options);
+    ~Platform();
+    State wait_for_input_or_end();
+    void type(const std::string& keys);
+    void kill_program();
+    std::string screen() const;
+
+    void read_available(long microseconds);
+    bool reap();
+    bool blocked_reading_input();
+    std::size_t unread_input() const;
+
+    TerminalOptions options_;
+    Clock::time_point deadline_;
+    pid_t pid_ = -1;
+    int terminal_ = -1;     // our end of the terminal
+    int program_side_ = -1; // the program's end, kept open to ask how much it has not read
+    int exit_code_ = -1;
+    int signal_ = 0;
+    std::string raw_;
+    std::map<pid_t, long long> sleeps_when_typed_;
+    std::vector<pid_t> group_; // the program's processes, as last seen in /proc
+    Clock::time_point last_scan_;
+    Clock::time_point last_output_;
+};
+
+std::string TerminalSession::unavailable_reason()
+{
+    return "";
+}
+
 bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)
@@ -156,8 +190,8 @@ bool TerminalSession::waiting_is_detected()
 #endif
 }
 
-TerminalSession::TerminalSession(const std::vector<std::string>& command,
-                                 const TerminalOptions& options)
+TerminalSession::Platform::Platform(const std::vector<std::string>& command,
+                                    const TerminalOptions& options)
     : options_(options), deadline_(Clock::now() + options.time), last_output_(Clock::now())
 {
     std::vector<char*> argv = argv_for(command);
@@ -186,7 +220,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     program_side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-TerminalSession::~TerminalSession()
+TerminalSession::Platform::~Platform()
 {
     kill_program();
     if (program_side_ >= 0) {
@@ -195,7 +229,7 @@ TerminalSession::~TerminalSession()
     close(terminal_);
 }
 
-void TerminalSession::kill_program()
+void TerminalSession::Platform::kill_program()
 {
     if (pid_ > 0) {
         kill(-pid_, SIGKILL);
@@ -204,7 +238,7 @@ void TerminalSession::kill_program()
     }
 }
 
-void TerminalSession::read_available(long microseconds)
+void TerminalSession::Platform::read_available(long microseconds)
 {
     // select, not poll: poll does not work reliably on a macOS pseudo-terminal.
     timeval timeout = {0, static_cast<decltype(timeval::tv_usec)>(microseconds)};
@@ -222,7 +256,7 @@ void TerminalSession::read_available(long microseconds)
     }
 }
 
-bool TerminalSession::reap()
+bool TerminalSession::Platform::reap()
 {
     if (pid_ <= 0) {
         return true;
@@ -242,7 +276,7 @@ bool TerminalSession::reap()
     return true;
 }
 
-std::size_t TerminalSession::unread_input() const
+std::size_t TerminalSession::Platform::unread_input() const
 {
     int count = 0;
     if (program_side_ < 0 || ioctl(program_side_, FIONREAD, &count) != 0) {
@@ -251,7 +285,7 @@ std::size_t TerminalSession::unread_input() const
     return static_cast<std::size_t>(std::max(count, 0));
 }
 
-bool TerminalSession::blocked_reading_input()
+bool TerminalSession::Platform::blocked_reading_input()
 {
     // The program itself, or (in a sandbox) a process that it started: the
     // ones seen last time first, and a new look through /proc only now and
@@ -285,7 +319,7 @@ bool TerminalSession::blocked_reading_input()
     return false;
 }
 
-TerminalSession::State TerminalSession::wait_for_input_or_end()
+TerminalSession::State TerminalSession::Platform::wait_for_input_or_end()
 {
     // Look often at first, then less and less often while nothing happens:
     // a program that waits goes on waiting, and each look costs the system.
@@ -317,7 +351,7 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
     }
 }
 
-void TerminalSession::type(const std::string& keys)
+void TerminalSession::Platform::type(const std::string& keys)
 {
     sleeps_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
@@ -347,10 +381,48 @@ void TerminalSession::type(const std::string& keys)
     }
 }
 
-std::string TerminalSession::screen() const
+std::string TerminalSession::Platform::screen() const
 {
     // The terminal turns every "\n" into "\r\n" on the way to the screen.
     return crlf_to_lf(raw_);
+}
+
+TerminalSession::TerminalSession(const std::vector<std::string>& command,
+                                 const TerminalOptions& options)
+    : platform_(std::make_unique<Platform>(command, options))
+{
+}
+
+TerminalSession::~TerminalSession() = default;
+
+TerminalSession::State TerminalSession::wait_for_input_or_end()
+{
+    return platform_->wait_for_input_or_end();
+}
+
+void TerminalSession::type(const std::string& keys)
+{
+    platform_->type(keys);
+}
+
+void TerminalSession::kill_program()
+{
+    platform_->kill_program();
+}
+
+std::string TerminalSession::screen() const
+{
+    return platform_->screen();
+}
+
+int TerminalSession::exit_code() const
+{
+    return platform_->exit_code_;
+}
+
+int TerminalSession::signal() const
+{
+    return platform_->signal_;
 }
 
 } // namespace runner

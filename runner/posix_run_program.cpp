@@ -1,0 +1,289 @@
+#include "run_program.hpp"
+
+#include "posix_start.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace runner {
+
+namespace {
+
+void check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        throw std::runtime_error(what + " failed: errno " + std::to_string(errno));
+    }
+}
+
+// A pipe whose ends are closed in the child once it starts the program.
+void make_pipe(int ends[2])
+{
+    check(pipe(ends) == 0, "pipe");
+    for (int i = 0; i < 2; ++i) {
+        check(fcntl(ends[i], F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    }
+}
+
+int open_file(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    check(fd >= 0, "open " + path);
+    return fd;
+}
+
+int milliseconds_until(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+}
+
+// In the child: makes `fd` the stream `target`, or closes `target` when `fd` is -1.
+void become(int fd, int target)
+{
+    if (fd < 0) {
+        close(target);
+    }
+    else {
+        dup2(fd, target);
+    }
+}
+
+// Appends what `fd` has to `kept` when poll saw it ready; closes it, and
+// sets it to -1, once the program has closed its end.
+void collect(int& fd, short revents, std::string& kept)
+{
+    if (fd < 0 || revents == 0) {
+        return;
+    }
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        kept.append(buffer, static_cast<std::size_t>(n));
+    }
+    else if (n == 0 || errno != EINTR) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+
+std::vector<char*> argv_for(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+void set_memory_limit(std::size_t bytes)
+{
+    if (bytes > 0) {
+        const rlimit memory = {bytes, bytes};
+        setrlimit(RLIMIT_AS, &memory);
+    }
+}
+
+std::string signal_name(int signal)
+{
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV (a bad memory access)";
+    case SIGABRT:
+        return "SIGABRT (the program aborted)";
+    case SIGFPE:
+        return "SIGFPE (an arithmetic error, such as an integer division by zero)";
+    case SIGBUS:
+        return "SIGBUS (a bad memory access)";
+    case SIGILL:
+        return "SIGILL (an illegal instruction)";
+    case SIGKILL:
+        return "SIGKILL (killed)";
+    case SIGPIPE:
+        return "SIGPIPE (it wrote to a pipe that nobody reads)";
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
+void report_cannot_start(const char* path)
+{
+    // Between fork and exec: plain writes, no memory allocated.
+    const char* reason = std::strerror(errno);
+    for (const char* piece : {"cannot start ", path, ": ", reason, "\n"}) {
+        const ssize_t ignored = write(STDERR_FILENO, piece, std::strlen(piece));
+        static_cast<void>(ignored); // nothing more can be done if even this fails
+    }
+}
+
+RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
+{
+    // A program that stops reading must not kill the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::vector<char*> argv = argv_for(command);
+
+    // No other thread may start a program while this one's pipes are open
+    // without FD_CLOEXEC, or that program would keep them open.
+    std::unique_lock<std::mutex> starting(start_mutex());
+
+    // The child's ends of its three streams (-1: closed), and ours.
+    int child_in = -1, child_out = -1, child_err = -1;
+    int to_child = -1, from_out = -1, from_err = -1;
+    int ends[2];
+    if (!options.input_path.empty()) {
+        child_in = open_file(options.input_path, O_RDONLY);
+    }
+    else if (options.input) {
+        make_pipe(ends);
+        child_in = ends[0];
+        to_child = ends[1];
+    }
+    if (options.output_unwritable) {
+        make_pipe(ends); // a pipe that nobody reads
+        child_out = ends[1];
+        close(ends[0]);
+    }
+    else if (!options.output_closed) {
+        make_pipe(ends);
+        from_out = ends[0];
+        child_out = ends[1];
+    }
+    make_pipe(ends);
+    from_err = ends[0];
+    child_err = ends[1];
+
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid > 0) {
+        setpgid(pid, pid); // as the child does: whichever comes first
+    }
+    if (pid == 0) {
+        setpgid(0, 0); // a process group of its own, which ends with the run
+        set_memory_limit(options.limits.memory_bytes);
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
+            report_cannot_start(options.folder.c_str());
+            _exit(127);
+        }
+        if (!options.output_unwritable) {
+            std::signal(SIGPIPE, SIG_DFL);
+        }
+        become(child_in, STDIN_FILENO);
+        become(child_out, STDOUT_FILENO);
+        become(child_err, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        report_cannot_start(argv[0]);
+        _exit(127);
+    }
+
+    for (const int fd : {child_in, child_out, child_err}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    starting.unlock();
+    if (to_child >= 0) {
+        fcntl(to_child, F_SETFL, O_NONBLOCK);
+        if (options.input->empty()) {
+            close(to_child);
+            to_child = -1;
+        }
+    }
+
+    RunResult result;
+    const std::string no_input;
+    const std::string& input = options.input ? *options.input : no_input; // not copied
+    std::size_t written = 0;
+    const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
+    int status = 0;
+    bool exited = false;
+    while (from_out >= 0 || from_err >= 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timed_out = true;
+            break;
+        }
+        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+            // It has ended: what it started ends too, and with them their
+            // hold on its output, which is then read to its end.
+            exited = true;
+            kill(-pid, SIGKILL);
+        }
+        pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
+        const int ready = poll(fds, 3, std::min(milliseconds_until(deadline), 20));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        check(ready >= 0, "poll");
+
+        if (to_child >= 0 && fds[2].revents != 0) {
+            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
+            if (n > 0) {
+                written += static_cast<std::size_t>(n);
+            }
+            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+                close(to_child); // all written, or the program closed its end
+                to_child = -1;
+            }
+        }
+
+        // Collect what arrived on standard output and standard error.
+        collect(from_out, fds[0].revents, result.output);
+        collect(from_err, fds[1].revents, result.errors);
+        if (result.output.size() > options.limits.output_bytes ||
+            result.errors.size() > options.limits.output_bytes) {
+            result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
+            result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
+            result.hit_output_limit = true;
+            break;
+        }
+    }
+
+    for (const int fd : {to_child, from_out, from_err}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+
+    if (result.timed_out || result.hit_output_limit) {
+        kill(-pid, SIGKILL);
+        if (!exited) {
+            waitpid(pid, &status, 0);
+        }
+        return result;
+    }
+
+    // Its output streams are closed; the program should be on its way out.
+    while (!exited && waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timed_out = true;
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return result;
+        }
+        usleep(1000);
+    }
+    kill(-pid, SIGKILL); // anything it started and left behind
+    if (WIFEXITED(status)) {
+        result.exit_code = WEXITSTATUS(status);
+    }
+    else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+} // namespace runner

@@ -1,0 +1,265 @@
+// run_program on Windows: CreateProcess with pipes for the three streams, and
+// a job object that holds the program and everything it starts, so that the
+// memory limit holds and nothing outlives the run.
+#include "run_program.hpp"
+
+#include "win32_text.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <windows.h>
+
+namespace runner {
+
+namespace {
+
+// A handle that is closed when it goes out of scope.
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle()
+    {
+        reset();
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    HANDLE get() const
+    {
+        return handle_;
+    }
+    HANDLE* out()
+    {
+        reset();
+        return &handle_;
+    }
+    void reset()
+    {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+        handle_ = nullptr;
+    }
+
+  private:
+    HANDLE handle_ = nullptr;
+};
+
+void check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        throw std::runtime_error(what + " failed: " + windows_message(GetLastError()));
+    }
+}
+
+// A pipe whose end `ours` stays here and whose other end the program inherits.
+void make_pipe(Handle& read_end, Handle& write_end, bool we_read)
+{
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    check(CreatePipe(read_end.out(), write_end.out(), &inheritable, 0) != 0, "CreatePipe");
+    const HANDLE ours = we_read ? read_end.get() : write_end.get();
+    check(SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0) != 0, "SetHandleInformation");
+}
+
+// Reads `from` to its end into `kept`; past `limit` bytes it sets `over`
+// and ends the job, which closes the pipe.
+void read_all(HANDLE from, std::string& kept, std::size_t limit, std::atomic<bool>& over,
+              HANDLE job)
+{
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) != 0 && n > 0) {
+        kept.append(buffer, n);
+        if (kept.size() > limit && !over.exchange(true)) {
+            TerminateJobObject(job, 1);
+        }
+    }
+}
+
+// Writes all of `input` to `to`, then closes it. A program that ends
+// without reading it all closes its end, and the write stops there.
+void write_all(Handle& to, const std::string& input)
+{
+    std::size_t written = 0;
+    while (written < input.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(input.size() - written, 4096));
+        DWORD n = 0;
+        if (WriteFile(to.get(), input.data() + written, chunk, &n, nullptr) == 0) {
+            break;
+        }
+        written += n;
+    }
+    to.reset();
+}
+
+// True for an NTSTATUS code of the kind that a crash leaves as the exit code.
+bool is_exception_code(DWORD code)
+{
+    return (code & 0xF0000000u) == 0xC0000000u;
+}
+
+} // namespace
+
+std::string signal_name(int signal)
+{
+    const std::uint32_t code = static_cast<std::uint32_t>(signal);
+    switch (code) {
+    case 0xC0000005u:
+        return "0xC0000005 (an access violation: a bad memory access)";
+    case 0xC00000FDu:
+        return "0xC00000FD (a stack overflow)";
+    case 0xC0000094u:
+        return "0xC0000094 (an integer division by zero)";
+    case 0xC000001Du:
+        return "0xC000001D (an illegal instruction)";
+    case 0xC0000374u:
+        return "0xC0000374 (the heap was corrupted)";
+    case 0xC0000409u:
+        return "0xC0000409 (the program stopped itself at once: a fast fail)";
+    default: {
+        char name[16];
+        std::snprintf(name, sizeof name, "0x%08X", static_cast<unsigned>(code));
+        return std::string("exception ") + name;
+    }
+    }
+}
+
+RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
+{
+    // A program that crashes must end at once, without a window asking what
+    // to do; the programs started from here inherit this.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+
+    std::wstring command_line;
+    for (const std::string& word : command) {
+        command_line += (command_line.empty() ? L"" : L" ") + quoted_argument(wide(word));
+    }
+
+    // The job: everything in it ends when the job's handle is closed, a
+    // crash ends the program instead of waiting for a debugger, and the
+    // memory limit holds for each process in it.
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    check(job.get() != nullptr, "CreateJobObject");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (options.limits.memory_bytes > 0) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = options.limits.memory_bytes;
+    }
+    check(SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                  sizeof limits) != 0,
+          "SetInformationJobObject");
+
+    // No other thread may start a program while this one's inheritable
+    // pipe ends are open, or that program would keep them open.
+    std::unique_lock<std::mutex> starting(start_mutex());
+    Handle child_in, child_out, child_err, to_child, from_out, from_err, unread;
+    if (!options.input_path.empty()) {
+        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+        *child_in.out() =
+            CreateFileW(wide(options.input_path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                        &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        check(child_in.get() != INVALID_HANDLE_VALUE, "open " + options.input_path);
+    }
+    else if (options.input) {
+        make_pipe(child_in, to_child, false);
+    }
+    if (options.output_unwritable) {
+        make_pipe(unread, child_out, true);
+        unread.reset(); // a pipe that nobody reads
+    }
+    else if (!options.output_closed) {
+        make_pipe(from_out, child_out, true);
+    }
+    make_pipe(from_err, child_err, true);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = child_in.get();
+    startup.hStdOutput = child_out.get();
+    startup.hStdError = child_err.get();
+    PROCESS_INFORMATION process = {};
+    const std::wstring folder = wide(options.folder);
+    const bool started =
+        CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
+    const DWORD start_error = GetLastError();
+    child_in.reset();
+    child_out.reset();
+    child_err.reset();
+    starting.unlock();
+
+    RunResult result;
+    if (!started) {
+        result.errors =
+            "cannot start " + command.front() + ": " + windows_message(start_error) + "\n";
+        result.exit_code = 127;
+        return result;
+    }
+    Handle program(process.hProcess);
+    Handle first_thread(process.hThread);
+    // In the job before it runs a single instruction, so that nothing it
+    // starts can get away.
+    if (AssignProcessToJobObject(job.get(), program.get()) == 0) {
+        const DWORD error = GetLastError();
+        TerminateProcess(program.get(), 1);
+        throw std::runtime_error("AssignProcessToJobObject failed: " + windows_message(error));
+    }
+    ResumeThread(first_thread.get());
+
+    std::atomic<bool> over_limit(false);
+    std::thread writer;
+    if (to_child.get() != nullptr) {
+        writer = std::thread(write_all, std::ref(to_child), std::cref(*options.input));
+    }
+    std::thread output_reader;
+    if (from_out.get() != nullptr) {
+        output_reader = std::thread(read_all, from_out.get(), std::ref(result.output),
+                                    options.limits.output_bytes, std::ref(over_limit), job.get());
+    }
+    std::thread error_reader(read_all, from_err.get(), std::ref(result.errors),
+                             options.limits.output_bytes, std::ref(over_limit), job.get());
+
+    const auto milliseconds = std::max<long long>(options.limits.time.count(), 0);
+    const DWORD waited = WaitForSingleObject(
+        program.get(), static_cast<DWORD>(std::min<long long>(
+                           milliseconds, static_cast<long long>(INFINITE - 1))));
+    result.timed_out = waited != WAIT_OBJECT_0 && !over_limit;
+    // Whatever it started and left behind ends now, and with it the last
+    // hold on its pipes, so the readers come to their end.
+    TerminateJobObject(job.get(), 1);
+    WaitForSingleObject(program.get(), INFINITE);
+    for (std::thread* thread : {&writer, &output_reader, &error_reader}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
+    }
+
+    result.hit_output_limit = over_limit;
+    if (result.hit_output_limit) {
+        result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
+        result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
+    }
+    if (result.timed_out || result.hit_output_limit) {
+        return result;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(program.get(), &code);
+    if (is_exception_code(code)) {
+        result.signal = static_cast<int>(code);
+    }
+    else {
+        result.exit_code = static_cast<int>(code);
+    }
+    return result;
+}
+
+} // namespace runner
