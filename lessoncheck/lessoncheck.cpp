@@ -11,19 +11,23 @@
 #include "terminal_session.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -61,23 +65,35 @@ struct Options {
 
 bool is_folder(const std::string& path)
 {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// True when `stream` goes to a terminal, not to a file or a pipe.
+bool is_terminal(std::FILE* stream)
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
 }
 
 // The folder this program was started from.
 std::string own_folder(const char* argv0)
 {
     std::string path = argv0;
-    if (path.find('/') == std::string::npos) {
+#if defined(_WIN32)
+    const bool has_folder = path.find_first_of("/\\") != std::string::npos;
+#else
+    const bool has_folder = path.find('/') != std::string::npos;
+#endif
+    if (!has_folder) {
         path = lessoncheck::find_on_path(path);
     }
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) {
-        return ".";
-    }
-    path = resolved;
-    return path.substr(0, path.find_last_of('/'));
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+    return error ? "." : resolved.parent_path().string();
 }
 
 // The lessons' cases and the exercises' cases: those installed beside this
@@ -221,6 +237,11 @@ std::string sandbox_sentence(const Settings& settings)
                "system's programs and libraries read-only, that folder and a private /tmp, "
                "nothing else of the file system, and no network.";
     }
+#if defined(_WIN32)
+    return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
+           "could read and change your files, as you can. A job object still bounded its time, "
+           "its memory and every process that it started.";
+#else
     std::string why = settings.bwrap.empty() ? "bwrap is not installed"
                                              : "bwrap is installed but cannot run here";
 #if !defined(__linux__)
@@ -228,6 +249,7 @@ std::string sandbox_sentence(const Settings& settings)
 #endif
     return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
            "): it could read and change your files, as you can.";
+#endif
 }
 
 // Tasks run on a number of threads; a task may add more tasks.
@@ -378,7 +400,7 @@ int main(int argc, char* argv[])
     std::vector<std::vector<lessoncheck::CaseResult>> results(count);
     const unsigned jobs =
         options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
-    const bool show_progress = isatty(STDERR_FILENO) != 0 && count > 1;
+    const bool show_progress = is_terminal(stderr) && count > 1;
     std::size_t cases_done = 0;
     WorkQueue queue;
     for (std::size_t i = 0; i < count; ++i) {
@@ -412,9 +434,13 @@ int main(int argc, char* argv[])
     }
 
     const char* no_colour = std::getenv("NO_COLOR");
-    const bool colour = isatty(STDOUT_FILENO) != 0 && (no_colour == nullptr || *no_colour == '\0');
+    const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
     std::cout << checked.sandbox << "\n";
-    if (!runner::TerminalSession::waiting_is_detected()) {
+    const std::string no_terminal = runner::TerminalSession::unavailable_reason();
+    if (!no_terminal.empty()) {
+        std::cout << no_terminal << "\n";
+    }
+    else if (!runner::TerminalSession::waiting_is_detected()) {
         std::cout << "Waiting for input is told by a quiet period of 300 ms on this system.\n";
     }
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;

@@ -1,17 +1,20 @@
 #include "submission.hpp"
 
 #include "run_program.hpp"
+#include "terminal_session.hpp"
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 namespace lessoncheck {
 
@@ -25,38 +28,56 @@ bool ends_with(const std::string& text, const std::string& end)
 
 bool is_folder(const std::string& path)
 {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 bool is_file(const std::string& path)
 {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 std::string absolute(const std::string& path)
 {
-    if (!path.empty() && path[0] == '/') {
-        return path;
-    }
-    char* here = getcwd(nullptr, 0);
-    const std::string full = std::string(here != nullptr ? here : ".") + "/" + path;
-    std::free(here);
-    return full;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+// True when `path` is a file that this system will start as a program.
+bool can_run(const std::string& path)
+{
+#if defined(_WIN32)
+    return is_file(path) && ends_with(path, ".exe");
+#else
+    return is_file(path) && access(path.c_str(), X_OK) == 0;
+#endif
 }
 
 // A new folder of its own for one submission.
 std::string make_scratch_folder()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/lessoncheck-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch folder: " +
-                                 std::string(std::strerror(errno)));
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error) {
+        throw std::runtime_error("cannot find a folder for temporary files: " + error.message());
     }
-    return pattern;
+    static std::mt19937 random(std::random_device{}());
+    static std::mutex random_mutex;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = "lessoncheck-";
+        {
+            const std::lock_guard<std::mutex> lock(random_mutex);
+            name += std::to_string(random() % 1000000000u);
+        }
+        const std::filesystem::path folder = temporary / name;
+        if (std::filesystem::create_directory(folder, error)) {
+            return folder.string();
+        }
+    }
+    throw std::runtime_error("cannot make a scratch folder in " + temporary.string() + ": " +
+                             error.message());
 }
 
 // Copies the program `from` to `to`. No program may start while the copy
@@ -67,24 +88,26 @@ bool copy_file(const std::string& from, const std::string& to)
     std::ifstream in(from, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    const std::string program = bytes.str();
     if (!in) {
         return false;
     }
     const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
-    const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < program.size()) {
-        const ssize_t n = write(fd, program.data() + written, program.size() - written);
-        if (n <= 0) {
-            break;
+    {
+        std::ofstream out(to, std::ios::binary);
+        out << bytes.str();
+        out.close();
+        if (!out) {
+            return false;
         }
-        written += static_cast<std::size_t>(n);
     }
-    return close(fd) == 0 && written == program.size();
+    std::error_code error;
+    std::filesystem::permissions(
+        to,
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+            std::filesystem::perms::others_exec,
+        error);
+    return !error;
 }
 
 // The command that runs `program` in `folder`: inside bubblewrap when asked,
@@ -99,6 +122,10 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
     if (!settings.sandbox) {
         return {program};
     }
+#if defined(_WIN32)
+    static_cast<void>(folder);
+    return {program};
+#else
     std::vector<std::string> command = {settings.bwrap, "--ro-bind", "/usr", "/usr"};
     for (const std::string top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         char target[4096];
@@ -120,6 +147,7 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
                     "--bind", folder, folder, "--chdir", folder, "--unshare-net", "--unshare-pid",
                     "--die-with-parent", "--", program});
     return command;
+#endif
 }
 
 } // namespace
@@ -142,24 +170,67 @@ std::string status_name(Status status)
 std::string compiler()
 {
     const char* cxx = std::getenv("CXX");
-    return cxx != nullptr && *cxx != '\0' ? cxx : "c++";
+    if (cxx != nullptr && *cxx != '\0') {
+        return cxx;
+    }
+#if defined(_WIN32)
+    // Visual Studio's compiler where a Developer Command Prompt put it on
+    // PATH, else GCC's or Clang's.
+    for (const char* name : {"cl", "g++", "clang++"}) {
+        if (!find_on_path(name).empty()) {
+            return name;
+        }
+    }
+    return "g++";
+#else
+    return "c++";
+#endif
+}
+
+std::vector<std::string> compiler_flags(const std::string& compiler_name)
+{
+    std::string name = std::filesystem::path(compiler_name).stem().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "cl" || name == "clang-cl") {
+        return {"/nologo", "/std:c++17", "/EHsc", "/W4"};
+    }
+    return {"-std=c++17", "-Wall", "-Wextra"};
 }
 
 std::string find_on_path(const std::string& name)
 {
-    if (name.find('/') != std::string::npos) {
-        return access(name.c_str(), X_OK) == 0 ? name : "";
+#if defined(_WIN32)
+    const char separator = ';';
+    const std::vector<std::string> endings = {"", ".exe"};
+    const bool has_folder = name.find_first_of("/\\") != std::string::npos;
+#else
+    const char separator = ':';
+    const std::vector<std::string> endings = {""};
+    const bool has_folder = name.find('/') != std::string::npos;
+#endif
+    std::vector<std::string> folders;
+    if (has_folder) {
+        folders.push_back("");
     }
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string candidate = folders.substr(start, end - start) + "/" + name;
-        if (end > start && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
+    else {
+        const char* path = std::getenv("PATH");
+        const std::string all = path != nullptr ? path : "/usr/bin:/bin";
+        std::size_t start = 0;
+        while (start <= all.size()) {
+            const std::size_t end = std::min(all.find(separator, start), all.size());
+            if (end > start) {
+                folders.push_back(all.substr(start, end - start) + "/");
+            }
+            start = end + 1;
         }
-        start = end + 1;
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& ending : endings) {
+            if (can_run(folder + name + ending)) {
+                return folder + name + ending;
+            }
+        }
     }
     return "";
 }
@@ -167,7 +238,8 @@ std::string find_on_path(const std::string& name)
 Prepared::~Prepared()
 {
     if (!folder.empty()) {
-        runner::run_program({"/bin/rm", "-rf", folder});
+        std::error_code error;
+        std::filesystem::remove_all(folder, error); // what is left stays in the temporary folder
     }
 }
 
@@ -178,7 +250,11 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     submission.given = given;
     submission.program = program;
     prepared.folder = make_scratch_folder();
+#if defined(_WIN32)
+    const std::string executable = prepared.folder + "/" + program + ".exe";
+#else
     const std::string executable = prepared.folder + "/" + program;
+#endif
 
     // What was handed in: a folder, a source file or a program.
     std::string source;
@@ -188,8 +264,11 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
         if (is_file(inside + ".cpp")) {
             source = inside + ".cpp";
         }
-        else if (is_file(inside) && access(inside.c_str(), X_OK) == 0) {
+        else if (can_run(inside)) {
             built = inside;
+        }
+        else if (can_run(inside + ".exe")) {
+            built = inside + ".exe";
         }
         else {
             submission.status = Status::cannot_start;
@@ -206,7 +285,11 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
 
     if (!source.empty()) {
-        submission.compiled_with = compiler() + " -std=c++17 -Wall -Wextra";
+        const std::vector<std::string> flags = compiler_flags(compiler());
+        submission.compiled_with = compiler();
+        for (const std::string& flag : flags) {
+            submission.compiled_with += " " + flag;
+        }
         if (!is_file(source)) {
             submission.status = Status::compile_error;
             submission.problem = "there is no file " + source;
@@ -221,9 +304,17 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
         runner::RunOptions options;
         options.input = "";
         options.limits.time = std::chrono::seconds(120);
-        const runner::RunResult compiled = runner::run_program(
-            {compiler_path, "-std=c++17", "-Wall", "-Wextra", "-o", executable, absolute(source)},
-            options);
+        std::vector<std::string> command = {compiler_path};
+        command.insert(command.end(), flags.begin(), flags.end());
+        if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
+            command.insert(command.end(),
+                           {"/Fe:" + executable, "/Fo:" + prepared.folder + "/", absolute(source)});
+        }
+        else {
+            command.insert(command.end(), {"-o", executable, absolute(source)});
+        }
+        options.folder = prepared.folder;
+        const runner::RunResult compiled = runner::run_program(command, options);
         submission.compiler_messages = compiled.output + compiled.errors;
         if (compiled.exit_code != 0) {
             submission.status = Status::compile_error;
@@ -232,12 +323,12 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
         }
     }
     else {
-        const bool runnable = access(built.c_str(), X_OK) == 0;
-        const std::string reason = std::strerror(errno);
-        if (!runnable || !is_file(built)) {
+        if (!can_run(built)) {
             submission.status = Status::cannot_start;
-            submission.problem =
-                built + ": " + (runnable || is_file(built) ? "not a program it can run" : reason);
+            submission.problem = built + ": " +
+                                 (!std::filesystem::exists(built) ? "there is no such file"
+                                  : is_file(built)                ? "not a program it can run"
+                                                                  : "not a file");
             return;
         }
         if (!copy_file(built, executable)) {
@@ -253,7 +344,7 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
 {
     CaseResult result;
     result.run = &run;
-    result.at_terminal = true;
+    result.at_terminal = runner::TerminalSession::unavailable_reason().empty();
     result.ran = runner::run_case(prepared.command, run, settings.limits, result.at_terminal,
                                   prepared.folder);
     if (settings.sandbox) {

@@ -63,8 +63,13 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
 // The submission's status once all its cases have been checked.
 void settle(Submission& submission);
 
-// The compiler that a .cpp file is compiled with: $CXX, else c++.
+// The compiler that a .cpp file is compiled with: $CXX, else c++ (on
+// Windows: cl where a Developer Command Prompt has put it on PATH, else g++,
+// else clang++).
 std::string compiler();
+
+// Its flags: C++17 with its usual warnings.
+std::vector<std::string> compiler_flags(const std::string& compiler_name);
 
 // The full path of `name` on PATH, or "" when it is not there.
 std::string find_on_path(const std::string& name);

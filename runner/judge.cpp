@@ -179,6 +179,10 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
     options.limits.output_bytes = limits.output_bytes;
     options.limits.memory_bytes = limits.memory_bytes;
     result.pipe = run_program(full, options);
+#if defined(_WIN32)
+    // A Windows program writes each line end as "\r\n", the cases as "\n".
+    result.pipe.output = crlf_to_lf(result.pipe.output);
+#endif
 
     result.at_terminal = at_terminal;
     if (!at_terminal) {

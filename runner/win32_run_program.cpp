@@ -162,10 +162,11 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     std::unique_lock<std::mutex> starting(start_mutex());
     Handle child_in, child_out, child_err, to_child, from_out, from_err, unread;
     if (!options.input_path.empty()) {
+        // FILE_FLAG_BACKUP_SEMANTICS: a folder opens too, and its reads then fail.
         SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
         *child_in.out() =
             CreateFileW(wide(options.input_path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                        &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                        &inheritable, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         check(child_in.get() != INVALID_HANDLE_VALUE, "open " + options.input_path);
     }
     else if (options.input) {

@@ -1,5 +1,6 @@
-// Every case file under cases/: each program, run through a pipe and at a
-// terminal, must show exactly the case's screen and exit with its status.
+// Every case file under cases/: each program, run through a pipe, and at a
+// terminal (where the pipe run is made again beside it), must show exactly
+// the case's screen and exit with its status.
 // A failure is reported as lessoncheck reports it to a learner.
 #include "programs.hpp"
 
@@ -49,21 +50,34 @@ std::string test_name(const testing::TestParamInfo<NamedCase>& info)
 
 class CaseFile : public testing::TestWithParam<NamedCase> {};
 
-TEST_P(CaseFile, ShowsItsScreen)
+// Runs the case's program through a pipe, and at a terminal when asked, and
+// checks every byte that it shows and its exit status.
+void check_case(const Case& run, bool at_terminal)
 {
-    const Case& run = GetParam().run;
     CaseLimits limits;
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
-    CaseRun result =
-        run_case(program_command(run.program), run, limits, !programs_run_through_a_launcher());
+    CaseRun result = run_case(program_command(run.program), run, limits, at_terminal);
     result.pipe.output = with_unix_line_ends(result.pipe.output);
     const Verdict verdict = judge(run, result);
     EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
     EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";
-    if (!result.at_terminal) {
-        std::cout << "(through a pipe only: the programs run through a launcher)\n";
+}
+
+TEST_P(CaseFile, ThroughAPipe)
+{
+    check_case(GetParam().run, false);
+}
+
+TEST_P(CaseFile, AtATerminal)
+{
+    if (programs_run_through_a_launcher()) {
+        GTEST_SKIP() << "the programs run through a launcher, not as processes of this system";
     }
+    if (!TerminalSession::unavailable_reason().empty()) {
+        GTEST_SKIP() << TerminalSession::unavailable_reason();
+    }
+    check_case(GetParam().run, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaseFile, testing::ValuesIn(all_cases()), test_name);

@@ -1,10 +1,13 @@
-// The limits that keep a faulty program from stalling the suite.
+// The limits that keep a faulty program from stalling the suite, tried on a
+// helper program that misbehaves on purpose.
 #include "run_program.hpp"
 #include "terminal_session.hpp"
 
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -13,12 +16,27 @@ using runner::RunOptions;
 using runner::TerminalSession;
 using State = TerminalSession::State;
 
+std::vector<std::string> helper(const std::string& mode)
+{
+    return {HELPER_PATH, mode};
+}
+
+#if defined(_WIN32)
+constexpr const char* kMissingFileReason = ""; // Windows' words differ from version to version
+constexpr int kBadMemoryAccess = static_cast<int>(0xC0000005u);
+const std::string kBadMemoryAccessName = "0xC0000005 (an access violation: a bad memory access)";
+#else
+constexpr const char* kMissingFileReason = "No such file or directory";
+constexpr int kBadMemoryAccess = SIGSEGV;
+const std::string kBadMemoryAccessName = "SIGSEGV (a bad memory access)";
+#endif
+
 TEST(RunProgram, KillsAProgramThatRunsPastTheTimeLimit)
 {
     RunOptions options;
     options.limits.time = std::chrono::milliseconds(300);
     const auto started = std::chrono::steady_clock::now();
-    const auto run = run_program({"/bin/sleep", "30"}, options);
+    const auto run = run_program(helper("sleep"), options);
     EXPECT_TRUE(run.timed_out);
     EXPECT_EQ(run.exit_code, -1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -28,44 +46,59 @@ TEST(RunProgram, KillsAProgramThatFloodsItsOutput)
 {
     RunOptions options;
     options.limits.output_bytes = 10000;
-    const auto run = run_program({"/usr/bin/yes"}, options);
+    const auto run = run_program(helper("flood"), options);
     EXPECT_TRUE(run.hit_output_limit);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.output.size(), 10000U);
-    EXPECT_EQ(run.output.substr(0, 4), "y\ny\n");
+    EXPECT_EQ(runner::crlf_to_lf(run.output).substr(0, 4), "y\ny\n");
 }
 
 TEST(RunProgram, SaysWhyAProgramCannotStart)
 {
     const auto run = run_program({"/nonexistent/bumpshow"});
-    EXPECT_EQ(run.errors, "cannot start /nonexistent/bumpshow: No such file or directory\n");
+    const std::string start = "cannot start /nonexistent/bumpshow: ";
+    EXPECT_EQ(run.errors.substr(0, start.size()), start);
+    EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
+    if (*kMissingFileReason != '\0') {
+        EXPECT_EQ(run.errors, start + kMissingFileReason + "\n");
+    }
     EXPECT_EQ(run.exit_code, 127);
 }
 
 TEST(RunProgram, EndsWhatTheProgramStarted)
 {
-    // The shell leaves a sleep behind it; the run must not wait for it or leave it running.
+    // The helper leaves a sleeping copy behind it, holding its output open;
+    // the run must not wait for it or leave it running.
     const auto started = std::chrono::steady_clock::now();
-    const auto run = run_program({"/bin/sh", "-c", "sleep 30 & echo started"});
-    EXPECT_EQ(run.output, "started\n");
+    const auto run = run_program(helper("leave-child"));
+    EXPECT_EQ(runner::crlf_to_lf(run.output), "started\n");
+    EXPECT_EQ(run.exit_code, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST(RunProgram, NamesTheSignalThatEndedTheProgram)
+TEST(RunProgram, NamesWhatEndedAProgramThatCrashed)
 {
-    const auto run = run_program({"/bin/sh", "-c", "kill -SEGV $$"});
-    EXPECT_EQ(run.signal, SIGSEGV);
-    EXPECT_EQ(runner::signal_name(run.signal), "SIGSEGV (a bad memory access)");
+    const auto run = run_program(helper("crash"));
+    EXPECT_EQ(run.signal, kBadMemoryAccess);
+    EXPECT_EQ(runner::signal_name(run.signal), kBadMemoryAccessName);
+    EXPECT_EQ(run.exit_code, -1);
 }
 
-// cat waits for each line, echoes it, and ends at Ctrl-D.
+// Skips a terminal test where this system has no terminal runs, saying why.
+#define SKIP_WITHOUT_A_TERMINAL()                                                                  \
+    if (!TerminalSession::unavailable_reason().empty()) {                                          \
+        GTEST_SKIP() << TerminalSession::unavailable_reason();                                     \
+    }
+
+// The helper waits for each line, writes it back, and ends at Ctrl-D.
 TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
 {
-    TerminalSession session({"/bin/cat"});
+    SKIP_WITHOUT_A_TERMINAL();
+    TerminalSession session(helper("echo"));
     ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
     session.type("one\n");
     ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
-    EXPECT_EQ(session.screen(), "one\none\n"); // the echo, then cat's copy
+    EXPECT_EQ(session.screen(), "one\none\n"); // the echo, then the helper's copy
     session.type("\x04");
     ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
     EXPECT_EQ(session.exit_code(), 0);
@@ -73,9 +106,10 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
 
 TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
 {
+    SKIP_WITHOUT_A_TERMINAL();
     runner::TerminalOptions options;
     options.time = std::chrono::milliseconds(300);
-    TerminalSession session({"/bin/sh", "-c", "while :; do :; done"}, options);
+    TerminalSession session(helper("spin"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
 }
 

@@ -12,6 +12,13 @@ std::string environment(const char* name)
     return value != nullptr ? value : "";
 }
 
+// ".exe" for Windows programs, else nothing.
+std::string program_suffix()
+{
+    const char* suffix = std::getenv("TEST_PROGRAM_SUFFIX");
+    return suffix != nullptr ? suffix : PROGRAM_SUFFIX;
+}
+
 } // namespace
 
 std::chrono::milliseconds program_time_limit()
@@ -37,7 +44,7 @@ std::vector<std::string> program_command(const std::string& name)
     if (programs_run_through_a_launcher()) {
         command.push_back(environment("TEST_PROGRAM_LAUNCHER"));
     }
-    command.push_back(folder + "/" + name + environment("TEST_PROGRAM_SUFFIX"));
+    command.push_back(folder + "/" + name + program_suffix());
     return command;
 }
 
@@ -48,7 +55,7 @@ bool programs_run_through_a_launcher()
 
 bool programs_are_windows_programs()
 {
-    return environment("TEST_PROGRAM_SUFFIX") == ".exe";
+    return program_suffix() == ".exe";
 }
 
 std::string with_unix_line_ends(const std::string& output)

@@ -1,0 +1,74 @@
+// A program for the runner's own tests, the same on every system: each mode
+// misbehaves in one way that the runner must survive.
+//   runner_helper sleep         sleeps for 30 s
+//   runner_helper flood         writes "y" lines for ever
+//   runner_helper crash         ends with a bad memory access
+//   runner_helper leave-child   starts a sleeping copy of itself, says "started", and ends
+//   runner_helper echo          writes back each line it reads, until the end of its input
+//   runner_helper spin          computes for ever, writing and reading nothing
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+int main(int argc, char* argv[])
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "sleep") {
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+    }
+    else if (mode == "flood") {
+        while (std::cout << "y\n") {
+        }
+    }
+    else if (mode == "crash") {
+#if defined(_WIN32)
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+#else
+        std::raise(SIGSEGV);
+#endif
+    }
+    else if (mode == "leave-child") {
+#if defined(_WIN32)
+        // The copy inherits standard output, and so holds it open.
+        std::string command = std::string("\"") + argv[0] + "\" sleep";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &startup, &process) == 0) {
+            return 2;
+        }
+#else
+        if (fork() == 0) {
+            execl(argv[0], argv[0], "sleep", static_cast<char*>(nullptr));
+            _exit(2);
+        }
+#endif
+        std::cout << "started" << std::endl;
+    }
+    else if (mode == "echo") {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::cout << line << std::endl;
+        }
+    }
+    else if (mode == "spin") {
+        volatile unsigned long long turns = 0;
+        while (true) {
+            turns = turns + 1;
+        }
+    }
+    else {
+        std::cerr << "runner_helper: unknown mode " << mode << "\n";
+        return 2;
+    }
+    return 0;
+}
