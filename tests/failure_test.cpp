@@ -30,12 +30,21 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// macOS accepts RLIMIT_AS but does not enforce it.
-#if defined(__APPLE__)
-constexpr bool kMemoryLimitHolds = false;
-#else
-constexpr bool kMemoryLimitHolds = true;
-#endif
+// True when this system holds a program to a memory limit: macOS accepts
+// RLIMIT_AS but does not enforce it, and wine accepts a job object's limit
+// but does not enforce it either. Tried once on a helper that uses 256 MiB.
+bool memory_limit_holds()
+{
+    static const bool holds = [] {
+        RunOptions options;
+        const auto unlimited = run_program({HELPER_PATH, "allocate"}, options);
+        EXPECT_EQ(with_unix_line_ends(unlimited.output), "x\n") << "the helper itself fails";
+        options.limits.memory_bytes = 64 << 20;
+        const auto limited = run_program({HELPER_PATH, "allocate"}, options);
+        return with_unix_line_ends(limited.output) != "x\n";
+    }();
+    return holds;
+}
 
 // Checks the one line a program writes on standard error when it fails,
 // for example "stopmean: write error: Broken pipe". Windows programs give
@@ -211,7 +220,7 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
         if (kAddressSanitizer) {
             GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
         }
-        if (!kMemoryLimitHolds) {
+        if (!memory_limit_holds()) {
             GTEST_SKIP() << "this system does not enforce a limit on a program's memory";
         }
         if (testing_support::programs_run_through_a_launcher()) {

@@ -1,4 +1,4 @@
-// expect: prompt-not-shown
+// expect: prompt-not-shown, through a pipe: passed
 // "Fast input and output" copied from the web: the prompts are never shown in time.
 #include <iomanip>
 #include <iostream>

@@ -6,11 +6,14 @@
 //   runner_helper leave-child   starts a sleeping copy of itself, says "started", and ends
 //   runner_helper echo          writes back each line it reads, until the end of its input
 //   runner_helper spin          computes for ever, writing and reading nothing
+//   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
+//                               memory limit it fails, where the limit holds
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -65,6 +68,10 @@ int main(int argc, char* argv[])
         while (true) {
             turns = turns + 1;
         }
+    }
+    else if (mode == "allocate") {
+        std::vector<char> block(256 << 20, 'x'); // every page of it written
+        std::cout << block[block.size() / 2] << "\n";
     }
     else {
         std::cerr << "runner_helper: unknown mode " << mode << "\n";
