@@ -71,9 +71,6 @@ TEST_P(CaseFile, ThroughAPipe)
 
 TEST_P(CaseFile, AtATerminal)
 {
-    if (programs_run_through_a_launcher()) {
-        GTEST_SKIP() << "the programs run through a launcher, not as processes of this system";
-    }
     if (!TerminalSession::unavailable_reason().empty()) {
         GTEST_SKIP() << TerminalSession::unavailable_reason();
     }

@@ -158,9 +158,7 @@ TEST_P(WriteErrorInAReader, EndsItAtOnceWithTheWritesReason)
     }
     options.input = input;
     options.output_unwritable = true;
-    if (!testing_support::programs_run_through_a_launcher()) {
-        options.limits.time = std::chrono::seconds(1);
-    }
+    options.limits.time = std::chrono::seconds(1);
     const auto run = run_program(command_with(row.program), options);
     EXPECT_FALSE(run.timed_out) << "still running after the time limit";
     expect_report(run.errors, row.program, "write", "Broken pipe");
@@ -222,9 +220,6 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
         }
         if (!memory_limit_holds()) {
             GTEST_SKIP() << "this system does not enforce a limit on a program's memory";
-        }
-        if (testing_support::programs_run_through_a_launcher()) {
-            GTEST_SKIP() << "the launcher needs more memory than the limit leaves";
         }
         options.input = row.huge_input + std::string(100 << 20, '1') + "\n";
         options.limits.memory_bytes = 64 << 20;

@@ -14,7 +14,7 @@ namespace testing_support {
 
 using namespace runner;
 
-// The time limit for one run of a program: longer through a launcher.
+// The time limit for one run of a program.
 std::chrono::milliseconds program_time_limit();
 
 // Options with that time limit, for one run of a program.
@@ -22,16 +22,11 @@ RunOptions program_options();
 
 // The command that starts one of this project's programs, by its name.
 //
-// The programs are the ones built beside the tests, unless these variables
-// name others: TEST_PROGRAM_DIR (their folder), TEST_PROGRAM_SUFFIX (".exe")
-// and TEST_PROGRAM_LAUNCHER (a program that starts them, such as wine).
+// The programs are the ones built beside the tests, unless TEST_PROGRAM_DIR
+// names another folder of them (built with libc++, say).
 std::vector<std::string> program_command(const std::string& name);
 
-// True when the programs run through a launcher: they are then not
-// processes of this system, and the pseudo-terminal runs are left out.
-bool programs_run_through_a_launcher();
-
-// True when the programs are Windows programs (TEST_PROGRAM_SUFFIX is ".exe").
+// True when the programs are Windows programs.
 bool programs_are_windows_programs();
 
 // What a program wrote, with Windows' "\r\n" line ends made "\n" when the
