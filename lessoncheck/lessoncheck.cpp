@@ -252,6 +252,21 @@ std::string sandbox_sentence(const Settings& settings)
 #endif
 }
 
+// Whether each case ran at a terminal as well as through a pipe, and how
+// waiting for input was told there.
+std::string terminal_sentence()
+{
+    const std::string no_terminal = runner::TerminalSession::unavailable_reason();
+    if (!no_terminal.empty()) {
+        return no_terminal;
+    }
+    if (!runner::TerminalSession::waiting_is_detected()) {
+        return "Each case ran at a terminal and through a pipe; at the terminal, waiting for "
+               "input was told by a quiet period of 300 ms.";
+    }
+    return "Each case ran at a terminal and through a pipe.";
+}
+
 // Tasks run on a number of threads; a task may add more tasks.
 class WorkQueue {
   public:
@@ -390,6 +405,7 @@ int main(int argc, char* argv[])
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
     checked.sandbox = sandbox_sentence(settings);
+    checked.terminal = terminal_sentence();
 
     // Make every submission ready and check every case of each, on up to
     // `jobs` threads: a submission's cases are checked as soon as it is
@@ -436,12 +452,9 @@ int main(int argc, char* argv[])
     const char* no_colour = std::getenv("NO_COLOR");
     const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
     std::cout << checked.sandbox << "\n";
-    const std::string no_terminal = runner::TerminalSession::unavailable_reason();
-    if (!no_terminal.empty()) {
-        std::cout << no_terminal << "\n";
-    }
-    else if (!runner::TerminalSession::waiting_is_detected()) {
-        std::cout << "Waiting for input is told by a quiet period of 300 ms on this system.\n";
+    if (!runner::TerminalSession::unavailable_reason().empty() ||
+        !runner::TerminalSession::waiting_is_detected()) {
+        std::cout << checked.terminal << "\n";
     }
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
     for (const Submission& submission : checked.submissions) {

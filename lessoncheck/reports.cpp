@@ -157,7 +157,8 @@ std::string html_report(const Class& checked)
         << "pre { background: #f4f4f4; padding: 0.6em; overflow-x: auto; }\n"
         << "</style>\n</head>\n<body>\n"
         << "<h1>lessoncheck: " << html_text(checked.program) << "</h1>\n"
-        << "<p>Cases: " << html_text(checked.level) << ". " << html_text(checked.sandbox)
+        << "<p>Cases: " << html_text(checked.level) << ". " << html_text(checked.sandbox) << " "
+        << html_text(checked.terminal)
         << "</p>\n<table id=\"class\">\n<tr><th>submission</th><th>status</th>";
     for (const runner::Case& run : checked.cases) {
         out << "<th class=\"case\">" << html_text(run.name) << "</th>";
@@ -190,7 +191,8 @@ std::string json_report(const Class& checked)
     std::ostringstream out;
     out << "{\"program\": " << json_text(checked.program)
         << ", \"level\": " << json_text(checked.level)
-        << ", \"sandbox\": " << json_text(checked.sandbox) << ", \"submissions\": [";
+        << ", \"sandbox\": " << json_text(checked.sandbox)
+        << ", \"terminal\": " << json_text(checked.terminal) << ", \"submissions\": [";
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << (s > 0 ? ", " : "") << "\n  {\"submission\": " << json_text(submission.given)

@@ -11,8 +11,9 @@ namespace lessoncheck {
 
 struct Class {
     std::string program;
-    std::string level;   // "lesson" or "all"
-    std::string sandbox; // one sentence: how the programs were run
+    std::string level;    // "lesson" or "all"
+    std::string sandbox;  // one sentence: how the programs were run
+    std::string terminal; // one sentence: whether each case ran at a terminal too
     std::vector<runner::Case> cases;
     std::vector<Submission> submissions;
 };
