@@ -35,6 +35,7 @@ int main(int argc, char* argv[])
 #if defined(_WIN32)
         RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
 #else
+        std::signal(SIGSEGV, SIG_DFL); // not AddressSanitizer's report: the system's own end
         std::raise(SIGSEGV);
 #endif
     }
