@@ -184,6 +184,10 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
     result.pipe.output = crlf_to_lf(result.pipe.output);
 #endif
 
+    // A case whose keys this system's terminal cannot type runs through the pipe only.
+    for (const Keystrokes& keys : run.typing) {
+        at_terminal = at_terminal && TerminalSession::can_type(keys.keys);
+    }
     result.at_terminal = at_terminal;
     if (!at_terminal) {
         return result;

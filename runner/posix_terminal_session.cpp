@@ -180,6 +180,11 @@ std::string TerminalSession::unavailable_reason()
     return "";
 }
 
+bool TerminalSession::can_type(const std::string&)
+{
+    return true;
+}
+
 bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)

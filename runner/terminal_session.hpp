@@ -37,7 +37,8 @@ class TerminalSession {
     // Waits until the program waits for input or ends. On Linux, "waits for
     // input" is read off /proc: the program is blocked reading its standard
     // input and nothing typed is left unread. Elsewhere it is a quiet
-    // period: nothing written for 300 ms and nothing typed left unread.
+    // period: nothing written for 300 ms and nothing typed left unread (on
+    // Windows: nothing written or typed for 300 ms).
     State wait_for_input_or_end();
 
     // Types `keys` as they are: "\n" is Enter, "\x04" is Ctrl-D.
@@ -56,6 +57,12 @@ class TerminalSession {
     // True when waiting for input is read off the system, not guessed from a
     // quiet period.
     static bool waiting_is_detected();
+
+    // False for keys that this system's terminal cannot type as a case
+    // means them: a Windows console has no Ctrl-D ("\x04"), ends its input
+    // with Ctrl-Z and Enter, which it shows as "^Z", and may echo a tab as
+    // "^I".
+    static bool can_type(const std::string& keys);
 
     // Empty when this system can run a program at a terminal; otherwise why
     // it cannot, in one sentence. The constructor then throws.

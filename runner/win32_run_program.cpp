@@ -189,10 +189,20 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     startup.hStdError = child_err.get();
     PROCESS_INFORMATION process = {};
     const std::wstring folder = wide(options.folder);
-    const bool started =
-        CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
-    const DWORD start_error = GetLastError();
+    bool started = false;
+    DWORD start_error = 0;
+    // wine now and then fails a start with "Internal error" when many
+    // programs start at once; a second try then starts it.
+    for (int tries = 0; tries < 3 && !started; ++tries) {
+        started = CreateProcessW(
+                      nullptr, &command_line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
+        start_error = started ? 0 : GetLastError();
+        if (start_error != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+        Sleep(20);
+    }
     child_in.reset();
     child_out.reset();
     child_err.reset();

@@ -1,21 +1,365 @@
-// TerminalSession on Windows: not there yet. Windows' pseudo console
-// (ConPTY) could give one, but it is not wired in: tried under wine 8, a
-// program started on one saw the end of its input at its first read, so
-// nothing here could check it. Until then every check on Windows is made
-// through a pipe, and whoever asks is told why.
+// TerminalSession on Windows: the program runs on a pseudo console (ConPTY),
+// started through runner-console, which hands it the console as its
+// standard input and output. The console sends back what it shows as text
+// with terminal escape sequences; a small screen model turns that back into
+// lines. Waiting for input is told by a quiet period: nothing written and
+// nothing typed for 300 ms, in which the program's processes used almost no
+// processor time (a program that computes is not waiting).
+#define NTDDI_VERSION 0x0A000006 // Windows 10 1809, the first with ConPTY
 #include "terminal_session.hpp"
 
+#include "run_program.hpp"
+#include "win32_text.hpp"
+
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
+#include <thread>
+#include <windows.h>
+
+#include <tlhelp32.h> // after <windows.h>, which it needs
 
 namespace runner {
 
-struct TerminalSession::Platform {};
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
+constexpr SHORT kColumns = 200; // wider than any line of the cases: no line wraps
+constexpr SHORT kRows = 500;    // taller than any screen of the cases: nothing scrolls
+
+// runner-console beside this program, where the install puts it, else
+// where the build put it.
+std::wstring console_program()
+{
+    wchar_t own[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
+    std::wstring folder(own, length);
+    folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
+    for (const std::wstring& candidate :
+         {folder + L"runner-console.exe", wide(RUNNER_CONSOLE_PATH)}) {
+        if (GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return candidate;
+        }
+    }
+    return L"";
+}
+
+// What a terminal shows, rebuilt from the text and escape sequences that
+// the console sends: the cells that were written, and the cursor.
+class Screen {
+  public:
+    void feed(const std::string& bytes)
+    {
+        for (const char c : bytes) {
+            step(c);
+        }
+    }
+
+    // The lines as a POSIX terminal's screen would give them: each line up
+    // to its last written cell, and the cursor's line up to the cursor, so
+    // that a prompt's last space counts.
+    std::string text() const
+    {
+        std::size_t last = row_;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (rows_[r].find_first_not_of('\0') != std::string::npos) {
+                last = std::max(last, r);
+            }
+        }
+        std::string shown;
+        for (std::size_t r = 0; r <= last; ++r) {
+            std::string line = r < rows_.size() ? rows_[r] : "";
+            line.erase(line.find_last_not_of('\0') + 1);
+            if (r == row_ && line.size() < column_) {
+                line.resize(column_, ' ');
+            }
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            shown += line;
+            if (r < last) {
+                shown += '\n';
+            }
+        }
+        return shown;
+    }
+
+  private:
+    void step(char c)
+    {
+        if (state_ == State::escape) {
+            state_ = c == '[' ? State::csi : c == ']' ? State::osc : State::text;
+            parameters_.clear();
+            return;
+        }
+        if (state_ == State::osc) { // a window title: up to BEL or ESC
+            if (c == '\a' || c == '\x1b') {
+                state_ = c == '\x1b' ? State::escape : State::text;
+            }
+            return;
+        }
+        if (state_ == State::csi) {
+            if ((c >= '0' && c <= '9') || c == ';' || c == '?') {
+                parameters_ += c;
+            }
+            else {
+                command(c);
+                state_ = State::text;
+            }
+            return;
+        }
+        switch (c) {
+        case '\x1b':
+            state_ = State::escape;
+            break;
+        case '\r':
+            column_ = 0;
+            break;
+        case '\n':
+            ++row_;
+            break;
+        case '\b':
+            column_ = column_ > 0 ? column_ - 1 : 0;
+            break;
+        case '\t':
+            column_ = (column_ / 8 + 1) * 8;
+            break;
+        case '\a':
+            break;
+        default:
+            cell() = c;
+            ++column_;
+        }
+    }
+
+    // The first number of the sequence's parameters, or `otherwise`.
+    std::size_t number(std::size_t index, std::size_t otherwise) const
+    {
+        std::size_t start = parameters_.find_first_not_of('?');
+        for (std::size_t i = 0; i < index && start != std::string::npos; ++i) {
+            start = parameters_.find(';', start);
+            start = start == std::string::npos ? start : start + 1;
+        }
+        if (start == std::string::npos || start >= parameters_.size() ||
+            parameters_[start] == ';') {
+            return otherwise;
+        }
+        return static_cast<std::size_t>(std::stoul(parameters_.substr(start)));
+    }
+
+    void command(char final)
+    {
+        switch (final) {
+        case 'C': // forward: how the console writes spaces, so blank cells become spaces
+            for (std::size_t i = 0, n = number(0, 1); i < n; ++i, ++column_) {
+                if (cell() == '\0') {
+                    cell() = ' ';
+                }
+            }
+            break;
+        case 'D': // back
+            column_ -= std::min(column_, number(0, 1));
+            break;
+        case 'A': // up
+            row_ -= std::min(row_, number(0, 1));
+            break;
+        case 'B': // down
+            row_ += number(0, 1);
+            break;
+        case 'G': // to a column
+            column_ = number(0, 1) - 1;
+            break;
+        case 'H': // to a place
+        case 'f':
+            row_ = number(0, 1) - 1;
+            column_ = number(1, 1) - 1;
+            break;
+        case 'K': // erase in the line
+            erase_line(number(0, 0));
+            break;
+        case 'X': // erase characters
+            for (std::size_t i = 0; i < number(0, 1); ++i) {
+                line().resize(std::max(line().size(), column_ + i + 1), '\0');
+                line()[column_ + i] = '\0';
+            }
+            break;
+        case 'J': // erase in the screen
+            if (number(0, 0) == 2) {
+                rows_.clear();
+            }
+            else if (number(0, 0) == 0) {
+                erase_line(0);
+                rows_.resize(std::min(rows_.size(), row_ + 1));
+            }
+            break;
+        default: // colours, the cursor's visibility and modes: nothing on the screen
+            break;
+        }
+    }
+
+    void erase_line(std::size_t how)
+    {
+        std::string& here = line();
+        if (how == 0) {
+            here.resize(std::min(here.size(), column_));
+        }
+        else if (how == 1) {
+            std::fill(here.begin(),
+                      here.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(here.size(), column_ + 1)),
+                      '\0');
+        }
+        else {
+            here.clear();
+        }
+    }
+
+    std::string& line()
+    {
+        if (rows_.size() <= row_) {
+            rows_.resize(row_ + 1);
+        }
+        return rows_[row_];
+    }
+
+    char& cell()
+    {
+        std::string& here = line();
+        if (here.size() <= column_) {
+            here.resize(column_ + 1, '\0');
+        }
+        return here[column_];
+    }
+
+    enum class State { text, escape, csi, osc };
+    State state_ = State::text;
+    std::string parameters_;
+    std::vector<std::string> rows_;
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+};
+
+// A handle that is closed when it goes out of scope.
+struct Handle {
+    HANDLE handle = nullptr;
+    ~Handle()
+    {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+};
+
+} // namespace
+
+struct TerminalSession::Platform {
+    TerminalOptions options;
+    Clock::time_point deadline;
+    Clock::time_point last_change; // last output or typing
+    HPCON console = nullptr;
+    Handle to_console, from_console; // our ends of the console's input and output
+    Handle job, process;
+    bool running = false;
+    Clock::time_point quiet_since;          // the start of the quiet period looked at
+    long long processor_at_quiet_start = 0; // the job's processor time then, in 100 ns
+    int exit_code = -1;
+    int signal = 0;
+    std::string raw;
+
+    // Reads what the console has sent so far, without waiting.
+    void read_available()
+    {
+        DWORD available = 0;
+        while (PeekNamedPipe(from_console.handle, nullptr, 0, nullptr, &available, nullptr) != 0 &&
+               available > 0) {
+            std::string buffer(available, '\0');
+            DWORD n = 0;
+            if (ReadFile(from_console.handle, &buffer[0], available, &n, nullptr) == 0 || n == 0) {
+                return;
+            }
+            raw.append(buffer, 0, n);
+            last_change = Clock::now();
+        }
+    }
+
+    // The processor time that the program and every process it started have
+    // used so far, in 100 ns: the program's descendants are found by their
+    // parents, and their threads' times added up (wine keeps the times of
+    // threads only, and does not list a job's later processes).
+    long long processor_time() const
+    {
+        Handle snapshot;
+        snapshot.handle = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
+        if (snapshot.handle == INVALID_HANDLE_VALUE) {
+            return 0;
+        }
+        std::vector<std::pair<DWORD, DWORD>> parents; // (process, its parent)
+        PROCESSENTRY32W process_entry = {};
+        process_entry.dwSize = sizeof process_entry;
+        for (BOOL more = Process32FirstW(snapshot.handle, &process_entry); more != 0;
+             more = Process32NextW(snapshot.handle, &process_entry)) {
+            parents.emplace_back(process_entry.th32ProcessID, process_entry.th32ParentProcessID);
+        }
+        std::vector<DWORD> family = {GetProcessId(process.handle)};
+        for (std::size_t next = 0; next < family.size(); ++next) {
+            for (const auto& [child, parent] : parents) {
+                if (parent == family[next] &&
+                    std::find(family.begin(), family.end(), child) == family.end()) {
+                    family.push_back(child);
+                }
+            }
+        }
+        long long total = 0;
+        THREADENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot.handle, &entry); more != 0;
+             more = Thread32Next(snapshot.handle, &entry)) {
+            if (std::find(family.begin(), family.end(), entry.th32OwnerProcessID) == family.end()) {
+                continue;
+            }
+            Handle thread;
+            thread.handle = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+            FILETIME created, ended, kernel, user;
+            if (thread.handle != nullptr &&
+                GetThreadTimes(thread.handle, &created, &ended, &kernel, &user) != 0) {
+                total += static_cast<long long>(
+                    (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
+                     kernel.dwLowDateTime) +
+                    (static_cast<unsigned long long>(user.dwHighDateTime) << 32 |
+                     user.dwLowDateTime));
+            }
+        }
+        return total;
+    }
+
+    void end_program()
+    {
+        if (running) {
+            TerminateJobObject(job.handle, 1);
+            WaitForSingleObject(process.handle, INFINITE);
+            running = false;
+        }
+    }
+
+    ~Platform()
+    {
+        end_program();
+        read_available();
+        if (console != nullptr) {
+            ClosePseudoConsole(console);
+        }
+    }
+};
 
 std::string TerminalSession::unavailable_reason()
 {
-    return "On Windows there is no terminal run yet, so each program is checked through a pipe "
-           "only: a prompt that is never shown, or a program that waits for more input than "
-           "the case types, is not told apart there.";
+    static const std::string reason =
+        console_program().empty()
+            ? "There is no terminal run here: runner-console.exe, which gives a program its "
+              "console, is not beside this program, so each program is checked through a pipe "
+              "only."
+            : "";
+    return reason;
 }
 
 bool TerminalSession::waiting_is_detected()
@@ -23,35 +367,179 @@ bool TerminalSession::waiting_is_detected()
     return false;
 }
 
-TerminalSession::TerminalSession(const std::vector<std::string>&, const TerminalOptions&)
+bool TerminalSession::can_type(const std::string& keys)
 {
-    throw std::runtime_error(unavailable_reason());
+    // Ctrl-D ends no input at a console, and a typed tab is echoed as "^I"
+    // (under wine), not as the tab that a POSIX terminal shows.
+    return keys.find_first_of("\x04\t") == std::string::npos;
+}
+
+TerminalSession::TerminalSession(const std::vector<std::string>& command,
+                                 const TerminalOptions& options)
+    : platform_(std::make_unique<Platform>())
+{
+    Platform& p = *platform_;
+    p.options = options;
+    p.deadline = Clock::now() + options.time;
+    p.last_change = Clock::now();
+    const std::wstring console = console_program();
+    if (console.empty()) {
+        throw std::runtime_error(unavailable_reason());
+    }
+
+    // The console's two pipes; its ends are its own once it has started.
+    // Ours to read from holds far more than a case writes, so the console
+    // never waits for us.
+    Handle console_in, console_out;
+    if (CreatePipe(&console_in.handle, &p.to_console.handle, nullptr, 0) == 0 ||
+        CreatePipe(&p.from_console.handle, &console_out.handle, nullptr, 4 << 20) == 0) {
+        throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
+    }
+    const HRESULT made = CreatePseudoConsole({kColumns, kRows}, console_in.handle,
+                                             console_out.handle, 0, &p.console);
+    if (FAILED(made)) {
+        throw std::runtime_error("CreatePseudoConsole failed: " +
+                                 windows_message(static_cast<DWORD>(made)));
+    }
+
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> storage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, p.console,
+                              sizeof p.console, nullptr, nullptr);
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.lpAttributeList = attributes;
+
+    std::wstring command_line = quoted_argument(console);
+    for (const std::string& word : command) {
+        command_line += L" " + quoted_argument(wide(word));
+    }
+    const std::wstring folder = wide(options.folder);
+
+    // As in run_program: a job that holds the program and all it starts.
+    p.job.handle = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (options.memory_bytes > 0) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = options.memory_bytes;
+    }
+    SetInformationJobObject(p.job.handle, JobObjectExtendedLimitInformation, &limits,
+                            sizeof limits);
+
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE,
+                                        EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr,
+                                        folder.empty() ? nullptr : folder.c_str(),
+                                        &startup.StartupInfo, &process) != 0;
+    const DWORD error = GetLastError();
+    DeleteProcThreadAttributeList(attributes);
+    if (!started) {
+        throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
+    }
+    p.process.handle = process.hProcess;
+    AssignProcessToJobObject(p.job.handle, process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    p.running = true;
 }
 
 TerminalSession::~TerminalSession() = default;
 
 TerminalSession::State TerminalSession::wait_for_input_or_end()
 {
-    return State::ended;
+    Platform& p = *platform_;
+    while (true) {
+        p.read_available();
+        if (p.raw.size() > p.options.output_bytes) {
+            p.end_program();
+            return State::output_limit;
+        }
+        if (p.running && WaitForSingleObject(p.process.handle, 2) == WAIT_OBJECT_0) {
+            // It has ended: what it started ends too, and what the console
+            // still has to show arrives within a moment.
+            p.running = false;
+            TerminateJobObject(p.job.handle, 1);
+            DWORD code = 0;
+            GetExitCodeProcess(p.process.handle, &code);
+            if ((code & 0xF0000000u) == 0xC0000000u) {
+                p.signal = static_cast<int>(code);
+            }
+            else {
+                p.exit_code = static_cast<int>(code);
+            }
+            const auto until = Clock::now() + std::chrono::milliseconds(500);
+            while (Clock::now() < until && Clock::now() - p.last_change < kQuietPeriod / 3) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                p.read_available();
+            }
+            return State::ended;
+        }
+        if (!p.running) {
+            return State::ended;
+        }
+        const auto now = Clock::now();
+        if (now >= p.deadline) {
+            p.end_program();
+            return State::time_limit;
+        }
+        if (p.quiet_since < p.last_change) {
+            p.quiet_since = p.last_change;
+            p.processor_at_quiet_start = p.processor_time();
+        }
+        if (now - p.quiet_since >= kQuietPeriod) {
+            // Quiet, and hardly any processor time used meanwhile (a tenth
+            // of the period at most): it waits. Otherwise it computes, and
+            // the next period is looked at.
+            const long long used = p.processor_time() - p.processor_at_quiet_start;
+            const long long period =
+                std::chrono::duration_cast<std::chrono::microseconds>(kQuietPeriod).count() * 10;
+            if (used * 10 < period) {
+                return State::waiting_for_input;
+            }
+            p.quiet_since = now;
+            p.processor_at_quiet_start = p.processor_time();
+        }
+    }
 }
 
-void TerminalSession::type(const std::string&) {}
+void TerminalSession::type(const std::string& keys)
+{
+    Platform& p = *platform_;
+    // Enter is a carriage return at a console.
+    std::string sent;
+    for (const char c : keys) {
+        sent += c == '\n' ? std::string("\r") : std::string(1, c);
+    }
+    DWORD written = 0;
+    WriteFile(p.to_console.handle, sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
+    p.last_change = Clock::now();
+}
 
-void TerminalSession::kill_program() {}
+void TerminalSession::kill_program()
+{
+    platform_->end_program();
+}
 
 std::string TerminalSession::screen() const
 {
-    return "";
+    Screen screen;
+    screen.feed(platform_->raw);
+    return screen.text();
 }
 
 int TerminalSession::exit_code() const
 {
-    return -1;
+    return platform_->exit_code;
 }
 
 int TerminalSession::signal() const
 {
-    return 0;
+    return platform_->signal;
 }
 
 } // namespace runner

@@ -99,7 +99,8 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     session.type("one\n");
     ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
     EXPECT_EQ(session.screen(), "one\none\n"); // the echo, then the helper's copy
-    session.type("\x04");
+    // The end of input: Ctrl-D, or at a Windows console Ctrl-Z and Enter.
+    session.type(TerminalSession::can_type("\x04") ? "\x04" : "\x1a\n");
     ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
     EXPECT_EQ(session.exit_code(), 0);
 }
@@ -108,7 +109,7 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
 {
     SKIP_WITHOUT_A_TERMINAL();
     runner::TerminalOptions options;
-    options.time = std::chrono::milliseconds(300);
+    options.time = std::chrono::seconds(1); // longer than a quiet period: it computes, not waits
     TerminalSession session(helper("spin"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
 }

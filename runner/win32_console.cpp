@@ -1,0 +1,67 @@
+// runner-console PROGRAM [ARGUMENT...]: starts PROGRAM on the console that
+// this program was started on, and ends with its exit code. The Windows
+// runner starts it on a pseudo console (ConPTY): a program started there
+// directly may be given no console as its standard input and output (wine
+// does that), but CONIN$ and CONOUT$ always name the console, and a program
+// started with them as its streams reads and writes the console itself.
+#include <string>
+#include <windows.h>
+
+int main()
+{
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+    HANDLE input = CreateFileW(L"CONIN$", access, share, &inheritable, OPEN_EXISTING, 0, nullptr);
+    HANDLE output = CreateFileW(L"CONOUT$", access, share, &inheritable, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
+        return 126;
+    }
+
+    // The command line without this program's own name, which comes first,
+    // in quotes or up to the first space.
+    const std::wstring line = GetCommandLineW();
+    std::size_t end = line.empty() || line[0] != L'"' ? line.find(L' ') : line.find(L'"', 1);
+    if (end != std::wstring::npos && line[0] == L'"') {
+        ++end;
+    }
+    const std::size_t start = end == std::wstring::npos ? end : line.find_first_not_of(L' ', end);
+    if (start == std::wstring::npos) {
+        return 126;
+    }
+    std::wstring command = line.substr(start);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process) == 0) {
+        // As the runner says it: "cannot start <path>: <reason>".
+        const DWORD error = GetLastError();
+        std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
+        if (!path.empty() && path[0] == L'"') {
+            path.erase(0, 1);
+        }
+        wchar_t reason[512] = {};
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, reason, 512, nullptr);
+        std::wstring message = L"cannot start " + path + L": " + reason;
+        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                    message.back() == L'.' || message.back() == L' ')) {
+            message.pop_back();
+        }
+        message += L"\r\n";
+        DWORD written = 0;
+        WriteConsoleW(output, message.data(), static_cast<DWORD>(message.size()), &written,
+                      nullptr);
+        return 127;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    return static_cast<int>(code);
+}
