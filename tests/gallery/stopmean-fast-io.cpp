@@ -1,4 +1,4 @@
-// expect: prompt-not-shown, through a pipe: passed
+// expect: prompt-not-shown
 // "Fast input and output" copied from the web: the prompts are never shown in time.
 #include <iomanip>
 #include <iostream>

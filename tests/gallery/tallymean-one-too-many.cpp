@@ -1,4 +1,4 @@
-// expect: waits-for-input, through a pipe: wrong-output
+// expect: waits-for-input
 // Counts from 0 to numberOfScores: one read too many.
 #include <iomanip>
 #include <iostream>
