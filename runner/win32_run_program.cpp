@@ -3,7 +3,7 @@
 // memory limit holds and nothing outlives the run.
 #include "run_program.hpp"
 
-#include "win32_text.hpp"
+#include "win32_support.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -17,39 +17,6 @@
 namespace runner {
 
 namespace {
-
-// A handle that is closed when it goes out of scope.
-class Handle {
-  public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle()
-    {
-        reset();
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HANDLE get() const
-    {
-        return handle_;
-    }
-    HANDLE* out()
-    {
-        reset();
-        return &handle_;
-    }
-    void reset()
-    {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-        handle_ = nullptr;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
-};
 
 void check(bool ok, const std::string& what)
 {
@@ -98,12 +65,6 @@ void write_all(Handle& to, const std::string& input)
     to.reset();
 }
 
-// True for an NTSTATUS code of the kind that a crash leaves as the exit code.
-bool is_exception_code(DWORD code)
-{
-    return (code & 0xF0000000u) == 0xC0000000u;
-}
-
 } // namespace
 
 std::string signal_name(int signal)
@@ -141,21 +102,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
         command_line += (command_line.empty() ? L"" : L" ") + quoted_argument(wide(word));
     }
 
-    // The job: everything in it ends when the job's handle is closed, a
-    // crash ends the program instead of waiting for a debugger, and the
-    // memory limit holds for each process in it.
-    Handle job(CreateJobObjectW(nullptr, nullptr));
-    check(job.get() != nullptr, "CreateJobObject");
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    if (options.limits.memory_bytes > 0) {
-        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-        limits.ProcessMemoryLimit = options.limits.memory_bytes;
-    }
-    check(SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
-                                  sizeof limits) != 0,
-          "SetInformationJobObject");
+    Handle job(make_job(options.limits.memory_bytes));
 
     // No other thread may start a program while this one's inheritable
     // pipe ends are open, or that program would keep them open.
@@ -264,12 +211,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     }
     DWORD code = 0;
     GetExitCodeProcess(program.get(), &code);
-    if (is_exception_code(code)) {
-        result.signal = static_cast<int>(code);
-    }
-    else {
-        result.exit_code = static_cast<int>(code);
-    }
+    take_exit_code(code, result.exit_code, result.signal);
     return result;
 }
 

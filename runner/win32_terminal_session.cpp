@@ -9,7 +9,7 @@
 #include "terminal_session.hpp"
 
 #include "run_program.hpp"
-#include "win32_text.hpp"
+#include "win32_support.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -239,17 +239,6 @@ class Screen {
     std::size_t column_ = 0;
 };
 
-// A handle that is closed when it goes out of scope.
-struct Handle {
-    HANDLE handle = nullptr;
-    ~Handle()
-    {
-        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle);
-        }
-    }
-};
-
 } // namespace
 
 struct TerminalSession::Platform {
@@ -270,11 +259,11 @@ struct TerminalSession::Platform {
     void read_available()
     {
         DWORD available = 0;
-        while (PeekNamedPipe(from_console.handle, nullptr, 0, nullptr, &available, nullptr) != 0 &&
+        while (PeekNamedPipe(from_console.get(), nullptr, 0, nullptr, &available, nullptr) != 0 &&
                available > 0) {
             std::string buffer(available, '\0');
             DWORD n = 0;
-            if (ReadFile(from_console.handle, &buffer[0], available, &n, nullptr) == 0 || n == 0) {
+            if (ReadFile(from_console.get(), &buffer[0], available, &n, nullptr) == 0 || n == 0) {
                 return;
             }
             raw.append(buffer, 0, n);
@@ -288,19 +277,18 @@ struct TerminalSession::Platform {
     // threads only, and does not list a job's later processes).
     long long processor_time() const
     {
-        Handle snapshot;
-        snapshot.handle = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
-        if (snapshot.handle == INVALID_HANDLE_VALUE) {
+        Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0));
+        if (snapshot.get() == INVALID_HANDLE_VALUE) {
             return 0;
         }
         std::vector<std::pair<DWORD, DWORD>> parents; // (process, its parent)
         PROCESSENTRY32W process_entry = {};
         process_entry.dwSize = sizeof process_entry;
-        for (BOOL more = Process32FirstW(snapshot.handle, &process_entry); more != 0;
-             more = Process32NextW(snapshot.handle, &process_entry)) {
+        for (BOOL more = Process32FirstW(snapshot.get(), &process_entry); more != 0;
+             more = Process32NextW(snapshot.get(), &process_entry)) {
             parents.emplace_back(process_entry.th32ProcessID, process_entry.th32ParentProcessID);
         }
-        std::vector<DWORD> family = {GetProcessId(process.handle)};
+        std::vector<DWORD> family = {GetProcessId(process.get())};
         for (std::size_t next = 0; next < family.size(); ++next) {
             for (const auto& [child, parent] : parents) {
                 if (parent == family[next] &&
@@ -312,16 +300,15 @@ struct TerminalSession::Platform {
         long long total = 0;
         THREADENTRY32 entry = {};
         entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snapshot.handle, &entry); more != 0;
-             more = Thread32Next(snapshot.handle, &entry)) {
+        for (BOOL more = Thread32First(snapshot.get(), &entry); more != 0;
+             more = Thread32Next(snapshot.get(), &entry)) {
             if (std::find(family.begin(), family.end(), entry.th32OwnerProcessID) == family.end()) {
                 continue;
             }
-            Handle thread;
-            thread.handle = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+            Handle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
             FILETIME created, ended, kernel, user;
-            if (thread.handle != nullptr &&
-                GetThreadTimes(thread.handle, &created, &ended, &kernel, &user) != 0) {
+            if (thread.get() != nullptr &&
+                GetThreadTimes(thread.get(), &created, &ended, &kernel, &user) != 0) {
                 total += static_cast<long long>(
                     (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
                      kernel.dwLowDateTime) +
@@ -335,8 +322,8 @@ struct TerminalSession::Platform {
     void end_program()
     {
         if (running) {
-            TerminateJobObject(job.handle, 1);
-            WaitForSingleObject(process.handle, INFINITE);
+            TerminateJobObject(job.get(), 1);
+            WaitForSingleObject(process.get(), INFINITE);
             running = false;
         }
     }
@@ -391,12 +378,12 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     // Ours to read from holds far more than a case writes, so the console
     // never waits for us.
     Handle console_in, console_out;
-    if (CreatePipe(&console_in.handle, &p.to_console.handle, nullptr, 0) == 0 ||
-        CreatePipe(&p.from_console.handle, &console_out.handle, nullptr, 4 << 20) == 0) {
+    if (CreatePipe(console_in.out(), p.to_console.out(), nullptr, 0) == 0 ||
+        CreatePipe(p.from_console.out(), console_out.out(), nullptr, 4 << 20) == 0) {
         throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
     }
-    const HRESULT made = CreatePseudoConsole({kColumns, kRows}, console_in.handle,
-                                             console_out.handle, 0, &p.console);
+    const HRESULT made =
+        CreatePseudoConsole({kColumns, kRows}, console_in.get(), console_out.get(), 0, &p.console);
     if (FAILED(made)) {
         throw std::runtime_error("CreatePseudoConsole failed: " +
                                  windows_message(static_cast<DWORD>(made)));
@@ -420,16 +407,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     const std::wstring folder = wide(options.folder);
 
     // As in run_program: a job that holds the program and all it starts.
-    p.job.handle = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    if (options.memory_bytes > 0) {
-        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-        limits.ProcessMemoryLimit = options.memory_bytes;
-    }
-    SetInformationJobObject(p.job.handle, JobObjectExtendedLimitInformation, &limits,
-                            sizeof limits);
+    *p.job.out() = make_job(options.memory_bytes);
 
     PROCESS_INFORMATION process = {};
     const bool started = CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE,
@@ -441,8 +419,8 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     if (!started) {
         throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
     }
-    p.process.handle = process.hProcess;
-    AssignProcessToJobObject(p.job.handle, process.hProcess);
+    *p.process.out() = process.hProcess;
+    AssignProcessToJobObject(p.job.get(), process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     p.running = true;
@@ -459,19 +437,14 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
             p.end_program();
             return State::output_limit;
         }
-        if (p.running && WaitForSingleObject(p.process.handle, 2) == WAIT_OBJECT_0) {
+        if (p.running && WaitForSingleObject(p.process.get(), 2) == WAIT_OBJECT_0) {
             // It has ended: what it started ends too, and what the console
             // still has to show arrives within a moment.
             p.running = false;
-            TerminateJobObject(p.job.handle, 1);
+            TerminateJobObject(p.job.get(), 1);
             DWORD code = 0;
-            GetExitCodeProcess(p.process.handle, &code);
-            if ((code & 0xF0000000u) == 0xC0000000u) {
-                p.signal = static_cast<int>(code);
-            }
-            else {
-                p.exit_code = static_cast<int>(code);
-            }
+            GetExitCodeProcess(p.process.get(), &code);
+            take_exit_code(code, p.exit_code, p.signal);
             const auto until = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < until && Clock::now() - p.last_change < kQuietPeriod / 3) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -516,7 +489,7 @@ void TerminalSession::type(const std::string& keys)
         sent += c == '\n' ? std::string("\r") : std::string(1, c);
     }
     DWORD written = 0;
-    WriteFile(p.to_console.handle, sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
+    WriteFile(p.to_console.get(), sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
     p.last_change = Clock::now();
 }
 

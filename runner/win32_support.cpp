@@ -1,4 +1,6 @@
-#include "win32_text.hpp"
+#include "win32_support.hpp"
+
+#include <stdexcept>
 
 namespace runner {
 
@@ -48,6 +50,38 @@ std::wstring quoted_argument(const std::wstring& argument)
     quoted.append(backslashes * 2, L'\\');
     quoted += L'"';
     return quoted;
+}
+
+HANDLE make_job(std::size_t memory_bytes)
+{
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr) {
+        throw std::runtime_error("CreateJobObject failed: " + windows_message(GetLastError()));
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    if (memory_bytes > 0) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = memory_bytes;
+    }
+    if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ==
+        0) {
+        const DWORD error = GetLastError();
+        CloseHandle(job);
+        throw std::runtime_error("SetInformationJobObject failed: " + windows_message(error));
+    }
+    return job;
+}
+
+void take_exit_code(DWORD code, int& exit_code, int& signal)
+{
+    if ((code & 0xF0000000u) == 0xC0000000u) { // an NTSTATUS error: what a crash leaves
+        signal = static_cast<int>(code);
+    }
+    else {
+        exit_code = static_cast<int>(code);
+    }
 }
 
 } // namespace runner
