@@ -138,17 +138,21 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     const std::wstring folder = wide(options.folder);
     bool started = false;
     DWORD start_error = 0;
-    // wine now and then fails a start with "Internal error" when many
-    // programs start at once; a second try then starts it.
+    // wine now and then fails a start when many programs start at once,
+    // with "Internal error", or "File not found" for a program file that was
+    // written a moment before; a later try then starts it.
+    auto worth_another_try = [](DWORD error) {
+        return error == ERROR_INTERNAL_ERROR || error == ERROR_FILE_NOT_FOUND;
+    };
     for (int tries = 0; tries < 3 && !started; ++tries) {
         started = CreateProcessW(
                       nullptr, &command_line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
         start_error = started ? 0 : GetLastError();
-        if (start_error != ERROR_INTERNAL_ERROR) {
+        if (started || !worth_another_try(start_error)) {
             break;
         }
-        Sleep(20);
+        Sleep(static_cast<DWORD>(50 << tries));
     }
     child_in.reset();
     child_out.reset();
