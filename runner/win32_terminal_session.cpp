@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -410,11 +411,14 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     *p.job.out() = make_job(options.memory_bytes);
 
     PROCESS_INFORMATION process = {};
+    // As every start: never while a program file is being written.
+    std::unique_lock<std::mutex> starting(start_mutex());
     const bool started = CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE,
                                         EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr,
                                         folder.empty() ? nullptr : folder.c_str(),
                                         &startup.StartupInfo, &process) != 0;
     const DWORD error = GetLastError();
+    starting.unlock();
     DeleteProcThreadAttributeList(attributes);
     if (!started) {
         throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
