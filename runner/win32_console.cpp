@@ -37,9 +37,18 @@ int main()
     startup.hStdInput = input;
     startup.hStdOutput = output;
     startup.hStdError = output;
+    // The program goes into a job of this program's own, which ends it when
+    // this program ends, however it ends: the runner's job may not hold the
+    // processes that this one starts (wine's does not).
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process) == 0) {
+    if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                       nullptr, &startup, &process) == 0) {
         // As the runner says it: "cannot start <path>: <reason>".
         const DWORD error = GetLastError();
         std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
@@ -60,6 +69,8 @@ int main()
                       nullptr);
         return 127;
     }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;
     GetExitCodeProcess(process.hProcess, &code);
