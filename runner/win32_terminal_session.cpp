@@ -3,8 +3,8 @@
 // standard input and output. The console sends back what it shows as text
 // with terminal escape sequences; a small screen model turns that back into
 // lines. Waiting for input is told by a quiet period: nothing written and
-// nothing typed for 300 ms, in which the program's processes used almost no
-// processor time (a program that computes is not waiting).
+// nothing typed for 300 ms (1 s before anything was), in which the program's processes used almost
+// no processor time (a program that computes is not waiting).
 #define NTDDI_VERSION 0x0A000006 // Windows 10 1809, the first with ConPTY
 #include "terminal_session.hpp"
 
@@ -27,6 +27,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
+// Before the program has written or been typed anything: starting a program
+// can take that long on a busy machine (under wine above all), without
+// output and with little processor time of its own.
+constexpr auto kStartQuietPeriod = std::chrono::milliseconds(1000);
 constexpr SHORT kColumns = 200; // wider than any line of the cases: no line wraps
 constexpr SHORT kRows = 500;    // taller than any screen of the cases: nothing scrolls
 
@@ -250,6 +254,7 @@ struct TerminalSession::Platform {
     Handle to_console, from_console; // our ends of the console's input and output
     Handle job, process;
     bool running = false;
+    bool typed = false;                     // anything typed yet
     Clock::time_point quiet_since;          // the start of the quiet period looked at
     long long processor_at_quiet_start = 0; // the job's processor time then, in 100 ns
     int exit_code = -1;
@@ -270,6 +275,15 @@ struct TerminalSession::Platform {
             raw.append(buffer, 0, n);
             last_change = Clock::now();
         }
+    }
+
+    // True once the console shows anything: its first escape sequences
+    // come before the program has written a thing.
+    bool shows_text() const
+    {
+        Screen screen;
+        screen.feed(raw);
+        return !screen.text().empty();
     }
 
     // The processor time that the program and every process it started have
@@ -468,7 +482,8 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
             p.quiet_since = p.last_change;
             p.processor_at_quiet_start = p.processor_time();
         }
-        if (now - p.quiet_since >= kQuietPeriod) {
+        const auto quiet = now - p.quiet_since;
+        if (quiet >= kQuietPeriod && (quiet >= kStartQuietPeriod || p.typed || p.shows_text())) {
             // Quiet, and hardly any processor time used meanwhile (a tenth
             // of the period at most): it waits. Otherwise it computes, and
             // the next period is looked at.
@@ -495,6 +510,7 @@ void TerminalSession::type(const std::string& keys)
     DWORD written = 0;
     WriteFile(p.to_console.get(), sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
     p.last_change = Clock::now();
+    p.typed = true;
 }
 
 void TerminalSession::kill_program()
