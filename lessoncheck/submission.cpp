@@ -251,7 +251,7 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     submission.program = program;
     prepared.folder = make_scratch_folder();
 #if defined(_WIN32)
-    const std::string executable = prepared.folder + "/" + program + ".exe";
+    const std::string executable = prepared.folder + "\\" + program + ".exe";
 #else
     const std::string executable = prepared.folder + "/" + program;
 #endif
