@@ -4,6 +4,8 @@
 // directly may be given no console as its standard input and output (wine
 // does that), but CONIN$ and CONOUT$ always name the console, and a program
 // started with them as its streams reads and writes the console itself.
+#include "win32_support.hpp"
+
 #include <string>
 #include <windows.h>
 
@@ -40,16 +42,13 @@ int main()
     // The program goes into a job of this program's own, which ends it when
     // this program ends, however it ends: the runner's job may not hold the
     // processes that this one starts (wine's does not).
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    const runner::Handle job(runner::make_job(0));
 
     PROCESS_INFORMATION process = {};
     if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                        nullptr, &startup, &process) == 0) {
-        // As the runner says it: "cannot start <path>: <reason>".
+        // As the runner says it: "cannot start <path>: <reason>", in
+        // Windows' own words (wide text, which holds any language's).
         const DWORD error = GetLastError();
         std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
         if (!path.empty() && path[0] == L'"') {
@@ -69,7 +68,7 @@ int main()
                       nullptr);
         return 127;
     }
-    AssignProcessToJobObject(job, process.hProcess);
+    AssignProcessToJobObject(job.get(), process.hProcess);
     ResumeThread(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;
