@@ -82,15 +82,8 @@ bool is_terminal(std::FILE* stream)
 // The folder this program was started from.
 std::string own_folder(const char* argv0)
 {
-    std::string path = argv0;
-#if defined(_WIN32)
-    const bool has_folder = path.find_first_of("/\\") != std::string::npos;
-#else
-    const bool has_folder = path.find('/') != std::string::npos;
-#endif
-    if (!has_folder) {
-        path = lessoncheck::find_on_path(path);
-    }
+    // A name without a folder was found on PATH.
+    const std::string path = lessoncheck::find_on_path(argv0);
     std::error_code error;
     const std::filesystem::path resolved = std::filesystem::canonical(path, error);
     return error ? "." : resolved.parent_path().string();
