@@ -165,6 +165,16 @@ std::string visible(const std::string& text)
     return shown;
 }
 
+bool can_type_at_terminal(const Case& run)
+{
+    for (const Keystrokes& keys : run.typing) {
+        if (!TerminalSession::can_type(keys.keys)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const CaseLimits& limits,
                  bool at_terminal, const std::string& folder)
 {
@@ -185,9 +195,7 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
 #endif
 
     // A case whose keys this system's terminal cannot type runs through the pipe only.
-    for (const Keystrokes& keys : run.typing) {
-        at_terminal = at_terminal && TerminalSession::can_type(keys.keys);
-    }
+    at_terminal = at_terminal && can_type_at_terminal(run);
     result.at_terminal = at_terminal;
     if (!at_terminal) {
         return result;

@@ -58,8 +58,13 @@ struct CaseRun {
     std::string screen_expected_when_waiting;
 };
 
+// True when this system's terminal can type every key of the case as the
+// case means it (TerminalSession::can_type).
+bool can_type_at_terminal(const Case& run);
+
 // Runs `command` (the program, without the case's arguments) through a pipe
-// and, unless `at_terminal` is false, at a terminal, both in `folder`.
+// and, unless `at_terminal` is false or the case's keys cannot be typed at
+// this system's terminal, at a terminal, both in `folder`.
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const CaseLimits& limits,
                  bool at_terminal, const std::string& folder = "");
 

@@ -74,13 +74,11 @@ TEST_P(CaseFile, AtATerminal)
     if (!TerminalSession::unavailable_reason().empty()) {
         GTEST_SKIP() << TerminalSession::unavailable_reason();
     }
-    for (const Keystrokes& keys : GetParam().run.typing) {
-        if (!TerminalSession::can_type(keys.keys)) {
-            GTEST_SKIP() << "this case types Ctrl-D or a tab, which a Windows console does not "
-                            "type or show as a POSIX terminal does (it ends input with Ctrl-Z "
-                            "and Enter, and echoes a tab as ^I): its screen is checked through "
-                            "a pipe only";
-        }
+    if (!can_type_at_terminal(GetParam().run)) {
+        GTEST_SKIP() << "this case types Ctrl-D or a tab, which a Windows console does not "
+                        "type or show as a POSIX terminal does (it ends input with Ctrl-Z "
+                        "and Enter, and echoes a tab as ^I): its screen is checked through "
+                        "a pipe only";
     }
     check_case(GetParam().run, true);
 }
