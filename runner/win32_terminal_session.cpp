@@ -36,19 +36,23 @@ constexpr SHORT kRows = 500;    // taller than any screen of the cases: nothing 
 
 // runner-console beside this program, where the install puts it, else
 // where the build put it.
-std::wstring console_program()
+// Looked for once: every session of a class starts it.
+const std::wstring& console_program()
 {
-    wchar_t own[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
-    std::wstring folder(own, length);
-    folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
-    for (const std::wstring& candidate :
-         {folder + L"runner-console.exe", wide(RUNNER_CONSOLE_PATH)}) {
-        if (GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            return candidate;
+    static const std::wstring found = [] {
+        wchar_t own[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
+        std::wstring folder(own, length);
+        folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
+        for (const std::wstring& candidate :
+             {folder + L"runner-console.exe", wide(RUNNER_CONSOLE_PATH)}) {
+            if (GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                return candidate;
+            }
         }
-    }
-    return L"";
+        return std::wstring();
+    }();
+    return found;
 }
 
 // What a terminal shows, rebuilt from the text and escape sequences that
@@ -355,13 +359,12 @@ struct TerminalSession::Platform {
 
 std::string TerminalSession::unavailable_reason()
 {
-    static const std::string reason =
-        console_program().empty()
-            ? "There is no terminal run here: runner-console.exe, which gives a program its "
-              "console, is not beside this program, so each program is checked through a pipe "
-              "only."
-            : "";
-    return reason;
+    if (!console_program().empty()) {
+        return "";
+    }
+    return "There is no terminal run here: runner-console.exe, which gives a program its "
+           "console, is not beside this program, so each program is checked through a pipe "
+           "only.";
 }
 
 bool TerminalSession::waiting_is_detected()
@@ -384,7 +387,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     p.options = options;
     p.deadline = Clock::now() + options.time;
     p.last_change = Clock::now();
-    const std::wstring console = console_program();
+    const std::wstring& console = console_program();
     if (console.empty()) {
         throw std::runtime_error(unavailable_reason());
     }
