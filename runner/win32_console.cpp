@@ -44,16 +44,15 @@ int main()
     // processes that this one starts (wine's does not).
     const runner::Handle job(runner::make_job(0));
 
+    std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
+    if (!path.empty() && path[0] == L'"') {
+        path.erase(0, 1);
+    }
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                       nullptr, &startup, &process) == 0) {
+    const DWORD error = runner::start_suspended(path, command, true, 0, L"", startup, process);
+    if (error != 0) {
         // As the runner says it: "cannot start <path>: <reason>", in
         // Windows' own words (wide text, which holds any language's).
-        const DWORD error = GetLastError();
-        std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
-        if (!path.empty() && path[0] == L'"') {
-            path.erase(0, 1);
-        }
         wchar_t reason[512] = {};
         FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
                        0, reason, 512, nullptr);

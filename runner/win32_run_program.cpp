@@ -136,30 +136,9 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     startup.hStdError = child_err.get();
     PROCESS_INFORMATION process = {};
     const std::wstring folder = wide(options.folder);
-    bool started = false;
-    DWORD start_error = 0;
-    // wine now and then fails a start when many programs start at once,
-    // with "Internal error", or "File not found" for a program file that was
-    // written a moment before; a later try may start it.
-    auto worth_another_try = [](DWORD error) {
-        return error == ERROR_INTERNAL_ERROR || error == ERROR_FILE_NOT_FOUND;
-    };
-    const std::wstring program_file = wide(command.front());
-    for (int tries = 0; tries < 5 && !started; ++tries) {
-        // Later tries name the program file itself, not only the command line.
-        const wchar_t* application =
-            tries > 0 && GetFileAttributesW(program_file.c_str()) != INVALID_FILE_ATTRIBUTES
-                ? program_file.c_str()
-                : nullptr;
-        started = CreateProcessW(
-                      application, &command_line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                      nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0;
-        start_error = started ? 0 : GetLastError();
-        if (started || !worth_another_try(start_error)) {
-            break;
-        }
-        Sleep(static_cast<DWORD>(50 << tries)); // 50 ms, then 100, 200 and 400
-    }
+    const DWORD start_error =
+        start_suspended(wide(command.front()), command_line, true, 0, folder, startup, process);
+    const bool started = start_error == 0;
     child_in.reset();
     child_out.reset();
     child_err.reset();

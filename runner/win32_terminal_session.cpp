@@ -430,11 +430,9 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     PROCESS_INFORMATION process = {};
     // As every start: never while a program file is being written.
     std::unique_lock<std::mutex> starting(start_mutex());
-    const bool started = CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE,
-                                        EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr,
-                                        folder.empty() ? nullptr : folder.c_str(),
-                                        &startup.StartupInfo, &process) != 0;
-    const DWORD error = GetLastError();
+    const DWORD error = start_suspended(console, command_line, false, EXTENDED_STARTUPINFO_PRESENT,
+                                        folder, startup.StartupInfo, process);
+    const bool started = error == 0;
     starting.unlock();
     DeleteProcThreadAttributeList(attributes);
     if (!started) {
