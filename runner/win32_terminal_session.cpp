@@ -396,6 +396,10 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     // Ours to read from holds far more than a case writes, so the console
     // never waits for us.
     Handle console_in, console_out;
+    // Making the console starts a console program, which may inherit what
+    // is open here: so, as every start, never while a program file is
+    // being written, or that file stays open and cannot be started.
+    std::unique_lock<std::mutex> starting(start_mutex());
     if (CreatePipe(console_in.out(), p.to_console.out(), nullptr, 0) == 0 ||
         CreatePipe(p.from_console.out(), console_out.out(), nullptr, 4 << 20) == 0) {
         throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
@@ -428,8 +432,6 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     *p.job.out() = make_job(options.memory_bytes);
 
     PROCESS_INFORMATION process = {};
-    // As every start: never while a program file is being written.
-    std::unique_lock<std::mutex> starting(start_mutex());
     const DWORD error = start_suspended(console, command_line, false, EXTENDED_STARTUPINFO_PRESENT,
                                         folder, startup.StartupInfo, process);
     const bool started = error == 0;

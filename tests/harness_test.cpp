@@ -5,8 +5,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +119,46 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
     options.time = std::chrono::seconds(1); // longer than a quiet period: it computes, not waits
     TerminalSession session(helper("spin"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
+}
+
+// A program file that is being written while a session starts, as
+// lessoncheck writes a learner's program into its scratch folder: nothing
+// that the session starts may keep the file open, or it cannot be started.
+TEST(TerminalSession, LeavesAProgramFileBeingWrittenFreeToStart)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    std::ifstream helper_file(HELPER_PATH, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << helper_file.rdbuf();
+    const std::string program = bytes.str();
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                       ("runner-copy-" + std::to_string(std::random_device{}()) +
+                                        std::filesystem::path(HELPER_PATH).extension().string());
+
+    std::unique_ptr<TerminalSession> session;
+    std::thread starter;
+    {
+        const std::lock_guard<std::mutex> writing(runner::start_mutex());
+        std::ofstream out(copy, std::ios::binary);
+        out << program.substr(0, program.size() / 2) << std::flush;
+        starter = std::thread(
+            [&session] { session = std::make_unique<TerminalSession>(helper("echo")); });
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // long enough to start a console
+        out << program.substr(program.size() / 2);
+        out.close();
+        EXPECT_TRUE(out);
+    }
+    starter.join();
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+
+    RunOptions options;
+    options.input = "one\n";
+    const auto run = run_program({copy.string(), "echo"}, options);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(runner::crlf_to_lf(run.output), "one\n");
+    EXPECT_EQ(run.exit_code, 0);
+    session.reset();
+    std::filesystem::remove(copy);
 }
 
 } // namespace
