@@ -49,7 +49,7 @@ int main()
         path.erase(0, 1);
     }
     PROCESS_INFORMATION process = {};
-    const DWORD error = runner::start_suspended(path, command, true, 0, L"", startup, process);
+    const DWORD error = runner::start_suspended(command, true, 0, L"", startup, process);
     if (error != 0) {
         // As the runner says it: "cannot start <path>: <reason>", in
         // Windows' own words (wide text, which holds any language's).

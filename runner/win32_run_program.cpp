@@ -136,8 +136,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     startup.hStdError = child_err.get();
     PROCESS_INFORMATION process = {};
     const std::wstring folder = wide(options.folder);
-    const DWORD start_error =
-        start_suspended(wide(command.front()), command_line, true, 0, folder, startup, process);
+    const DWORD start_error = start_suspended(command_line, true, 0, folder, startup, process);
     const bool started = start_error == 0;
     child_in.reset();
     child_out.reset();

@@ -84,29 +84,16 @@ void take_exit_code(DWORD code, int& exit_code, int& signal)
     }
 }
 
-DWORD start_suspended(const std::wstring& program_file, std::wstring& command_line, bool inherit,
-                      DWORD flags, const std::wstring& folder, STARTUPINFOW& startup,
+DWORD start_suspended(std::wstring& command_line, bool inherit, DWORD flags,
+                      const std::wstring& folder, STARTUPINFOW& startup,
                       PROCESS_INFORMATION& process)
 {
-    DWORD error = 0;
-    for (int tries = 0; tries < 5; ++tries) {
-        // Later tries name the program file itself, not only the command line.
-        const wchar_t* application =
-            tries > 0 && GetFileAttributesW(program_file.c_str()) != INVALID_FILE_ATTRIBUTES
-                ? program_file.c_str()
-                : nullptr;
-        if (CreateProcessW(application, &command_line[0], nullptr, nullptr, inherit ? TRUE : FALSE,
-                           flags | CREATE_SUSPENDED, nullptr,
-                           folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0) {
-            return 0;
-        }
-        error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR && error != ERROR_FILE_NOT_FOUND) {
-            break;
-        }
-        Sleep(static_cast<DWORD>(50 << tries)); // 50 ms, then 100, 200 and 400
+    if (CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, inherit ? TRUE : FALSE,
+                       flags | CREATE_SUSPENDED, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                       &startup, &process) != 0) {
+        return 0;
     }
-    return error;
+    return GetLastError();
 }
 
 } // namespace runner

@@ -58,15 +58,12 @@ class Handle {
 // process in it has at most `memory_bytes` of memory (0: no limit).
 HANDLE make_job(std::size_t memory_bytes);
 
-// Starts `program_file` suspended, with `command_line` (its name first), as
+// Starts the program that `command_line` names first, suspended, as
 // CreateProcessW does with `inherit` (the handles marked inheritable),
-// `flags` beside CREATE_SUSPENDED, and `folder` (empty: this one). wine now
-// and then fails a start when many programs start at once, with "Internal
-// error", or "File not found" for a program file written a moment before:
-// such a start is tried up to four more times, 50 to 400 ms apart. Returns 0
-// once started, else the error of the last try.
-DWORD start_suspended(const std::wstring& program_file, std::wstring& command_line, bool inherit,
-                      DWORD flags, const std::wstring& folder, STARTUPINFOW& startup,
+// `flags` beside CREATE_SUSPENDED, and `folder` (empty: this one). Returns 0
+// once started, else Windows' error.
+DWORD start_suspended(std::wstring& command_line, bool inherit, DWORD flags,
+                      const std::wstring& folder, STARTUPINFOW& startup,
                       PROCESS_INFORMATION& process);
 
 // How a program ended, from its exit code: an exception code (0xC0000005

@@ -432,8 +432,8 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     *p.job.out() = make_job(options.memory_bytes);
 
     PROCESS_INFORMATION process = {};
-    const DWORD error = start_suspended(console, command_line, false, EXTENDED_STARTUPINFO_PRESENT,
-                                        folder, startup.StartupInfo, process);
+    const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT, folder,
+                                        startup.StartupInfo, process);
     const bool started = error == 0;
     starting.unlock();
     DeleteProcThreadAttributeList(attributes);
