@@ -9,6 +9,20 @@
 #include <string>
 #include <windows.h>
 
+namespace {
+
+// The first word of a command line: in quotes, or up to the first space.
+std::wstring first_word(const std::wstring& line)
+{
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t end = line.find(L'"', 1);
+        return line.substr(0, end == std::wstring::npos ? end : end + 1);
+    }
+    return line.substr(0, line.find(L' '));
+}
+
+} // namespace
+
 int main()
 {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
@@ -20,14 +34,9 @@ int main()
         return 126;
     }
 
-    // The command line without this program's own name, which comes first,
-    // in quotes or up to the first space.
+    // The command line without this program's own name, which comes first.
     const std::wstring line = GetCommandLineW();
-    std::size_t end = line.empty() || line[0] != L'"' ? line.find(L' ') : line.find(L'"', 1);
-    if (end != std::wstring::npos && line[0] == L'"') {
-        ++end;
-    }
-    const std::size_t start = end == std::wstring::npos ? end : line.find_first_not_of(L' ', end);
+    const std::size_t start = line.find_first_not_of(L' ', first_word(line).size());
     if (start == std::wstring::npos) {
         return 126;
     }
@@ -44,24 +53,19 @@ int main()
     // processes that this one starts (wine's does not).
     const runner::Handle job(runner::make_job(0));
 
-    std::wstring path = command.substr(0, command.find(command[0] == L'"' ? L'"' : L' ', 1));
-    if (!path.empty() && path[0] == L'"') {
+    std::wstring path = first_word(command); // without its quotes
+    if (!path.empty() && path.front() == L'"') {
         path.erase(0, 1);
+        if (!path.empty() && path.back() == L'"') {
+            path.pop_back();
+        }
     }
     PROCESS_INFORMATION process = {};
     const DWORD error = runner::start_suspended(command, true, 0, L"", startup, process);
     if (error != 0) {
-        // As the runner says it: "cannot start <path>: <reason>", in
-        // Windows' own words (wide text, which holds any language's).
-        wchar_t reason[512] = {};
-        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       0, reason, 512, nullptr);
-        std::wstring message = L"cannot start " + path + L": " + reason;
-        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                    message.back() == L'.' || message.back() == L' ')) {
-            message.pop_back();
-        }
-        message += L"\r\n";
+        // As the runner says it: "cannot start <path>: <reason>".
+        const std::wstring message =
+            L"cannot start " + path + L": " + runner::wide_windows_message(error) + L"\r\n";
         DWORD written = 0;
         WriteConsoleW(output, message.data(), static_cast<DWORD>(message.size()), &written,
                       nullptr);

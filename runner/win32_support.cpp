@@ -16,17 +16,29 @@ std::wstring wide(const std::string& text)
     return converted;
 }
 
-std::string windows_message(DWORD error)
+std::wstring wide_windows_message(DWORD error)
 {
-    char buffer[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, buffer, sizeof buffer, nullptr);
-    std::string message(buffer, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == '.' || message.back() == ' ')) {
+    wchar_t buffer[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, buffer, 512, nullptr);
+    std::wstring message(buffer, length);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L'.' || message.back() == L' ')) {
         message.pop_back();
     }
-    return message.empty() ? "error " + std::to_string(error) : message;
+    return message.empty() ? L"error " + std::to_wstring(error) : message;
+}
+
+std::string windows_message(DWORD error)
+{
+    // In the system's own code page, as Windows' narrow calls give it.
+    const std::wstring message = wide_windows_message(error);
+    const int size = static_cast<int>(message.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, message.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, message.data(), size, &converted[0], length, nullptr, nullptr);
+    return converted;
 }
 
 std::wstring quoted_argument(const std::wstring& argument)

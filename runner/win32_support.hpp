@@ -14,6 +14,8 @@ std::wstring wide(const std::string& text);
 // Windows' own words for an error code, such as "The system cannot find the
 // file specified", without the full stop and line end.
 std::string windows_message(DWORD error);
+// The same as wide text, which holds any language's.
+std::wstring wide_windows_message(DWORD error);
 
 // One argument quoted so that a program's C runtime splits it back out of
 // the command line unchanged.
