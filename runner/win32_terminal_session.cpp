@@ -260,10 +260,11 @@ struct TerminalSession::Platform {
     bool running = false;
     bool typed = false;                     // anything typed yet
     Clock::time_point quiet_since;          // the start of the quiet period looked at
-    long long processor_at_quiet_start = 0; // the job's processor time then, in 100 ns
+    long long processor_at_quiet_start = 0; // processor_time() then
     int exit_code = -1;
     int signal = 0;
-    std::string raw;
+    std::size_t received = 0; // bytes that the console has sent
+    Screen shown;             // what they show
 
     // Reads what the console has sent so far, without waiting.
     void read_available()
@@ -276,7 +277,9 @@ struct TerminalSession::Platform {
             if (ReadFile(from_console.get(), &buffer[0], available, &n, nullptr) == 0 || n == 0) {
                 return;
             }
-            raw.append(buffer, 0, n);
+            buffer.resize(n);
+            received += n;
+            shown.feed(buffer);
             last_change = Clock::now();
         }
     }
@@ -285,9 +288,7 @@ struct TerminalSession::Platform {
     // come before the program has written a thing.
     bool shows_text() const
     {
-        Screen screen;
-        screen.feed(raw);
-        return !screen.text().empty();
+        return !shown.text().empty();
     }
 
     // The processor time that the program and every process it started have
@@ -454,7 +455,7 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
     Platform& p = *platform_;
     while (true) {
         p.read_available();
-        if (p.raw.size() > p.options.output_bytes) {
+        if (p.received > p.options.output_bytes) {
             p.end_program();
             return State::output_limit;
         }
@@ -490,14 +491,15 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
             // Quiet, and hardly any processor time used meanwhile (a tenth
             // of the period at most): it waits. Otherwise it computes, and
             // the next period is looked at.
-            const long long used = p.processor_time() - p.processor_at_quiet_start;
+            const long long processor = p.processor_time();
+            const long long used = processor - p.processor_at_quiet_start;
             const long long period =
                 std::chrono::duration_cast<std::chrono::microseconds>(kQuietPeriod).count() * 10;
             if (used * 10 < period) {
                 return State::waiting_for_input;
             }
             p.quiet_since = now;
-            p.processor_at_quiet_start = p.processor_time();
+            p.processor_at_quiet_start = processor;
         }
     }
 }
@@ -523,9 +525,7 @@ void TerminalSession::kill_program()
 
 std::string TerminalSession::screen() const
 {
-    Screen screen;
-    screen.feed(platform_->raw);
-    return screen.text();
+    return platform_->shown.text();
 }
 
 int TerminalSession::exit_code() const
