@@ -63,12 +63,6 @@ struct Options {
     std::exit(2);
 }
 
-bool is_folder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // True when `stream` goes to a terminal, not to a file or a pipe.
 bool is_terminal(std::FILE* stream)
 {
@@ -94,13 +88,14 @@ std::string own_folder(const char* argv0)
 std::string lessons_folder(const char* argv0)
 {
     const std::string installed = own_folder(argv0) + "/../share/count-and-repeat/cases";
-    return is_folder(installed) ? installed : LESSONCHECK_SOURCE_CASES;
+    return lessoncheck::is_folder(installed) ? installed : LESSONCHECK_SOURCE_CASES;
 }
 
 std::string exercises_folder(const char* argv0)
 {
     const std::string share = own_folder(argv0) + "/../share/count-and-repeat";
-    return is_folder(share + "/cases") ? share + "/exercises/cases" : LESSONCHECK_SOURCE_EXERCISES;
+    return lessoncheck::is_folder(share + "/cases") ? share + "/exercises/cases"
+                                                    : LESSONCHECK_SOURCE_EXERCISES;
 }
 
 // The folder that holds `program`'s cases: the lessons', or for an
@@ -109,7 +104,8 @@ std::string default_cases_folder(const char* argv0, const std::string& program)
 {
     const std::string lessons = lessons_folder(argv0);
     const std::string exercises = exercises_folder(argv0);
-    if (!is_folder(lessons + "/" + program) && is_folder(exercises + "/" + program)) {
+    if (!lessoncheck::is_folder(lessons + "/" + program) &&
+        lessoncheck::is_folder(exercises + "/" + program)) {
         return exercises;
     }
     return lessons;
@@ -353,7 +349,7 @@ int main(int argc, char* argv[])
     const std::string folder = options.cases_folder.empty()
                                    ? default_cases_folder(argv[0], options.program)
                                    : options.cases_folder;
-    if (!is_folder(folder)) {
+    if (!lessoncheck::is_folder(folder)) {
         usage_error("there is no folder of cases " + folder);
     }
 
@@ -367,7 +363,7 @@ int main(int argc, char* argv[])
     }
 
     if (options.list) {
-        if (options.cases_folder.empty() && is_folder(exercises_folder(argv[0]))) {
+        if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv[0]))) {
             const auto exercises = runner::read_cases(exercises_folder(argv[0]));
             all.insert(all.end(), exercises.begin(), exercises.end());
         }

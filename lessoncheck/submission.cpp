@@ -26,12 +26,6 @@ bool ends_with(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool is_folder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 bool is_file(const std::string& path)
 {
     std::error_code error;
@@ -196,6 +190,12 @@ std::vector<std::string> compiler_flags(const std::string& compiler_name)
         return {"/nologo", "/std:c++17", "/EHsc", "/W4"};
     }
     return {"-std=c++17", "-Wall", "-Wextra"};
+}
+
+bool is_folder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 std::string find_on_path(const std::string& name)

@@ -71,6 +71,9 @@ std::string compiler();
 // Its flags: C++17 with its usual warnings.
 std::vector<std::string> compiler_flags(const std::string& compiler_name);
 
+// True when `path` is a folder.
+bool is_folder(const std::string& path);
+
 // The full path of `name` on PATH, or "" when it is not there.
 std::string find_on_path(const std::string& name);
 
