@@ -58,7 +58,6 @@ void check_case(const Case& run, bool at_terminal)
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
     CaseRun result = run_case(program_command(run.program), run, limits, at_terminal);
-    result.pipe.output = with_unix_line_ends(result.pipe.output);
     const Verdict verdict = judge(run, result);
     EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
     EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";
