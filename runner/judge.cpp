@@ -9,6 +9,11 @@ namespace runner {
 
 namespace {
 
+// Where waiting for input is guessed from a quiet period, a wait before the
+// expected screen is looked at again for this long before it is believed:
+// a busy machine can take that long to start a program or show its prompt.
+constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
+
 std::string without(const std::string& text, const std::string& characters)
 {
     std::string kept;
@@ -220,6 +225,13 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
             break;
         }
         const Keystrokes& next = run.typing[typed];
+        if (!result.waited_early && session.screen() != next.screen_before &&
+            !TerminalSession::waiting_is_detected()) {
+            state = session.wait_for_input_or_end(kSlowScreenQuiet);
+            if (state != State::waiting_for_input) {
+                break;
+            }
+        }
         if (!result.waited_early && session.screen() != next.screen_before) {
             result.waited_early = true;
             result.screen_when_waiting = session.screen();

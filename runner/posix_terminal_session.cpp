@@ -151,7 +151,7 @@ std::vector<pid_t> processes_of(pid_t leader)
 struct TerminalSession::Platform {
     Platform(const std::vector<std::string>& command, const TerminalOptions& options);
     ~Platform();
-    State wait_for_input_or_end();
+    State wait_for_input_or_end(std::chrono::milliseconds quiet);
     void type(const std::string& keys);
     void kill_program();
     std::string screen() const;
@@ -324,7 +324,8 @@ bool TerminalSession::Platform::blocked_reading_input()
     return false;
 }
 
-TerminalSession::State TerminalSession::Platform::wait_for_input_or_end()
+TerminalSession::State
+TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet)
 {
     // Look often at first, then less and less often while nothing happens:
     // a program that waits goes on waiting, and each look costs the system.
@@ -349,8 +350,15 @@ TerminalSession::State TerminalSession::Platform::wait_for_input_or_end()
         if (unread_input() > 0) {
             continue;
         }
-        if (waiting_is_detected() ? blocked_reading_input() : now - last_output_ >= kQuietPeriod) {
-            read_available(0); // a prompt written just before the read
+        if (waiting_is_detected()) {
+            if (blocked_reading_input()) {
+                read_available(0); // a prompt written just before the read
+                return State::waiting_for_input;
+            }
+        }
+        else if (now - last_output_ >= std::max(quiet, kQuietPeriod)) {
+            read_available(0);
+            deadline_ += now - last_output_; // it waited: that is not running time
             return State::waiting_for_input;
         }
     }
@@ -400,9 +408,9 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
 
 TerminalSession::~TerminalSession() = default;
 
-TerminalSession::State TerminalSession::wait_for_input_or_end()
+TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milliseconds quiet)
 {
-    return platform_->wait_for_input_or_end();
+    return platform_->wait_for_input_or_end(quiet);
 }
 
 void TerminalSession::type(const std::string& keys)

@@ -12,7 +12,9 @@
 namespace runner {
 
 struct TerminalOptions {
-    std::chrono::milliseconds time = std::chrono::seconds(10); // for the whole session
+    // For the whole session; where waiting is told by a quiet period, the
+    // quiet periods that were taken as waiting do not count.
+    std::chrono::milliseconds time = std::chrono::seconds(10);
     std::size_t output_bytes = 1 << 20;
     std::size_t memory_bytes = 0; // 0: no limit
     std::string folder;           // when set: the program starts in this folder
@@ -38,8 +40,9 @@ class TerminalSession {
     // input" is read off /proc: the program is blocked reading its standard
     // input and nothing typed is left unread. Elsewhere it is a quiet
     // period: nothing written for 300 ms and nothing typed left unread (on
-    // Windows: nothing written or typed for 300 ms).
-    State wait_for_input_or_end();
+    // Windows: nothing written or typed for 300 ms). Where it is a quiet
+    // period, `quiet` makes it at least that long.
+    State wait_for_input_or_end(std::chrono::milliseconds quiet = {});
 
     // Types `keys` as they are: "\n" is Enter, "\x04" is Ctrl-D.
     void type(const std::string& keys);

@@ -450,7 +450,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
 
 TerminalSession::~TerminalSession() = default;
 
-TerminalSession::State TerminalSession::wait_for_input_or_end()
+TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milliseconds quiet)
 {
     Platform& p = *platform_;
     while (true) {
@@ -486,16 +486,18 @@ TerminalSession::State TerminalSession::wait_for_input_or_end()
             p.quiet_since = p.last_change;
             p.processor_at_quiet_start = p.processor_time();
         }
-        const auto quiet = now - p.quiet_since;
-        if (quiet >= kQuietPeriod && (quiet >= kStartQuietPeriod || p.typed || p.shows_text())) {
+        const auto quiet_for = now - p.quiet_since;
+        if (quiet_for >= std::max(quiet, kQuietPeriod) &&
+            (quiet_for >= kStartQuietPeriod || p.typed || p.shows_text())) {
             // Quiet, and hardly any processor time used meanwhile (a tenth
-            // of the period at most): it waits. Otherwise it computes, and
+            // of the time at most): it waits. Otherwise it computes, and
             // the next period is looked at.
             const long long processor = p.processor_time();
-            const long long used = processor - p.processor_at_quiet_start;
+            const long long used = processor - p.processor_at_quiet_start; // in 100 ns
             const long long period =
-                std::chrono::duration_cast<std::chrono::microseconds>(kQuietPeriod).count() * 10;
+                std::chrono::duration_cast<std::chrono::microseconds>(quiet_for).count() * 10;
             if (used * 10 < period) {
+                p.deadline += quiet_for; // it waited: that is not running time
                 return State::waiting_for_input;
             }
             p.quiet_since = now;

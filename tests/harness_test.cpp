@@ -1,5 +1,6 @@
 // The limits that keep a faulty program from stalling the suite, tried on a
 // helper program that misbehaves on purpose.
+#include "judge.hpp"
 #include "run_program.hpp"
 #include "terminal_session.hpp"
 
@@ -112,6 +113,23 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     EXPECT_EQ(session.exit_code(), 0);
 }
 
+// Six lines typed, each after a wait: where a wait is a quiet period of
+// 300 ms, the waits add up to more than the time limit, which counts only
+// the time that the program runs.
+TEST(TerminalSession, DoesNotCountWaitingTowardsTheTimeLimit)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::TerminalOptions options;
+    options.time = std::chrono::milliseconds(1500);
+    TerminalSession session(helper("echo"), options);
+    for (int line = 0; line < 6; ++line) {
+        ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input) << "line " << line;
+        session.type("x\n");
+    }
+    ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
+    EXPECT_EQ(session.screen(), "x\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\n");
+}
+
 TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
 {
     SKIP_WITHOUT_A_TERMINAL();
@@ -119,6 +137,25 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
     options.time = std::chrono::seconds(1); // longer than a quiet period: it computes, not waits
     TerminalSession session(helper("spin"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
+}
+
+// Where waiting is guessed from a quiet period, a program that is slow to
+// show its prompt (1.5 s, longer than the quiet period allowed at the
+// start) is given more time before its silence counts as waiting.
+TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::Case slow;
+    slow.typing = {{"ready: ", "go\n"}};
+    slow.screen = "ready: go\ngo\n";
+    slow.pipe_input = "go\n";
+    slow.pipe_output = "ready: go\n";
+    runner::CaseLimits limits;
+    limits.time = std::chrono::seconds(10); // well over the waits
+    const runner::CaseRun result = runner::run_case(helper("slow-prompt"), slow, limits, true);
+    ASSERT_TRUE(result.at_terminal);
+    const runner::Verdict verdict = runner::judge(slow, result);
+    EXPECT_EQ(verdict.kind, runner::Kind::passed) << runner::explain(slow, verdict, false);
 }
 
 // A program file that is being written while a session starts, as

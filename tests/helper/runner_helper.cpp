@@ -6,6 +6,8 @@
 //   runner_helper leave-child   starts a sleeping copy of itself, says "started", and ends
 //   runner_helper echo          writes back each line it reads, until the end of its input
 //   runner_helper spin          computes for ever, writing and reading nothing
+//   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
+//                               machine, then asks "ready: " and writes back the line
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
 #include <chrono>
@@ -69,6 +71,13 @@ int main(int argc, char* argv[])
         while (true) {
             turns = turns + 1;
         }
+    }
+    else if (mode == "slow-prompt") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::string line;
+        std::cout << "ready: ";
+        std::getline(std::cin, line);
+        std::cout << line << std::endl;
     }
     else if (mode == "allocate") {
         std::vector<char> block(256 << 20, 'x'); // every page of it written
