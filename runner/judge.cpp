@@ -225,17 +225,18 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
             break;
         }
         const Keystrokes& next = run.typing[typed];
-        if (!result.waited_early && session.screen() != next.screen_before &&
-            !TerminalSession::waiting_is_detected()) {
-            state = session.wait_for_input_or_end(kSlowScreenQuiet);
-            if (state != State::waiting_for_input) {
-                break;
-            }
-        }
         if (!result.waited_early && session.screen() != next.screen_before) {
-            result.waited_early = true;
-            result.screen_when_waiting = session.screen();
-            result.screen_expected_when_waiting = next.screen_before;
+            if (!TerminalSession::waiting_is_detected()) { // a guess: look again, for longer
+                state = session.wait_for_input_or_end(kSlowScreenQuiet);
+                if (state != State::waiting_for_input) {
+                    break;
+                }
+            }
+            if (session.screen() != next.screen_before) {
+                result.waited_early = true;
+                result.screen_when_waiting = session.screen();
+                result.screen_expected_when_waiting = next.screen_before;
+            }
         }
         session.type(next.keys);
         ++typed;
