@@ -56,6 +56,15 @@ Kind difference_kind(const std::string& expected, const std::string& actual)
     return Kind::wrong_output;
 }
 
+// Output this much longer than expected is far more than any slip of a
+// line or two: a program that writes without end.
+constexpr std::size_t kFarTooMuch = 4096;
+
+bool writes_far_more(const std::string& expected, const std::string& actual)
+{
+    return actual.size() > expected.size() + kFarTooMuch;
+}
+
 // Whether `output` holds the text of a known mistake.
 bool shows(const std::string& output, const Hint& hint)
 {
@@ -258,20 +267,32 @@ Verdict judge(const Case& run, const CaseRun& result)
     verdict.expected = result.at_terminal ? run.screen : run.pipe_output;
     verdict.actual = result.at_terminal ? result.screen : result.pipe.output;
 
-    if (signal != 0) {
+    const bool time_limit = result.terminal_time_limit || result.pipe.timed_out;
+    const bool output_limit = result.terminal_output_limit || result.pipe.hit_output_limit;
+    // A program that writes without end meets the output limit on a quick
+    // system and the time limit on a slow one: both are told as the same
+    // mistake, so that the speed of the system cannot change the verdict.
+    const bool wrote_far_too_much = writes_far_more(run.screen, result.screen) ||
+                                    writes_far_more(run.pipe_output, result.pipe.output);
+
+    // A kill is what ends a program at a limit: a run stopped at a limit is
+    // told by that limit, never as a crash by the kill that stopped it.
+    if (signal != 0 && !((time_limit || output_limit) && is_kill(signal))) {
         verdict.kind = Kind::crashed;
         verdict.why = "It crashed: the system ended it with " + signal_name(signal) + ".";
     }
-    else if (result.terminal_time_limit || result.pipe.timed_out) {
+    else if (output_limit || (time_limit && wrote_far_too_much)) {
+        verdict.kind = Kind::output_limit;
+        verdict.why = output_limit ? "It wrote more than the output limit, and was stopped."
+                                   : "It was still writing, far more than the case expects, "
+                                     "when the time was up, and was stopped.";
+    }
+    else if (time_limit) {
         verdict.kind = Kind::time_limit;
         verdict.why = result.terminal_time_limit
                           ? "It was still running at the time limit, and it was not waiting "
                             "for input."
                           : "Through a pipe it was still running at the time limit.";
-    }
-    else if (result.terminal_output_limit || result.pipe.hit_output_limit) {
-        verdict.kind = Kind::output_limit;
-        verdict.why = "It wrote more than the output limit, and was stopped.";
     }
     else if (result.wanted_more_input) {
         verdict.kind = Kind::waits_for_input;

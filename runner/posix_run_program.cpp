@@ -120,6 +120,11 @@ std::string signal_name(int signal)
     }
 }
 
+bool is_kill(int signal)
+{
+    return signal == SIGKILL;
+}
+
 void report_cannot_start(const char* path)
 {
     // Between fork and exec: plain writes, no memory allocated.

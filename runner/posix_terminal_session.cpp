@@ -197,7 +197,7 @@ bool TerminalSession::waiting_is_detected()
 
 TerminalSession::Platform::Platform(const std::vector<std::string>& command,
                                     const TerminalOptions& options)
-    : options_(options), deadline_(Clock::now() + options.time), last_output_(Clock::now())
+    : options_(options)
 {
     std::vector<char*> argv = argv_for(command);
 
@@ -218,6 +218,10 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         report_cannot_start(argv[0]);
         _exit(127);
     }
+    // The time limit counts from the start itself, not from the wait for the
+    // start lock, which on a busy machine can outlast the whole limit.
+    deadline_ = Clock::now() + options.time;
+    last_output_ = Clock::now();
     // Reads and writes never block: each waits in select, up to a deadline.
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
     fcntl(terminal_, F_SETFD, FD_CLOEXEC);
@@ -237,6 +241,9 @@ TerminalSession::Platform::~Platform()
 void TerminalSession::Platform::kill_program()
 {
     if (pid_ > 0) {
+        // The program itself too: until its setsid in forkpty it has no
+        // process group of its own, and the group's kill would miss it.
+        kill(pid_, SIGKILL);
         kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;

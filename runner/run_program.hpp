@@ -56,6 +56,10 @@ std::string crlf_to_lf(const std::string& text);
 // with a few plain words.
 std::string signal_name(int signal);
 
+// True for the signal that ends a program at once, which is how the runner
+// stops one at a limit (SIGKILL; Windows has none: there the job is ended).
+bool is_kill(int signal);
+
 // Held while a program is being started, so that no other thread's program
 // inherits its pipes. Hold it too while writing a program file that may be
 // started, so that no program started meanwhile keeps it open for writing.

@@ -91,6 +91,11 @@ std::string signal_name(int signal)
     }
 }
 
+bool is_kill(int)
+{
+    return false; // a job that is ended leaves an exit code, not an exception
+}
+
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
 {
     // A program that crashes must end at once, without a window asking what

@@ -386,8 +386,6 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
 {
     Platform& p = *platform_;
     p.options = options;
-    p.deadline = Clock::now() + options.time;
-    p.last_change = Clock::now();
     const std::wstring& console = console_program();
     if (console.empty()) {
         throw std::runtime_error(unavailable_reason());
@@ -446,6 +444,10 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     p.running = true;
+    // The time limit counts from the start itself, not from the wait for the
+    // start lock, which on a busy machine can outlast the whole limit.
+    p.deadline = Clock::now() + options.time;
+    p.last_change = Clock::now();
 }
 
 TerminalSession::~TerminalSession() = default;

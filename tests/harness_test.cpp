@@ -139,6 +139,28 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
 }
 
+// A session that waits for the start lock longer than its whole time limit,
+// as on a busy machine where many programs start at once: the limit counts
+// from the program's start, so it still gets its time, and a limit that
+// ran out meanwhile cannot end it before its process group exists.
+TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::TerminalOptions options;
+    options.time = std::chrono::milliseconds(500);
+    std::unique_ptr<TerminalSession> session;
+    std::thread starter;
+    {
+        const std::lock_guard<std::mutex> busy(runner::start_mutex());
+        starter = std::thread([&session, &options] {
+            session = std::make_unique<TerminalSession>(helper("echo"), options);
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    starter.join();
+    EXPECT_EQ(session->wait_for_input_or_end(), State::waiting_for_input);
+}
+
 // Where waiting is guessed from a quiet period, a program that is slow to
 // show its prompt (1.5 s, longer than the quiet period allowed at the
 // start) is given more time before its silence counts as waiting.

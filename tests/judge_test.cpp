@@ -1,0 +1,111 @@
+// The judge's decisions on made-up runs: no program is started.
+#include "judge.hpp"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using runner::CaseRun;
+using runner::Kind;
+
+// A case that types one line and expects one line back.
+runner::Case one_line()
+{
+    runner::Case run;
+    run.typing = {{"n: ", "5\n"}};
+    run.screen = "n: 5\nfive\n";
+    run.pipe_input = "5\n";
+    run.pipe_output = "n: five\n";
+    return run;
+}
+
+// Both runs as the case expects them.
+CaseRun as_expected()
+{
+    CaseRun ran;
+    ran.pipe.output = "n: five\n";
+    ran.pipe.exit_code = 0;
+    ran.at_terminal = true;
+    ran.screen = "n: 5\nfive\n";
+    ran.terminal_exit_code = 0;
+    return ran;
+}
+
+#if !defined(_WIN32)
+constexpr int kKill = SIGKILL;
+constexpr int kBadMemoryAccess = SIGSEGV;
+#else
+constexpr int kKill = 0; // Windows ends a job without a signal
+constexpr int kBadMemoryAccess = static_cast<int>(0xC0000005u);
+#endif
+
+struct Row {
+    const char* what;
+    void (*change)(CaseRun&);
+    Kind expected;
+};
+
+const Row kRows[] = {
+    {"as expected", [](CaseRun&) {}, Kind::passed},
+    {"a time limit through the pipe, killed at the terminal",
+     [](CaseRun& ran) {
+         ran.pipe.timed_out = true;
+         ran.pipe.exit_code = -1;
+         ran.terminal_exit_code = -1;
+         ran.terminal_signal = kKill;
+         ran.terminal_time_limit = kKill == 0;
+     },
+     Kind::time_limit},
+    {"a time limit at the terminal, killed through the pipe",
+     [](CaseRun& ran) {
+         ran.pipe.exit_code = -1;
+         ran.pipe.signal = kKill;
+         ran.pipe.timed_out = kKill == 0;
+         ran.terminal_time_limit = true;
+         ran.terminal_exit_code = -1;
+     },
+     Kind::time_limit},
+    {"a bad memory access beside a time limit",
+     [](CaseRun& ran) {
+         ran.pipe.exit_code = -1;
+         ran.pipe.signal = kBadMemoryAccess;
+         ran.terminal_time_limit = true;
+     },
+     Kind::crashed},
+    {"the output limit",
+     [](CaseRun& ran) {
+         ran.pipe.hit_output_limit = true;
+         ran.pipe.exit_code = -1;
+     },
+     Kind::output_limit},
+    {"a time limit while writing far more than expected",
+     [](CaseRun& ran) {
+         ran.pipe.timed_out = true;
+         ran.pipe.exit_code = -1;
+         ran.pipe.output = std::string(100000, 'y');
+     },
+     Kind::output_limit},
+    {"a time limit after a line too many",
+     [](CaseRun& ran) {
+         ran.pipe.timed_out = true;
+         ran.pipe.exit_code = -1;
+         ran.pipe.output += "five\n";
+     },
+     Kind::time_limit},
+};
+
+TEST(Judge, TellsAStopAtALimitFromACrash)
+{
+    const runner::Case run = one_line();
+    for (const Row& row : kRows) {
+        CaseRun ran = as_expected();
+        row.change(ran);
+        const runner::Verdict verdict = runner::judge(run, ran);
+        EXPECT_EQ(runner::kind_name(verdict.kind), runner::kind_name(row.expected))
+            << row.what << ": " << verdict.why;
+    }
+}
+
+} // namespace
