@@ -1,4 +1,4 @@
-// The three reading programs as a textbook writes them, without their
+// The three reading programs as they are typically written, without their
 // checks (no read or write errors, no out-of-range count), for the
 // benchmark to measure the checks against. With "unsynced" after the
 // program's name, it first calls std::ios::sync_with_stdio(false), to show

@@ -26,8 +26,16 @@ if(TARGET lessoncheck)
     list(APPEND manual_pages lessoncheck)
 endif()
 set(compressed_files)
+# Each page stands beside its program's source: lessons/<program>/ and checker/lessoncheck/.
+set(page_folders)
+foreach(program IN LISTS programs)
+    list(APPEND page_folders lessons/${program})
+endforeach()
+list(APPEND page_folders checker/lessoncheck)
 foreach(program IN LISTS manual_pages)
-    configure_file(man/${program}.1.in ${generated_dir}/man/${program}.1 @ONLY)
+    list(FIND manual_pages ${program} index)
+    list(GET page_folders ${index} folder)
+    configure_file(${folder}/${program}.1.in ${generated_dir}/man/${program}.1 @ONLY)
     set(page ${generated_dir}/${program}.1.gz)
     add_gzip_file(${generated_dir}/man/${program}.1 ${page})
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -63,7 +71,7 @@ License: Expat
 install(FILES README.md HACKING.md ${generated_dir}/copyright ${generated_dir}/changelog.gz
     DESTINATION ${package_doc_dir})
 foreach(program IN LISTS programs)
-    install(FILES ${program}/${program}.cpp DESTINATION ${package_doc_dir}/sources)
+    install(FILES lessons/${program}/${program}.cpp DESTINATION ${package_doc_dir}/sources)
 endforeach()
 # The learners' exercises; lessoncheck has their cases (the teachers'
 # answers stay in the source tree).

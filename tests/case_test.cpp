@@ -1,4 +1,4 @@
-// Every case file under cases/: each program, run through a pipe, and at a
+// Every case file under lessons/: each program, run through a pipe, and at a
 // terminal (where the pipe run is made again beside it), must show exactly
 // the case's screen and exit with its status.
 // A failure is reported as lessoncheck reports it to a learner.

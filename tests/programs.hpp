@@ -33,7 +33,7 @@ bool programs_are_windows_programs();
 // programs are Windows programs; unchanged otherwise.
 std::string with_unix_line_ends(const std::string& output);
 
-// The folder of the case files: cases/<program>/<name>.case.
+// The folder of the case files: lessons/<program>/<name>.case.
 std::string cases_folder();
 
 } // namespace testing_support

@@ -1,5 +1,5 @@
 // expect: passed
-// A week-3 stopmean as a textbook writes it.
+// A correct week-3 stopmean, written the plain, typical way.
 #include <iomanip>
 #include <iostream>
 using namespace std;
