@@ -54,7 +54,7 @@ class CaseFile : public testing::TestWithParam<NamedCase> {};
 // checks every byte that it shows and its exit status.
 void check_case(const Case& run, bool at_terminal)
 {
-    CaseLimits limits;
+    Limits limits;
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
     CaseRun result = run_case(program_command(run.program), run, limits, at_terminal);

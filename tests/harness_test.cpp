@@ -3,6 +3,8 @@
 #include "judge.hpp"
 #include "run_program.hpp"
 #include "terminal_session.hpp"
+#include "text_report.hpp"
+#include "words.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -88,7 +90,7 @@ TEST(RunProgram, NamesWhatEndedAProgramThatCrashed)
 {
     const auto run = run_program(helper("crash"));
     EXPECT_EQ(run.signal, kBadMemoryAccess);
-    EXPECT_EQ(runner::signal_name(run.signal), kBadMemoryAccessName);
+    EXPECT_EQ(lessoncheck::signal_words(run.signal), kBadMemoryAccessName);
     EXPECT_EQ(run.exit_code, -1);
 }
 
@@ -120,7 +122,7 @@ TEST(TerminalSession, DoesNotCountWaitingTowardsTheTimeLimit)
 {
     SKIP_WITHOUT_A_TERMINAL();
     runner::TerminalOptions options;
-    options.time = std::chrono::milliseconds(1500);
+    options.limits.time = std::chrono::milliseconds(1500);
     TerminalSession session(helper("echo"), options);
     for (int line = 0; line < 6; ++line) {
         ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input) << "line " << line;
@@ -134,7 +136,8 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
 {
     SKIP_WITHOUT_A_TERMINAL();
     runner::TerminalOptions options;
-    options.time = std::chrono::seconds(1); // longer than a quiet period: it computes, not waits
+    options.limits.time =
+        std::chrono::seconds(1); // longer than a quiet period: it computes, not waits
     TerminalSession session(helper("spin"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::time_limit);
 }
@@ -147,7 +150,7 @@ TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
 {
     SKIP_WITHOUT_A_TERMINAL();
     runner::TerminalOptions options;
-    options.time = std::chrono::milliseconds(500);
+    options.limits.time = std::chrono::milliseconds(500);
     std::unique_ptr<TerminalSession> session;
     std::thread starter;
     {
@@ -172,12 +175,12 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     slow.screen = "ready: go\ngo\n";
     slow.pipe_input = "go\n";
     slow.pipe_output = "ready: go\n";
-    runner::CaseLimits limits;
+    runner::Limits limits = runner::case_limits();
     limits.time = std::chrono::seconds(10); // well over the waits
     const runner::CaseRun result = runner::run_case(helper("slow-prompt"), slow, limits, true);
-    ASSERT_TRUE(result.at_terminal);
+    ASSERT_TRUE(result.terminal.has_value());
     const runner::Verdict verdict = runner::judge(slow, result);
-    EXPECT_EQ(verdict.kind, runner::Kind::passed) << runner::explain(slow, verdict, false);
+    EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
 }
 
 // A program file that is being written while a session starts, as

@@ -1,5 +1,7 @@
 // The judge's decisions on made-up runs: no program is started.
 #include "judge.hpp"
+#include "kinds.hpp"
+#include "words.hpp"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -27,9 +29,9 @@ CaseRun as_expected()
     CaseRun ran;
     ran.pipe.output = "n: five\n";
     ran.pipe.exit_code = 0;
-    ran.at_terminal = true;
-    ran.screen = "n: 5\nfive\n";
-    ran.terminal_exit_code = 0;
+    ran.terminal = runner::TerminalRun();
+    ran.terminal->screen = "n: 5\nfive\n";
+    ran.terminal->exit_code = 0;
     return ran;
 }
 
@@ -53,9 +55,9 @@ const Row kRows[] = {
      [](CaseRun& ran) {
          ran.pipe.timed_out = true;
          ran.pipe.exit_code = -1;
-         ran.terminal_exit_code = -1;
-         ran.terminal_signal = kKill;
-         ran.terminal_time_limit = kKill == 0;
+         ran.terminal->exit_code = -1;
+         ran.terminal->signal = kKill;
+         ran.terminal->time_limit = kKill == 0;
      },
      Kind::time_limit},
     {"a time limit at the terminal, killed through the pipe",
@@ -63,15 +65,15 @@ const Row kRows[] = {
          ran.pipe.exit_code = -1;
          ran.pipe.signal = kKill;
          ran.pipe.timed_out = kKill == 0;
-         ran.terminal_time_limit = true;
-         ran.terminal_exit_code = -1;
+         ran.terminal->time_limit = true;
+         ran.terminal->exit_code = -1;
      },
      Kind::time_limit},
     {"a bad memory access beside a time limit",
      [](CaseRun& ran) {
          ran.pipe.exit_code = -1;
          ran.pipe.signal = kBadMemoryAccess;
-         ran.terminal_time_limit = true;
+         ran.terminal->time_limit = true;
      },
      Kind::crashed},
     {"the output limit",
@@ -103,8 +105,8 @@ TEST(Judge, TellsAStopAtALimitFromACrash)
         CaseRun ran = as_expected();
         row.change(ran);
         const runner::Verdict verdict = runner::judge(run, ran);
-        EXPECT_EQ(runner::kind_name(verdict.kind), runner::kind_name(row.expected))
-            << row.what << ": " << verdict.why;
+        EXPECT_EQ(lessoncheck::kind_name(verdict.kind), lessoncheck::kind_name(row.expected))
+            << row.what << ": " << lessoncheck::why(run, verdict);
     }
 }
 

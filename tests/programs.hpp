@@ -3,8 +3,11 @@
 
 #include "case_file.hpp"
 #include "judge.hpp"
+#include "kinds.hpp"
+#include "run_case.hpp"
 #include "run_program.hpp"
 #include "terminal_session.hpp"
+#include "text_report.hpp"
 
 #include <chrono>
 #include <string>
@@ -13,6 +16,8 @@
 namespace testing_support {
 
 using namespace runner;
+using lessoncheck::explain;
+using lessoncheck::kind_name;
 
 // The time limit for one run of a program.
 std::chrono::milliseconds program_time_limit();

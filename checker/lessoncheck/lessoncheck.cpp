@@ -5,10 +5,13 @@
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
 //               [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //   lessoncheck --list [--cases DIR]
+#include "check_class.hpp"
+#include "kinds.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
+#include "text_report.hpp"
 
 #include <algorithm>
 #include <condition_variable>
@@ -264,74 +267,6 @@ std::string terminal_sentence()
     return "Each case ran at a terminal and through a pipe.";
 }
 
-// Tasks run on a number of threads; a task may add more tasks.
-class WorkQueue {
-  public:
-    using Task = std::function<void()>;
-
-    void add(Task task)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_back(std::move(task));
-        ready_.notify_one();
-    }
-
-    // Before the others: a submission's cases come before the next compile.
-    void add_first(Task task)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_front(std::move(task));
-        ready_.notify_one();
-    }
-
-    // Runs every task, the ones added meanwhile too, on `jobs` threads.
-    void run(unsigned jobs)
-    {
-        std::vector<std::thread> workers;
-        for (unsigned j = 0; j < jobs; ++j) {
-            workers.emplace_back([this]() { work(); });
-        }
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
-    }
-
-    // For output that the tasks share.
-    std::mutex& mutex()
-    {
-        return output_mutex_;
-    }
-
-  private:
-    void work()
-    {
-        while (true) {
-            Task task;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait(lock, [this]() { return !tasks_.empty() || running_ == 0; });
-                if (tasks_.empty()) {
-                    ready_.notify_all(); // nothing left, and nobody can add more
-                    return;
-                }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-                ++running_;
-            }
-            task();
-            const std::lock_guard<std::mutex> lock(mutex_);
-            --running_;
-            ready_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::mutex output_mutex_;
-    std::condition_variable ready_;
-    std::deque<Task> tasks_;
-    unsigned running_ = 0;
-};
-
 void write_file(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
@@ -343,13 +278,27 @@ void write_file(const std::string& path, const std::string& text)
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The folder for temporary files, where each submission gets a scratch
+// folder: when it is missing, nothing can be checked.
+void check_temporary_folder()
 {
-    const Options options = parse(argc, argv);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error || !lessoncheck::is_folder(folder.string())) {
+        const char* named = std::getenv("TMPDIR");
+        throw std::runtime_error("there is no folder for temporary files" +
+                                 (named != nullptr && *named != '\0'
+                                      ? std::string(" at ") + named + " (TMPDIR)"
+                                      : std::string()) +
+                                 (error ? ": " + error.message() : std::string()));
+    }
+}
+
+// Checks what the options name; returns the exit status.
+int check(const Options& options, const char* argv0)
+{
     const std::string folder = options.cases_folder.empty()
-                                   ? default_cases_folder(argv[0], options.program)
+                                   ? default_cases_folder(argv0, options.program)
                                    : options.cases_folder;
     if (!lessoncheck::is_folder(folder)) {
         usage_error("there is no folder of cases " + folder);
@@ -365,8 +314,8 @@ int main(int argc, char* argv[])
     }
 
     if (options.list) {
-        if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv[0]))) {
-            const auto exercises = runner::read_cases(exercises_folder(argv[0]));
+        if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv0))) {
+            const auto exercises = runner::read_cases(exercises_folder(argv0));
             all.insert(all.end(), exercises.begin(), exercises.end());
         }
         std::string program;
@@ -398,52 +347,24 @@ int main(int argc, char* argv[])
                     ")");
     }
 
+    check_temporary_folder();
     Settings settings = sandbox_settings();
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
     checked.sandbox = sandbox_sentence(settings);
     checked.terminal = terminal_sentence();
 
-    // Make every submission ready and check every case of each, on up to
-    // `jobs` threads: a submission's cases are checked as soon as it is
-    // ready, while others are still being compiled.
-    const std::size_t count = options.submissions.size();
-    const std::size_t per = checked.cases.size();
-    std::vector<lessoncheck::Prepared> prepared(count);
-    std::vector<std::vector<lessoncheck::CaseResult>> results(count);
     const unsigned jobs =
         options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
-    const bool show_progress = is_terminal(stderr) && count > 1;
+    const bool show_progress = is_terminal(stderr) && options.submissions.size() > 1;
     std::size_t cases_done = 0;
-    WorkQueue queue;
-    for (std::size_t i = 0; i < count; ++i) {
-        queue.add([&, i]() {
-            lessoncheck::prepare(prepared[i], options.submissions[i], options.program, settings);
-            if (prepared[i].command.empty()) {
-                return;
-            }
-            results[i].resize(per);
-            for (std::size_t c = 0; c < per; ++c) {
-                queue.add_first([&, i, c]() {
-                    results[i][c] =
-                        lessoncheck::check_case(prepared[i], checked.cases[c], settings);
-                    if (show_progress) {
-                        const std::lock_guard<std::mutex> lock(queue.mutex());
-                        std::cerr << "\rchecked " << ++cases_done << " cases" << std::flush;
-                    }
-                });
-            }
-        });
-    }
-    queue.run(jobs);
+    lessoncheck::check_class(checked, options.submissions, settings, jobs, [&]() {
+        if (show_progress) {
+            std::cerr << "\rchecked " << ++cases_done << " cases" << std::flush;
+        }
+    });
     if (show_progress) {
         std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Submission submission = prepared[i].submission;
-        submission.cases = std::move(results[i]);
-        lessoncheck::settle(submission);
-        checked.submissions.push_back(std::move(submission));
     }
 
     const char* no_colour = std::getenv("NO_COLOR");
@@ -480,4 +401,18 @@ int main(int argc, char* argv[])
     }
     std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
     return submissions_passed == checked.submissions.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Options options = parse(argc, argv);
+    try {
+        return check(options, argv[0]);
+    }
+    catch (const std::exception& error) {
+        std::cerr << "lessoncheck: " << error.what() << "\n";
+        return 2;
+    }
 }

@@ -1,5 +1,9 @@
 #include "reports.hpp"
 
+#include "kinds.hpp"
+#include "text_report.hpp"
+#include "words.hpp"
+
 #include <algorithm>
 #include <sstream>
 
@@ -73,54 +77,12 @@ std::string json_text(const std::string& text)
 std::string cell(const Submission& submission, std::size_t index)
 {
     if (index < submission.cases.size()) {
-        return runner::kind_name(submission.cases[index].verdict.kind);
+        return kind_name(submission.cases[index].verdict.kind);
     }
     return status_name(submission.status);
 }
 
 } // namespace
-
-std::string text_report(const Submission& submission, bool colour)
-{
-    const std::string red = colour ? "\x1b[31m" : "";
-    const std::string green = colour ? "\x1b[32m" : "";
-    const std::string bold = colour ? "\x1b[1m" : "";
-    const std::string plain = colour ? "\x1b[0m" : "";
-    std::ostringstream out;
-    out << bold << submission.given << plain << " (" << submission.program << ")\n";
-    if (!submission.compiled_with.empty()) {
-        out << "compiled with " << submission.compiled_with << "\n";
-    }
-    out << submission.compiler_messages;
-    if (!submission.problem.empty()) {
-        out << red << status_name(submission.status) << plain << ": " << submission.problem
-            << (submission.problem.back() == '\n' ? "" : "\n");
-    }
-    // The first failure of each kind in full; the others of that kind in a line.
-    std::vector<runner::Kind> explained;
-    for (const CaseResult& result : submission.cases) {
-        const runner::Verdict& verdict = result.verdict;
-        if (verdict.kind == runner::Kind::passed) {
-            out << green << "  passed  " << plain << result.run->name << "\n";
-            continue;
-        }
-        out << red << "  FAILED  " << plain << result.run->name << " (" << result.run->level
-            << "): " << bold << runner::kind_name(verdict.kind) << plain;
-        if (std::find(explained.begin(), explained.end(), verdict.kind) != explained.end()) {
-            out << ", too\n";
-            continue;
-        }
-        explained.push_back(verdict.kind);
-        out << "\n";
-        std::istringstream details(runner::explain(*result.run, verdict, colour));
-        std::string line;
-        while (std::getline(details, line)) {
-            out << "    " << line << "\n";
-        }
-    }
-    out << submission.given << ": " << status_name(submission.status) << "\n";
-    return out.str();
-}
 
 std::string csv_report(const Class& checked)
 {
@@ -202,18 +164,19 @@ std::string json_report(const Class& checked)
         }
         runner::Kind kind = runner::Kind::passed;
         for (const CaseResult& result : submission.cases) {
-            kind = runner::more_telling(kind, result.verdict.kind);
+            kind = more_telling(kind, result.verdict.kind);
         }
-        out << ", \"kind\": " << json_text(runner::kind_name(kind));
+        out << ", \"kind\": " << json_text(kind_name(kind));
         out << ", \"cases\": [";
         for (std::size_t i = 0; i < submission.cases.size(); ++i) {
             const CaseResult& result = submission.cases[i];
             out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.run->name)
                 << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
-                << ", \"kind\": " << json_text(runner::kind_name(result.verdict.kind));
-            if (!result.verdict.hint.empty()) {
-                out << ", \"hint\": " << json_text(result.verdict.hint);
+                << ", \"kind\": " << json_text(kind_name(result.verdict.kind));
+            const std::string advice = hint(*result.run, result.verdict);
+            if (!advice.empty()) {
+                out << ", \"hint\": " << json_text(advice);
             }
             out << "}";
         }

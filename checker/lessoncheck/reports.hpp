@@ -1,5 +1,5 @@
-// What lessoncheck writes: the report a learner reads at the terminal, and
-// the class table a teacher opens (CSV, HTML, JSON).
+// The class table a teacher opens: CSV for a spreadsheet, a page of HTML,
+// and JSON. The report a learner reads at the terminal is text_report.hpp's.
 #pragma once
 
 #include "submission.hpp"
@@ -17,9 +17,6 @@ struct Class {
     std::vector<runner::Case> cases;
     std::vector<Submission> submissions;
 };
-
-// The report of one submission, for a learner at a terminal.
-std::string text_report(const Submission& submission, bool colour);
 
 std::string csv_report(const Class& checked);
 std::string html_report(const Class& checked);

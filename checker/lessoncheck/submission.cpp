@@ -344,9 +344,9 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
 {
     CaseResult result;
     result.run = &run;
-    result.at_terminal = runner::TerminalSession::unavailable_reason().empty();
-    result.ran = runner::run_case(prepared.command, run, settings.limits, result.at_terminal,
-                                  prepared.folder);
+    const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
+    result.ran =
+        runner::run_case(prepared.command, run, settings.limits, at_terminal, prepared.folder);
     if (settings.sandbox) {
         // bubblewrap passes on a program ended by signal N as exit status 128 + N.
         auto unwrap = [](int& exit_code, int& signal) {
@@ -356,7 +356,9 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
             }
         };
         unwrap(result.ran.pipe.exit_code, result.ran.pipe.signal);
-        unwrap(result.ran.terminal_exit_code, result.ran.terminal_signal);
+        if (result.ran.terminal) {
+            unwrap(result.ran.terminal->exit_code, result.ran.terminal->signal);
+        }
     }
     result.verdict = runner::judge(run, result.ran);
     return result;

@@ -5,6 +5,7 @@
 
 #include "case_file.hpp"
 #include "judge.hpp"
+#include "run_case.hpp"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,6 @@ struct CaseResult {
     const runner::Case* run = nullptr;
     runner::CaseRun ran;
     runner::Verdict verdict;
-    bool at_terminal = false;
 };
 
 struct Submission {
@@ -33,7 +33,7 @@ struct Submission {
 };
 
 struct Settings {
-    runner::CaseLimits limits;
+    runner::Limits limits = runner::case_limits();
     bool sandbox = false; // run inside bubblewrap
     std::string bwrap;    // its path
 };

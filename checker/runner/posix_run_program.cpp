@@ -98,23 +98,23 @@ void set_memory_limit(std::size_t bytes)
     }
 }
 
-std::string signal_name(int signal)
+std::string signal_id(int signal)
 {
     switch (signal) {
     case SIGSEGV:
-        return "SIGSEGV (a bad memory access)";
+        return "SIGSEGV";
     case SIGABRT:
-        return "SIGABRT (the program aborted)";
+        return "SIGABRT";
     case SIGFPE:
-        return "SIGFPE (an arithmetic error, such as an integer division by zero)";
+        return "SIGFPE";
     case SIGBUS:
-        return "SIGBUS (a bad memory access)";
+        return "SIGBUS";
     case SIGILL:
-        return "SIGILL (an illegal instruction)";
+        return "SIGILL";
     case SIGKILL:
-        return "SIGKILL (killed)";
+        return "SIGKILL";
     case SIGPIPE:
-        return "SIGPIPE (it wrote to a pipe that nobody reads)";
+        return "SIGPIPE";
     default:
         return "signal " + std::to_string(signal);
     }

@@ -209,7 +209,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     if (pid_ == 0) {
         // forkpty made this process the leader of a new session and process group.
         std::signal(SIGPIPE, SIG_DFL);
-        set_memory_limit(options.memory_bytes);
+        set_memory_limit(options.limits.memory_bytes);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
             report_cannot_start(options.folder.c_str());
             _exit(127);
@@ -220,7 +220,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     }
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
-    deadline_ = Clock::now() + options.time;
+    deadline_ = Clock::now() + options.limits.time;
     last_output_ = Clock::now();
     // Reads and writes never block: each waits in select, up to a deadline.
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
@@ -341,7 +341,7 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
         const std::size_t shown = raw_.size();
         read_available(pause);
         pause = raw_.size() != shown ? 200 : std::min(pause * 2, 1000L);
-        if (raw_.size() > options_.output_bytes) {
+        if (raw_.size() > options_.limits.output_bytes) {
             kill_program();
             return State::output_limit;
         }

@@ -2,7 +2,8 @@
 // given on standard input, everything it writes, and how it ends.
 #pragma once
 
-#include <chrono>
+#include "limits.hpp"
+
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -21,13 +22,6 @@ struct RunResult {
     bool hit_output_limit = false; // killed: it wrote more than the output limit
 };
 
-struct RunLimits {
-    std::chrono::milliseconds time = std::chrono::seconds(10);
-    std::size_t output_bytes = 1 << 20;
-    std::size_t memory_bytes = 0; // the child's address space (Windows: its committed
-                                  // memory); 0: no limit
-};
-
 // What the program is started with.
 struct RunOptions {
     std::optional<std::string> input; // written to standard input, which is then
@@ -37,7 +31,7 @@ struct RunOptions {
     bool output_unwritable = false;   // standard output refuses every write: a pipe that
                                       // nobody reads ("Broken pipe"; Windows: "Invalid argument")
     std::string folder;               // when set: the program starts in this folder
-    RunLimits limits;
+    Limits limits;
 };
 
 // Runs `command` (the program's path, then its arguments) and collects what
@@ -52,9 +46,9 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 // `text` with every "\r\n" made "\n".
 std::string crlf_to_lf(const std::string& text);
 
-// The name of a signal (on Windows: an exception code) that ends a program,
-// with a few plain words.
-std::string signal_name(int signal);
+// The system's own name for a signal (on Windows: an exception code) that
+// ends a program: "SIGSEGV", "0xC0000005".
+std::string signal_id(int signal);
 
 // True for the signal that ends a program at once, which is how the runner
 // stops one at a limit (SIGKILL; Windows has none: there the job is ended).

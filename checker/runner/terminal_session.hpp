@@ -3,6 +3,8 @@
 // screen, and each line is typed only once the program waits for it.
 #pragma once
 
+#include "limits.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -14,10 +16,8 @@ namespace runner {
 struct TerminalOptions {
     // For the whole session; where waiting is told by a quiet period, the
     // quiet periods that were taken as waiting do not count.
-    std::chrono::milliseconds time = std::chrono::seconds(10);
-    std::size_t output_bytes = 1 << 20;
-    std::size_t memory_bytes = 0; // 0: no limit
-    std::string folder;           // when set: the program starts in this folder
+    Limits limits;
+    std::string folder; // when set: the program starts in this folder
 };
 
 class TerminalSession {

@@ -67,28 +67,11 @@ void write_all(Handle& to, const std::string& input)
 
 } // namespace
 
-std::string signal_name(int signal)
+std::string signal_id(int signal)
 {
-    const std::uint32_t code = static_cast<std::uint32_t>(signal);
-    switch (code) {
-    case 0xC0000005u:
-        return "0xC0000005 (an access violation: a bad memory access)";
-    case 0xC00000FDu:
-        return "0xC00000FD (a stack overflow)";
-    case 0xC0000094u:
-        return "0xC0000094 (an integer division by zero)";
-    case 0xC000001Du:
-        return "0xC000001D (an illegal instruction)";
-    case 0xC0000374u:
-        return "0xC0000374 (the heap was corrupted)";
-    case 0xC0000409u:
-        return "0xC0000409 (the program stopped itself at once: a fast fail)";
-    default: {
-        char name[16];
-        std::snprintf(name, sizeof name, "0x%08X", static_cast<unsigned>(code));
-        return std::string("exception ") + name;
-    }
-    }
+    char name[16];
+    std::snprintf(name, sizeof name, "0x%08X", static_cast<unsigned>(signal));
+    return name;
 }
 
 bool is_kill(int)

@@ -428,7 +428,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     const std::wstring folder = wide(options.folder);
 
     // As in run_program: a job that holds the program and all it starts.
-    *p.job.out() = make_job(options.memory_bytes);
+    *p.job.out() = make_job(options.limits.memory_bytes);
 
     PROCESS_INFORMATION process = {};
     const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT, folder,
@@ -446,7 +446,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     p.running = true;
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
-    p.deadline = Clock::now() + options.time;
+    p.deadline = Clock::now() + options.limits.time;
     p.last_change = Clock::now();
 }
 
@@ -457,7 +457,7 @@ TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milli
     Platform& p = *platform_;
     while (true) {
         p.read_available();
-        if (p.received > p.options.output_bytes) {
+        if (p.received > p.options.limits.output_bytes) {
             p.end_program();
             return State::output_limit;
         }

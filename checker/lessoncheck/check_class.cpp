@@ -1,0 +1,164 @@
+#include "check_class.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace lessoncheck {
+
+namespace {
+
+// Tasks run on a number of threads; a task may add more tasks.
+class WorkQueue {
+  public:
+    using Task = std::function<void()>;
+
+    void add(Task task)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+        ready_.notify_one();
+    }
+
+    // Before the others: a submission's cases come before the next compile.
+    void add_first(Task task)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_front(std::move(task));
+        ready_.notify_one();
+    }
+
+    // Runs every task, the ones added meanwhile too, on `jobs` threads.
+    void run(unsigned jobs)
+    {
+        std::vector<std::thread> workers;
+        for (unsigned j = 0; j < jobs; ++j) {
+            workers.emplace_back([this]() { work(); });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+
+  private:
+    void work()
+    {
+        while (true) {
+            Task task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this]() { return !tasks_.empty() || running_ == 0; });
+                if (tasks_.empty()) {
+                    ready_.notify_all(); // nothing left, and nobody can add more
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+                ++running_;
+            }
+            task();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            ready_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Task> tasks_;
+    unsigned running_ = 0;
+};
+
+// One submission while it is being checked: what goes wrong in one of its
+// steps is kept here, and makes it cannot-start once all have run.
+struct InCheck {
+    Prepared prepared;
+    std::vector<CaseResult> results;
+    std::mutex mutex;
+    std::string failure;
+
+    void fail(const std::string& why)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (failure.empty()) {
+            failure = why;
+        }
+    }
+};
+
+std::string what_of(const std::exception_ptr& thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    }
+    catch (const std::exception& error) {
+        return error.what();
+    }
+    catch (...) {
+        return "an unknown error";
+    }
+}
+
+} // namespace
+
+void check_class(Class& checked, const std::vector<std::string>& given, const Settings& settings,
+                 unsigned jobs, const std::function<void()>& case_done)
+{
+    const std::size_t per = checked.cases.size();
+    std::vector<std::unique_ptr<InCheck>> all;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        all.push_back(std::make_unique<InCheck>());
+    }
+    std::mutex done_mutex;
+    WorkQueue queue;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        InCheck& one = *all[i];
+        queue.add([&, i]() {
+            try {
+                prepare(one.prepared, given[i], checked.program, settings);
+            }
+            catch (...) {
+                one.fail(what_of(std::current_exception()));
+                return;
+            }
+            if (one.prepared.command.empty()) {
+                return;
+            }
+            one.results.resize(per);
+            for (std::size_t c = 0; c < per; ++c) {
+                queue.add_first([&, c]() {
+                    try {
+                        one.results[c] = check_case(one.prepared, checked.cases[c], settings);
+                    }
+                    catch (...) {
+                        one.fail(what_of(std::current_exception()));
+                    }
+                    const std::lock_guard<std::mutex> lock(done_mutex);
+                    case_done();
+                });
+            }
+        });
+    }
+    queue.run(jobs);
+
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        InCheck& one = *all[i];
+        Submission submission = one.prepared.submission;
+        submission.given = given[i];
+        submission.program = checked.program;
+        if (!one.failure.empty()) {
+            submission.status = Status::cannot_start;
+            submission.problem = "it could not be checked: " + one.failure;
+        }
+        else {
+            submission.cases = std::move(one.results);
+            settle(submission);
+        }
+        checked.submissions.push_back(std::move(submission));
+    }
+}
+
+} // namespace lessoncheck

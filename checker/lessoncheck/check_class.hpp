@@ -1,0 +1,22 @@
+// Checks every submission of a class against the cases, many at once.
+#pragma once
+
+#include "reports.hpp"
+#include "submission.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lessoncheck {
+
+// Makes each of `given` ready and checks every case in `checked.cases` on
+// up to `jobs` threads, and fills in `checked.submissions` in the order
+// given. A submission's cases are checked as soon as it is ready, while
+// others are still being compiled. `case_done` is called after each case,
+// one call at a time. A failure inside one submission's check makes that
+// submission cannot-start, with the reason; it never stops the others.
+void check_class(Class& checked, const std::vector<std::string>& given, const Settings& settings,
+                 unsigned jobs, const std::function<void()>& case_done);
+
+} // namespace lessoncheck

@@ -1,0 +1,23 @@
+// What a learner reads at a terminal: for each case, whether it passed, and
+// for one that failed, the typed input, the expected screen beside theirs,
+// the first difference and the hint.
+#pragma once
+
+#include "case_file.hpp"
+#include "judge.hpp"
+#include "submission.hpp"
+
+#include <string>
+
+namespace lessoncheck {
+
+// One failed case, explained. `colour`: with terminal colours.
+std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour);
+
+// The report of one submission.
+std::string text_report(const Submission& submission, bool colour);
+
+// `text` with spaces, tabs and line ends made visible (· → ⏎).
+std::string visible(const std::string& text);
+
+} // namespace lessoncheck

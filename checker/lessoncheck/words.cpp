@@ -1,0 +1,94 @@
+#include "words.hpp"
+
+#include "kinds.hpp"
+#include "run_program.hpp"
+
+namespace lessoncheck {
+
+namespace {
+
+using runner::Kind;
+using runner::Run;
+
+// The system's name of each signal or exception code that a crash leaves,
+// and what it means. POSIX names and Windows codes cannot be mistaken for
+// each other, so one table serves both systems.
+struct SignalWords {
+    const char* id;
+    const char* words;
+};
+
+const SignalWords kSignals[] = {
+    {"SIGSEGV", "a bad memory access"},
+    {"SIGABRT", "the program aborted"},
+    {"SIGFPE", "an arithmetic error, such as an integer division by zero"},
+    {"SIGBUS", "a bad memory access"},
+    {"SIGILL", "an illegal instruction"},
+    {"SIGKILL", "killed"},
+    {"SIGPIPE", "it wrote to a pipe that nobody reads"},
+    {"0xC0000005", "an access violation: a bad memory access"},
+    {"0xC00000FD", "a stack overflow"},
+    {"0xC0000094", "an integer division by zero"},
+    {"0xC000001D", "an illegal instruction"},
+    {"0xC0000374", "the heap was corrupted"},
+    {"0xC0000409", "the program stopped itself at once: a fast fail"},
+};
+
+} // namespace
+
+std::string signal_words(int signal)
+{
+    const std::string id = runner::signal_id(signal);
+    for (const SignalWords& known : kSignals) {
+        if (id == known.id) {
+            return id + " (" + known.words + ")";
+        }
+    }
+    return id.compare(0, 2, "0x") == 0 ? "exception " + id : id;
+}
+
+std::string why(const runner::Case& run, const runner::Verdict& verdict)
+{
+    const bool terminal = verdict.run == Run::terminal;
+    switch (verdict.kind) {
+    case Kind::passed:
+        return "";
+    case Kind::crashed:
+        return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
+    case Kind::output_limit:
+        return verdict.at_time_limit ? "It was still writing, far more than the case expects, "
+                                       "when the time was up, and was stopped."
+                                     : "It wrote more than the output limit, and was stopped.";
+    case Kind::time_limit:
+        return terminal ? "It was still running at the time limit, and it was not waiting for "
+                          "input."
+                        : "Through a pipe it was still running at the time limit.";
+    case Kind::waits_for_input:
+        return "It waited for more input after everything that the case types.";
+    case Kind::prompt_not_shown:
+        return "It waited for input before its prompt was on the screen: the prompt was written "
+               "but never shown (flushed) before the read.";
+    case Kind::wrong_output:
+    case Kind::whitespace:
+    case Kind::missing_line_end:
+        return terminal ? "Its screen differs from the expected screen."
+                        : "What it wrote through a pipe differs from the expected output.";
+    case Kind::exit_status:
+        return "It exited with status " + std::to_string(verdict.exit_code) + ", not " +
+               std::to_string(run.exit_status) + ".";
+    }
+    return "";
+}
+
+std::string hint(const runner::Case& run, const runner::Verdict& verdict)
+{
+    if (verdict.kind == Kind::passed) {
+        return "";
+    }
+    if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < run.hints.size()) {
+        return run.hints[static_cast<std::size_t>(verdict.hint)].advice;
+    }
+    return kind_info(verdict.kind).hint;
+}
+
+} // namespace lessoncheck

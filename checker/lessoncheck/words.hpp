@@ -1,0 +1,22 @@
+// What a verdict means, in the plain words a learner reads.
+#pragma once
+
+#include "case_file.hpp"
+#include "judge.hpp"
+
+#include <string>
+
+namespace lessoncheck {
+
+// One plain sentence: what happened.
+std::string why(const runner::Case& run, const runner::Verdict& verdict);
+
+// The hint: the case's own where its wrong text is on the screen, else the
+// kind's; "" for a case that passed.
+std::string hint(const runner::Case& run, const runner::Verdict& verdict);
+
+// A signal (Windows: an exception code) that ends a program, named by the
+// system with a few plain words: "SIGSEGV (a bad memory access)".
+std::string signal_words(int signal);
+
+} // namespace lessoncheck

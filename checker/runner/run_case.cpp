@@ -1,0 +1,112 @@
+#include "run_case.hpp"
+
+#include "terminal_session.hpp"
+
+namespace runner {
+
+namespace {
+
+// Where waiting for input is guessed from a quiet period, a wait before the
+// expected screen is looked at again for this long before it is believed:
+// a busy machine can take that long to start a program or show its prompt.
+constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
+
+RunResult run_through_pipe(const std::vector<std::string>& command, const Case& run,
+                           const Limits& limits, const std::string& folder)
+{
+    RunOptions options;
+    options.input = run.pipe_input;
+    options.folder = folder;
+    options.limits = limits;
+    RunResult result = run_program(command, options);
+#if defined(_WIN32)
+    // A Windows program writes each line end as "\r\n", the cases as "\n".
+    result.output = crlf_to_lf(result.output);
+#endif
+    return result;
+}
+
+// Types each of the case's lines once the program waits for it, and watches
+// for a wait that comes before the screen the case shows at that point.
+TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& run,
+                            const Limits& limits, const std::string& folder)
+{
+    TerminalRun result;
+    TerminalOptions options;
+    options.limits = limits;
+    options.folder = folder;
+    TerminalSession session(command, options);
+    using State = TerminalSession::State;
+    State state = State::ended;
+    std::size_t typed = 0;
+    while (true) {
+        state = session.wait_for_input_or_end();
+        if (state != State::waiting_for_input) {
+            break;
+        }
+        if (typed == run.typing.size()) {
+            result.wanted_more_input = true;
+            session.kill_program();
+            break;
+        }
+        const Keystrokes& next = run.typing[typed];
+        if (!result.waited_early && session.screen() != next.screen_before) {
+            if (!TerminalSession::waiting_is_detected()) { // a guess: look again, for longer
+                state = session.wait_for_input_or_end(kSlowScreenQuiet);
+                if (state != State::waiting_for_input) {
+                    break;
+                }
+            }
+            if (session.screen() != next.screen_before) {
+                result.waited_early = true;
+                result.screen_when_waiting = session.screen();
+                result.screen_expected_when_waiting = next.screen_before;
+            }
+        }
+        session.type(next.keys);
+        ++typed;
+    }
+    result.screen = session.screen();
+    result.exit_code = session.exit_code();
+    result.signal = session.signal();
+    result.time_limit = state == State::time_limit;
+    result.output_limit = state == State::output_limit;
+    return result;
+}
+
+} // namespace
+
+bool can_type_at_terminal(const Case& run)
+{
+    for (const Keystrokes& keys : run.typing) {
+        if (!TerminalSession::can_type(keys.keys)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Limits case_limits()
+{
+    Limits limits;
+    limits.time = std::chrono::seconds(5);
+    limits.output_bytes = 64 << 10;
+    return limits;
+}
+
+CaseRun run_case(const std::vector<std::string>& command, const Case& run, const Limits& limits,
+                 bool at_terminal, const std::string& folder)
+{
+    std::vector<std::string> full = command;
+    full.insert(full.end(), run.arguments.begin(), run.arguments.end());
+
+    CaseRun result;
+    result.pipe = run_through_pipe(full, run, limits, folder);
+    // A case whose keys this system's terminal cannot type runs through the pipe only.
+    if (at_terminal && can_type_at_terminal(run)) {
+        result.terminal = run_at_terminal(full, run, limits, folder);
+    }
+    return result;
+}
+
+} // namespace runner
