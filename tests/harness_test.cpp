@@ -149,8 +149,10 @@ TEST(TerminalSession, StopsAProgramThatNeitherEndsNorWaits)
 TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
 {
     SKIP_WITHOUT_A_TERMINAL();
+    // Longer than the quiet period that tells a first wait where waiting is
+    // guessed (1 s under wine, with the program's start on top).
     runner::TerminalOptions options;
-    options.limits.time = std::chrono::milliseconds(500);
+    options.limits.time = std::chrono::seconds(3);
     std::unique_ptr<TerminalSession> session;
     std::thread starter;
     {
@@ -158,7 +160,7 @@ TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
         starter = std::thread([&session, &options] {
             session = std::make_unique<TerminalSession>(helper("echo"), options);
         });
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(options.limits.time + std::chrono::milliseconds(500));
     }
     starter.join();
     EXPECT_EQ(session->wait_for_input_or_end(), State::waiting_for_input);
