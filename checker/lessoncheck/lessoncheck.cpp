@@ -114,6 +114,70 @@ std::string default_cases_folder(const char* argv0, const std::string& program)
     return lessons;
 }
 
+// The whole number in `text`, from `least` to `most`; otherwise a usage
+// error that says `expected`.
+long long number_in(const std::string& text, long long least, long long most,
+                    const std::string& expected)
+{
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || number < least || number > most) {
+        usage_error(expected + ", not " + text);
+    }
+    return number;
+}
+
+// Takes the option `arg`, whose value (where it has one) `value` gives;
+// false when `arg` is not an option.
+bool take_option(Options& options, const std::string& arg,
+                 const std::function<std::string()>& value)
+{
+    if (arg == "--list") {
+        options.list = true;
+    }
+    else if (arg == "--level") {
+        options.level = value();
+        if (options.level != "lesson" && options.level != "all") {
+            usage_error("--level is lesson or all, not " + options.level);
+        }
+    }
+    else if (arg == "--cases") {
+        options.cases_folder = value();
+    }
+    else if (arg == "--jobs") {
+        options.jobs = static_cast<unsigned>(
+            number_in(value(), 1, 1024, "--jobs takes a number from 1 to 1024"));
+    }
+    else if (arg == "--time-limit") {
+        options.time_limit_seconds = static_cast<long>(
+            number_in(value(), 1, 3600, "--time-limit takes a number of seconds from 1 to 3600"));
+    }
+    else if (arg == "--memory-limit") {
+        options.memory_mib = static_cast<std::size_t>(
+            number_in(value(), 0, 1LL << 20, "--memory-limit takes a number of MiB (0: no limit)"));
+    }
+    else if (arg == "--csv") {
+        options.csv = value();
+    }
+    else if (arg == "--html") {
+        options.html = value();
+    }
+    else if (arg == "--json") {
+        options.json = value();
+    }
+    else if (arg == "--help" || arg == "-h") {
+        std::cout << kUsage;
+        std::exit(0);
+    }
+    else if (arg.size() > 1 && arg[0] == '-') {
+        usage_error("unknown option " + arg);
+    }
+    else {
+        return false;
+    }
+    return true;
+}
+
 Options parse(int argc, char* argv[])
 {
     Options options;
@@ -126,63 +190,7 @@ Options parse(int argc, char* argv[])
             }
             return argv[++i];
         };
-        if (arg == "--list") {
-            options.list = true;
-        }
-        else if (arg == "--level") {
-            options.level = value();
-            if (options.level != "lesson" && options.level != "all") {
-                usage_error("--level is lesson or all, not " + options.level);
-            }
-        }
-        else if (arg == "--cases") {
-            options.cases_folder = value();
-        }
-        else if (arg == "--jobs") {
-            const std::string jobs = value();
-            char* end = nullptr;
-            const long count = std::strtol(jobs.c_str(), &end, 10);
-            if (end == jobs.c_str() || *end != '\0' || count < 1 || count > 1024) {
-                usage_error("--jobs takes a number from 1 to 1024, not " + jobs);
-            }
-            options.jobs = static_cast<unsigned>(count);
-        }
-        else if (arg == "--time-limit") {
-            const std::string seconds = value();
-            char* end = nullptr;
-            const long count = std::strtol(seconds.c_str(), &end, 10);
-            if (end == seconds.c_str() || *end != '\0' || count < 1 || count > 3600) {
-                usage_error("--time-limit takes a number of seconds from 1 to 3600, not " +
-                            seconds);
-            }
-            options.time_limit_seconds = count;
-        }
-        else if (arg == "--memory-limit") {
-            const std::string mib = value();
-            char* end = nullptr;
-            const long long count = std::strtoll(mib.c_str(), &end, 10);
-            if (end == mib.c_str() || *end != '\0' || count < 0 || count > (1LL << 20)) {
-                usage_error("--memory-limit takes a number of MiB (0: no limit), not " + mib);
-            }
-            options.memory_mib = static_cast<std::size_t>(count);
-        }
-        else if (arg == "--csv") {
-            options.csv = value();
-        }
-        else if (arg == "--html") {
-            options.html = value();
-        }
-        else if (arg == "--json") {
-            options.json = value();
-        }
-        else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        else if (arg.size() > 1 && arg[0] == '-') {
-            usage_error("unknown option " + arg);
-        }
-        else {
+        if (!take_option(options, arg, value)) {
             words.push_back(arg);
         }
     }
@@ -294,66 +302,48 @@ void check_temporary_folder()
     }
 }
 
-// Checks what the options name; returns the exit status.
-int check(const Options& options, const char* argv0)
+// Lists every case of the lessons (and of the exercises, unless a folder
+// of cases was named), program by program.
+void list_cases(std::vector<runner::Case> all, const Options& options, const char* argv0)
 {
-    const std::string folder = options.cases_folder.empty()
-                                   ? default_cases_folder(argv0, options.program)
-                                   : options.cases_folder;
-    if (!lessoncheck::is_folder(folder)) {
-        usage_error("there is no folder of cases " + folder);
+    if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv0))) {
+        const auto exercises = runner::read_cases(exercises_folder(argv0));
+        all.insert(all.end(), exercises.begin(), exercises.end());
     }
-
-    std::vector<runner::Case> all;
-    try {
-        all = runner::read_cases(folder, options.list ? "" : options.program);
-    }
-    catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << error.what() << "\n";
-        return 2;
-    }
-
-    if (options.list) {
-        if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv0))) {
-            const auto exercises = runner::read_cases(exercises_folder(argv0));
-            all.insert(all.end(), exercises.begin(), exercises.end());
+    std::string program;
+    for (const runner::Case& run : all) {
+        if (run.program != program) {
+            program = run.program;
+            std::cout << program << "\n";
         }
-        std::string program;
-        for (const runner::Case& run : all) {
-            if (run.program != program) {
-                program = run.program;
-                std::cout << program << "\n";
-            }
-            std::cout << "  " << run.name << " (" << run.level << ")\n";
-        }
-        return 0;
+        std::cout << "  " << run.name << " (" << run.level << ")\n";
     }
+}
 
-    Class checked;
-    checked.program = options.program;
-    checked.level = options.level;
+// The cases of the level asked for; a usage error when there are none.
+std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
+                                         const Options& options, const std::string& folder)
+{
+    std::vector<runner::Case> chosen;
     for (const runner::Case& run : all) {
         if (options.level == "all" || run.level == "lesson") {
-            checked.cases.push_back(run);
+            chosen.push_back(run);
         }
     }
-    if (checked.cases.empty()) {
-        const auto programs = runner::programs_with_cases(folder);
+    if (chosen.empty()) {
         std::string known;
-        for (const std::string& name : programs) {
+        for (const std::string& name : runner::programs_with_cases(folder)) {
             known += " " + name;
         }
         usage_error("no cases for " + options.program + " in " + folder + " (programs:" + known +
                     ")");
     }
+    return chosen;
+}
 
-    check_temporary_folder();
-    Settings settings = sandbox_settings();
-    settings.limits.memory_bytes = options.memory_mib << 20;
-    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    checked.sandbox = sandbox_sentence(settings);
-    checked.terminal = terminal_sentence();
-
+// Checks every submission, with a count of the cases done on a terminal.
+void check_submissions(Class& checked, const Options& options, const Settings& settings)
+{
     const unsigned jobs =
         options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     const bool show_progress = is_terminal(stderr) && options.submissions.size() > 1;
@@ -366,7 +356,12 @@ int check(const Options& options, const char* argv0)
     if (show_progress) {
         std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
     }
+}
 
+// Writes each submission's report and the counts, and the report files
+// asked for; returns the exit status: 0 when every submission passed.
+int report(const Class& checked, const Options& options)
+{
     const char* no_colour = std::getenv("NO_COLOR");
     const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
     std::cout << checked.sandbox << "\n";
@@ -401,6 +396,44 @@ int check(const Options& options, const char* argv0)
     }
     std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
     return submissions_passed == checked.submissions.size() ? 0 : 1;
+}
+
+// Checks what the options name; returns the exit status.
+int check(const Options& options, const char* argv0)
+{
+    const std::string folder = options.cases_folder.empty()
+                                   ? default_cases_folder(argv0, options.program)
+                                   : options.cases_folder;
+    if (!lessoncheck::is_folder(folder)) {
+        usage_error("there is no folder of cases " + folder);
+    }
+    std::vector<runner::Case> all;
+    try {
+        all = runner::read_cases(folder, options.list ? "" : options.program);
+    }
+    catch (const std::exception& error) {
+        std::cerr << "lessoncheck: " << error.what() << "\n";
+        return 2;
+    }
+    if (options.list) {
+        list_cases(all, options, argv0);
+        return 0;
+    }
+
+    Class checked;
+    checked.program = options.program;
+    checked.level = options.level;
+    checked.cases = cases_of_level(all, options, folder);
+
+    check_temporary_folder();
+    Settings settings = sandbox_settings();
+    settings.limits.memory_bytes = options.memory_mib << 20;
+    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
+    checked.sandbox = sandbox_sentence(settings);
+    checked.terminal = terminal_sentence();
+
+    check_submissions(checked, options, settings);
+    return report(checked, options);
 }
 
 } // namespace

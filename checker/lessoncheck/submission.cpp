@@ -243,6 +243,107 @@ Prepared::~Prepared()
     }
 }
 
+namespace {
+
+// What was handed in: a source file to compile, or a program to copy; for
+// a folder, the one inside it. False, with the status and the problem set,
+// when a folder holds neither.
+bool find_submission(Submission& submission, const std::string& given, std::string& source,
+                     std::string& built)
+{
+    if (is_folder(given)) {
+        const std::string inside = given + "/" + submission.program;
+        if (is_file(inside + ".cpp")) {
+            source = inside + ".cpp";
+        }
+        else if (can_run(inside)) {
+            built = inside;
+        }
+        else if (can_run(inside + ".exe")) {
+            built = inside + ".exe";
+        }
+        else {
+            submission.status = Status::cannot_start;
+            submission.problem = "the folder holds neither " + submission.program +
+                                 ".cpp nor a program named " + submission.program;
+            return false;
+        }
+    }
+    else if (ends_with(given, ".cpp")) {
+        source = given;
+    }
+    else {
+        built = given;
+    }
+    return true;
+}
+
+// Compiles `source` into `executable`, in `folder`. False, with the status
+// and the problem set, when it did not compile.
+bool compile(Submission& submission, const std::string& source, const std::string& executable,
+             const std::string& folder)
+{
+    const std::vector<std::string> flags = compiler_flags(compiler());
+    submission.compiled_with = compiler();
+    for (const std::string& flag : flags) {
+        submission.compiled_with += " " + flag;
+    }
+    if (!is_file(source)) {
+        submission.status = Status::compile_error;
+        submission.problem = "there is no file " + source;
+        return false;
+    }
+    const std::string compiler_path = find_on_path(compiler());
+    if (compiler_path.empty()) {
+        submission.status = Status::compile_error;
+        submission.problem = "there is no compiler " + compiler() + " (set CXX to one)";
+        return false;
+    }
+    runner::RunOptions options;
+    options.input = "";
+    options.limits.time = std::chrono::seconds(120);
+    std::vector<std::string> command = {compiler_path};
+    command.insert(command.end(), flags.begin(), flags.end());
+    if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
+        command.insert(command.end(),
+                       {"/Fe:" + executable, "/Fo:" + folder + "/", absolute(source)});
+    }
+    else {
+        command.insert(command.end(), {"-o", executable, absolute(source)});
+    }
+    options.folder = folder;
+    const runner::RunResult compiled = runner::run_program(command, options);
+    submission.compiler_messages = compiled.output + compiled.errors;
+    if (compiled.exit_code != 0) {
+        submission.status = Status::compile_error;
+        submission.problem = "it did not compile";
+        return false;
+    }
+    return true;
+}
+
+// Copies the program `built` into `executable`. False, with the status and
+// the problem set, when it is not a program that can run here.
+bool copy_program(Submission& submission, const std::string& built, const std::string& executable)
+{
+    if (!can_run(built)) {
+        submission.status = Status::cannot_start;
+        submission.problem = built + ": " +
+                             (!std::filesystem::exists(built) ? "there is no such file"
+                              : is_file(built)                ? "not a program it can run"
+                                                              : "not a file");
+        return false;
+    }
+    if (!copy_file(built, executable)) {
+        submission.status = Status::cannot_start;
+        submission.problem = "cannot copy " + built + " into the scratch folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void prepare(Prepared& prepared, const std::string& given, const std::string& program,
              const Settings& settings)
 {
@@ -255,89 +356,16 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
 #else
     const std::string executable = prepared.folder + "/" + program;
 #endif
-
-    // What was handed in: a folder, a source file or a program.
     std::string source;
     std::string built;
-    if (is_folder(given)) {
-        const std::string inside = given + "/" + program;
-        if (is_file(inside + ".cpp")) {
-            source = inside + ".cpp";
-        }
-        else if (can_run(inside)) {
-            built = inside;
-        }
-        else if (can_run(inside + ".exe")) {
-            built = inside + ".exe";
-        }
-        else {
-            submission.status = Status::cannot_start;
-            submission.problem =
-                "the folder holds neither " + program + ".cpp nor a program named " + program;
-            return;
-        }
+    if (!find_submission(submission, given, source, built)) {
+        return;
     }
-    else if (ends_with(given, ".cpp")) {
-        source = given;
+    const bool ready = !source.empty() ? compile(submission, source, executable, prepared.folder)
+                                       : copy_program(submission, built, executable);
+    if (ready) {
+        prepared.command = sandboxed(executable, prepared.folder, settings);
     }
-    else {
-        built = given;
-    }
-
-    if (!source.empty()) {
-        const std::vector<std::string> flags = compiler_flags(compiler());
-        submission.compiled_with = compiler();
-        for (const std::string& flag : flags) {
-            submission.compiled_with += " " + flag;
-        }
-        if (!is_file(source)) {
-            submission.status = Status::compile_error;
-            submission.problem = "there is no file " + source;
-            return;
-        }
-        const std::string compiler_path = find_on_path(compiler());
-        if (compiler_path.empty()) {
-            submission.status = Status::compile_error;
-            submission.problem = "there is no compiler " + compiler() + " (set CXX to one)";
-            return;
-        }
-        runner::RunOptions options;
-        options.input = "";
-        options.limits.time = std::chrono::seconds(120);
-        std::vector<std::string> command = {compiler_path};
-        command.insert(command.end(), flags.begin(), flags.end());
-        if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
-            command.insert(command.end(),
-                           {"/Fe:" + executable, "/Fo:" + prepared.folder + "/", absolute(source)});
-        }
-        else {
-            command.insert(command.end(), {"-o", executable, absolute(source)});
-        }
-        options.folder = prepared.folder;
-        const runner::RunResult compiled = runner::run_program(command, options);
-        submission.compiler_messages = compiled.output + compiled.errors;
-        if (compiled.exit_code != 0) {
-            submission.status = Status::compile_error;
-            submission.problem = "it did not compile";
-            return;
-        }
-    }
-    else {
-        if (!can_run(built)) {
-            submission.status = Status::cannot_start;
-            submission.problem = built + ": " +
-                                 (!std::filesystem::exists(built) ? "there is no such file"
-                                  : is_file(built)                ? "not a program it can run"
-                                                                  : "not a file");
-            return;
-        }
-        if (!copy_file(built, executable)) {
-            submission.status = Status::cannot_start;
-            submission.problem = "cannot copy " + built + " into the scratch folder";
-            return;
-        }
-    }
-    prepared.command = sandboxed(executable, prepared.folder, settings);
 }
 
 CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings)
