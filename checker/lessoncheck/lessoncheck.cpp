@@ -14,10 +14,10 @@
 #include "text_report.hpp"
 
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -275,15 +275,63 @@ std::string terminal_sentence()
     return "Each case ran at a terminal and through a pipe.";
 }
 
-void write_file(const std::string& path, const std::string& text)
+// lessoncheck's exit statuses, as its manual page lists them.
+constexpr int kAllPassed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kOwnFailure = 3; // lessoncheck itself could not go on (usage errors: 2)
+
+// A report file asked for. It is opened before the first submission runs,
+// so that a file that cannot be written is told at once, not after the
+// whole class has run.
+struct ReportFile {
+    std::string path;
+    std::string (*write)(const Class&);
+    std::FILE* file = nullptr;
+};
+
+std::vector<ReportFile> open_report_files(const Options& options)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "lessoncheck: cannot write " << path << "\n";
-        std::exit(2);
+    std::vector<ReportFile> files;
+    const std::pair<const std::string*, std::string (*)(const Class&)> asked[] = {
+        {&options.csv, lessoncheck::csv_report},
+        {&options.html, lessoncheck::html_report},
+        {&options.json, lessoncheck::json_report},
+    };
+    for (const auto& [path, write] : asked) {
+        if (path->empty()) {
+            continue;
+        }
+        ReportFile report{*path, write, std::fopen(path->c_str(), "wb")};
+        if (report.file == nullptr) {
+            const std::string reason = std::strerror(errno);
+            for (ReportFile& opened : files) {
+                std::fclose(opened.file); // nothing is written to them: only the first error counts
+            }
+            throw std::runtime_error("cannot write " + *path + ": " + reason);
+        }
+        files.push_back(report);
     }
+    return files;
+}
+
+// Writes and closes each report file; false, once each failure is told
+// with its cause, when one could not be written.
+bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
+{
+    bool all_written = true;
+    for (ReportFile& report : files) {
+        const std::string text = report.write(checked);
+        errno = 0;
+        const bool written = std::fwrite(text.data(), 1, text.size(), report.file) == text.size();
+        const int write_error = errno;
+        const bool closed = std::fclose(report.file) == 0;
+        if (!written || !closed) {
+            std::cerr << "lessoncheck: cannot write " << report.path << ": "
+                      << std::strerror(!written && write_error != 0 ? write_error : errno) << "\n";
+            all_written = false;
+        }
+    }
+    return all_written;
 }
 
 // The folder for temporary files, where each submission gets a scratch
@@ -359,8 +407,8 @@ void check_submissions(Class& checked, const Options& options, const Settings& s
 }
 
 // Writes each submission's report and the counts, and the report files
-// asked for; returns the exit status: 0 when every submission passed.
-int report(const Class& checked, const Options& options)
+// asked for; returns the exit status.
+int report(const Class& checked, std::vector<ReportFile>& files)
 {
     const char* no_colour = std::getenv("NO_COLOR");
     const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
@@ -380,22 +428,24 @@ int report(const Class& checked, const Options& options)
         }
         submissions_passed += submission.status == Status::passed ? 1 : 0;
     }
-    if (!options.csv.empty()) {
-        write_file(options.csv, lessoncheck::csv_report(checked));
-    }
-    if (!options.html.empty()) {
-        write_file(options.html, lessoncheck::html_report(checked));
-    }
-    if (!options.json.empty()) {
-        write_file(options.json, lessoncheck::json_report(checked));
-    }
+    const bool files_written = write_report_files(files, checked);
     std::cout << "\n";
     if (checked.submissions.size() > 1) {
         std::cout << "submissions: " << submissions_passed << " passed, "
                   << checked.submissions.size() - submissions_passed << " failed\n";
     }
+    errno = 0;
     std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
-    return submissions_passed == checked.submissions.size() ? 0 : 1;
+    if (!std::cout) {
+        // The report could not be written (a full disk, a closed pipe): say why.
+        std::cerr << "lessoncheck: cannot write to standard output: "
+                  << std::strerror(errno != 0 ? errno : EIO) << "\n";
+        return kOwnFailure;
+    }
+    if (!files_written) {
+        return kOwnFailure;
+    }
+    return submissions_passed == checked.submissions.size() ? kAllPassed : kSomeFailed;
 }
 
 // Checks what the options name; returns the exit status.
@@ -426,6 +476,7 @@ int check(const Options& options, const char* argv0)
     checked.cases = cases_of_level(all, options, folder);
 
     check_temporary_folder();
+    std::vector<ReportFile> files = open_report_files(options);
     Settings settings = sandbox_settings();
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
@@ -433,7 +484,7 @@ int check(const Options& options, const char* argv0)
     checked.terminal = terminal_sentence();
 
     check_submissions(checked, options, settings);
-    return report(checked, options);
+    return report(checked, files);
 }
 
 } // namespace
@@ -446,6 +497,6 @@ int main(int argc, char* argv[])
     }
     catch (const std::exception& error) {
         std::cerr << "lessoncheck: " << error.what() << "\n";
-        return 2;
+        return kOwnFailure;
     }
 }
