@@ -1,5 +1,7 @@
 #include "check_class.hpp"
 
+#include "run_program.hpp"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -79,6 +81,7 @@ struct InCheck {
     std::vector<CaseResult> results;
     std::mutex mutex;
     std::string failure;
+    bool stopped = false; // a step of it was cut short, or never ran, by a stop
 
     void fail(const std::string& why)
     {
@@ -104,8 +107,9 @@ std::string what_of(const std::exception_ptr& thrown)
 
 } // namespace
 
-void check_class(Class& checked, const std::vector<std::string>& given, const Settings& settings,
-                 unsigned jobs, const std::function<void()>& case_done)
+std::size_t check_class(Class& checked, const std::vector<std::string>& given,
+                        const Settings& settings, unsigned jobs,
+                        const std::function<void()>& case_done)
 {
     const std::size_t per = checked.cases.size();
     std::vector<std::unique_ptr<InCheck>> all;
@@ -117,11 +121,19 @@ void check_class(Class& checked, const std::vector<std::string>& given, const Se
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& one = *all[i];
         queue.add([&, i]() {
+            if (runner::runs_ended()) {
+                one.stopped = true;
+                return;
+            }
             try {
                 prepare(one.prepared, given[i], checked.program, settings);
             }
             catch (...) {
                 one.fail(what_of(std::current_exception()));
+                return;
+            }
+            if (runner::runs_ended()) { // its compiler may have been ended halfway
+                one.stopped = true;
                 return;
             }
             if (one.prepared.command.empty()) {
@@ -130,11 +142,19 @@ void check_class(Class& checked, const std::vector<std::string>& given, const Se
             one.results.resize(per);
             for (std::size_t c = 0; c < per; ++c) {
                 queue.add_first([&, c]() {
+                    if (runner::runs_ended()) {
+                        one.stopped = true;
+                        return;
+                    }
                     try {
                         one.results[c] = check_case(one.prepared, checked.cases[c], settings);
                     }
                     catch (...) {
                         one.fail(what_of(std::current_exception()));
+                    }
+                    if (runner::runs_ended()) { // its run may have been ended halfway
+                        const std::lock_guard<std::mutex> lock(one.mutex);
+                        one.stopped = true;
                     }
                     const std::lock_guard<std::mutex> lock(done_mutex);
                     case_done();
@@ -144,8 +164,13 @@ void check_class(Class& checked, const std::vector<std::string>& given, const Se
     }
     queue.run(jobs);
 
+    std::size_t not_checked = 0;
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& one = *all[i];
+        if (one.stopped) {
+            ++not_checked;
+            continue;
+        }
         Submission submission = one.prepared.submission;
         submission.given = given[i];
         submission.program = checked.program;
@@ -159,6 +184,7 @@ void check_class(Class& checked, const std::vector<std::string>& given, const Se
         }
         checked.submissions.push_back(std::move(submission));
     }
+    return not_checked;
 }
 
 } // namespace lessoncheck

@@ -9,11 +9,13 @@
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
+#include "stop.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -389,21 +391,24 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
     return chosen;
 }
 
-// Checks every submission, with a count of the cases done on a terminal.
-void check_submissions(Class& checked, const Options& options, const Settings& settings)
+// Checks every submission, with a count of the cases done on a terminal;
+// returns how many could not be checked because lessoncheck was told to stop.
+std::size_t check_submissions(Class& checked, const Options& options, const Settings& settings)
 {
     const unsigned jobs =
         options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
     const bool show_progress = is_terminal(stderr) && options.submissions.size() > 1;
     std::size_t cases_done = 0;
-    lessoncheck::check_class(checked, options.submissions, settings, jobs, [&]() {
-        if (show_progress) {
-            std::cerr << "\rchecked " << ++cases_done << " cases" << std::flush;
-        }
-    });
+    const std::size_t not_checked =
+        lessoncheck::check_class(checked, options.submissions, settings, jobs, [&]() {
+            if (show_progress) {
+                std::cerr << "\rchecked " << ++cases_done << " cases" << std::flush;
+            }
+        });
     if (show_progress) {
         std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
     }
+    return not_checked;
 }
 
 // Writes each submission's report and the counts, and the report files
@@ -483,8 +488,26 @@ int check(const Options& options, const char* argv0)
     checked.sandbox = sandbox_sentence(settings);
     checked.terminal = terminal_sentence();
 
-    check_submissions(checked, options, settings);
-    return report(checked, files);
+    // Told to stop (Ctrl-C, SIGTERM): every running program and compiler
+    // ends at once, nothing more starts, and what was checked whole is
+    // reported; the scratch folders go with their submissions.
+    std::atomic<int> stopped_by{0};
+    std::size_t not_checked = 0;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        not_checked = check_submissions(checked, options, settings);
+    }
+    const int status = report(checked, files);
+    if (stopped_by == 0) {
+        return status;
+    }
+    std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by) << ": "
+              << checked.submissions.size() << " of " << checked.submissions.size() + not_checked
+              << " submissions were checked\n";
+    return lessoncheck::stop_exit_status(stopped_by);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // The parts of run_program.hpp that are the same on every system.
 #include "run_program.hpp"
 
+#include "running.hpp"
+
+#include <atomic>
+#include <map>
+
 namespace runner {
 
 std::string crlf_to_lf(const std::string& text)
@@ -18,6 +23,56 @@ std::mutex& start_mutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<unsigned long, std::function<void()>> ends; // how to end each running program
+    unsigned long next_id = 0;
+    std::atomic<bool> ended{false};
+};
+
+Registry& registry()
+{
+    static Registry all;
+    return all;
+}
+
+} // namespace
+
+Running::Running(std::function<void()> end)
+{
+    Registry& all = registry();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    id_ = all.next_id++;
+    all.ends[id_] = std::move(end);
+}
+
+Running::~Running()
+{
+    Registry& all = registry();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    all.ends.erase(id_);
+}
+
+void end_all_runs()
+{
+    // Under the start lock, so that no start is half done meanwhile: every
+    // program is either registered already, or will not start at all.
+    const std::lock_guard<std::mutex> starting(start_mutex());
+    Registry& all = registry();
+    all.ended = true;
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    for (const auto& running : all.ends) {
+        running.second();
+    }
+}
+
+bool runs_ended()
+{
+    return registry().ended;
 }
 
 } // namespace runner

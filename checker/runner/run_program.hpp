@@ -50,6 +50,14 @@ std::string crlf_to_lf(const std::string& text);
 // ends a program: "SIGSEGV", "0xC0000005".
 std::string signal_id(int signal);
 
+// Ends every program that the runner is running now, in every thread, and
+// refuses every start from then on: for a checker told to stop (Ctrl-C).
+// A start refused so has the start error "stopped before it could start".
+void end_all_runs();
+
+// True once end_all_runs has been called.
+bool runs_ended();
+
 // True for the signal that ends a program at once, which is how the runner
 // stops one at a limit (SIGKILL; Windows has none: there the job is ended).
 bool is_kill(int signal);

@@ -1,0 +1,24 @@
+// The programs that the runner is running now, so that end_all_runs can end
+// them all at once; shared by both sides of the runner, and not part of its
+// interface.
+#pragma once
+
+#include <functional>
+
+namespace runner {
+
+// Held for as long as one program runs. Make it under the start lock, right
+// after the program has started: `end` must end the program and all that
+// it started.
+class Running {
+  public:
+    explicit Running(std::function<void()> end);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    unsigned long id_;
+};
+
+} // namespace runner
