@@ -358,6 +358,11 @@ int main(int argc, char* argv[])
     std::vector<runner::Case> all;
     try {
         all = runner::read_cases(folder, options.list ? "" : options.program);
+        if (options.list && options.cases_folder.empty() &&
+            lessoncheck::is_folder(exercises_folder(argv[0]))) {
+            const auto exercises = runner::read_cases(exercises_folder(argv[0]));
+            all.insert(all.end(), exercises.begin(), exercises.end());
+        }
     }
     catch (const std::exception& error) {
         std::cerr << "lessoncheck: " << error.what() << "\n";
@@ -365,10 +370,6 @@ int main(int argc, char* argv[])
     }
 
     if (options.list) {
-        if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv[0]))) {
-            const auto exercises = runner::read_cases(exercises_folder(argv[0]));
-            all.insert(all.end(), exercises.begin(), exercises.end());
-        }
         std::string program;
         for (const runner::Case& run : all) {
             if (run.program != program) {
