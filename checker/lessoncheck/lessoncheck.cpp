@@ -352,14 +352,9 @@ void check_temporary_folder()
     }
 }
 
-// Lists every case of the lessons (and of the exercises, unless a folder
-// of cases was named), program by program.
-void list_cases(std::vector<runner::Case> all, const Options& options, const char* argv0)
+// Lists every case, program by program.
+void list_cases(const std::vector<runner::Case>& all)
 {
-    if (options.cases_folder.empty() && lessoncheck::is_folder(exercises_folder(argv0))) {
-        const auto exercises = runner::read_cases(exercises_folder(argv0));
-        all.insert(all.end(), exercises.begin(), exercises.end());
-    }
     std::string program;
     for (const runner::Case& run : all) {
         if (run.program != program) {
@@ -465,13 +460,19 @@ int check(const Options& options, const char* argv0)
     std::vector<runner::Case> all;
     try {
         all = runner::read_cases(folder, options.list ? "" : options.program);
+        // The list has the exercises' cases too, unless a folder of cases was named.
+        if (options.list && options.cases_folder.empty() &&
+            lessoncheck::is_folder(exercises_folder(argv0))) {
+            const auto exercises = runner::read_cases(exercises_folder(argv0));
+            all.insert(all.end(), exercises.begin(), exercises.end());
+        }
     }
     catch (const std::exception& error) {
         std::cerr << "lessoncheck: " << error.what() << "\n";
         return 2;
     }
     if (options.list) {
-        list_cases(all, options, argv0);
+        list_cases(all);
         return 0;
     }
 

@@ -3,28 +3,103 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace runner {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 bool starts_with(const std::string& text, const std::string& start)
 {
     return text.compare(0, start.size(), start) == 0;
 }
 
+[[noreturn]] void fail(const std::string& path, int line, const std::string& why)
+{
+    throw std::runtime_error(path + ":" + std::to_string(line) + ": " + why);
+}
+
+std::string in_quotes(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string kind_of_file(fs::file_type type)
+{
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a FIFO (a named pipe)";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "a device";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "a file of another kind";
+    }
+}
+
+// A file whose first line ends with "\r\n" was written with Windows line
+// ends: each "\r\n" becomes "\n". Any other file is kept byte for byte, so
+// that a screen can still hold a "\r" of its own.
+std::string with_unix_line_ends(const std::string& text)
+{
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string::npos || first_end == 0 || text[first_end - 1] != '\r') {
+        return text;
+    }
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r' || at + 1 == text.size() || text[at + 1] != '\n') {
+            converted += text[at];
+        }
+    }
+    return converted;
+}
+
+// The text of a case file: a regular file, or a link to one, of at most
+// kLargestCaseFile bytes. A FIFO or a device is refused before it is opened.
 std::string file_text(const std::string& path)
 {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        throw std::runtime_error(path + ": cannot be read: there is no such file");
+    }
+    if (error) {
+        throw std::runtime_error(path + ": cannot be read: " + error.message());
+    }
+    if (status.type() != fs::file_type::regular) {
+        const bool link = fs::is_symlink(fs::symlink_status(path, error));
+        throw std::runtime_error(path + ": is " + (link ? "a link to " : "") +
+                                 kind_of_file(status.type()) +
+                                 ", not a regular file: a case is read from a regular file only");
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw std::runtime_error(path + ": cannot be read");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > kLargestCaseFile) {
+            throw std::runtime_error(
+                path + ": is larger than " + std::to_string(kLargestCaseFile / 1024 / 1024) +
+                " MiB, the most that a case file may be: a case is one screen");
+        }
+    }
+    if (file.bad()) {
+        throw std::runtime_error(path + ": cannot be read");
+    }
+    return with_unix_line_ends(text);
 }
 
 std::vector<std::string> entries(const std::string& folder)
@@ -49,9 +124,6 @@ bool is_folder(const std::string& path)
 void read_screen(Case& run, const std::string& body, int first_line)
 {
     int line = first_line;
-    auto fail = [&](const std::string& why) {
-        throw std::runtime_error(run.path + ":" + std::to_string(line) + ": " + why);
-    };
     std::size_t at = 0;
     while (at < body.size()) {
         const std::size_t start = body.find(kTypedStart, at);
@@ -65,11 +137,12 @@ void read_screen(Case& run, const std::string& body, int first_line)
         const std::size_t text_start = start + kTypedStart.size();
         const std::size_t end = body.find(kTypedEnd, text_start);
         if (end == std::string::npos) {
-            fail("typed input opened with " + kTypedStart + " is never closed with " + kTypedEnd);
+            fail(run.path, line,
+                 "typed input opened with " + kTypedStart + " is never closed with " + kTypedEnd);
         }
         const std::string typed = body.substr(text_start, end - text_start);
         if (typed.find('\n') != std::string::npos || typed.find(kTypedStart) != std::string::npos) {
-            fail("typed input must stand on one line: close it with " + kTypedEnd);
+            fail(run.path, line, "typed input must stand on one line: close it with " + kTypedEnd);
         }
         at = end + kTypedEnd.size();
         if (typed == kEndOfInput) {
@@ -92,41 +165,120 @@ void read_screen(Case& run, const std::string& body, int first_line)
             run.pipe_input += typed;
         }
         else {
-            fail("typed input must end with Enter (a line end) or with " + end_of_input);
+            fail(run.path, line,
+                 "typed input must end with Enter (a line end) or with " + end_of_input);
         }
     }
 }
 
-} // namespace
+// A case file's text, split at its line "---".
+struct Parts {
+    std::string headers;
+    std::string screen;
+    int screen_line = 0; // the number of the screen's first line
+};
 
-Case read_case(const std::string& path, const std::string& program)
+Parts split_at_rule(const std::string& path, const std::string& text)
 {
-    Case run;
-    run.program = program;
-    run.path = path;
-    const std::size_t slash = path.find_last_of('/');
-    run.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    run.name = run.name.substr(0, run.name.size() - std::string(".case").size());
-
-    const std::string text = file_text(path);
-    const std::size_t rule = text.find("---\n");
-    if (rule == std::string::npos || (rule > 0 && text[rule - 1] != '\n')) {
-        throw std::runtime_error(path + ": no line \"---\" between the headers and the screen");
+    std::size_t start = 0;
+    int line = 1;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+        if (text.compare(start, length, "---") == 0) {
+            const std::string screen = end == std::string::npos ? "" : text.substr(end + 1);
+            return {text.substr(0, start), screen, line + 1};
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+        ++line;
     }
-    std::istringstream headers(text.substr(0, rule));
+    throw std::runtime_error(path + ": no line \"---\" between the headers and the screen");
+}
+
+// An exit status, 0 to 255, or -1 when `value` is not one.
+int exit_status(const std::string& value)
+{
+    if (value.empty()) {
+        return -1;
+    }
+    int status = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        status = status * 10 + (c - '0');
+        if (status > 255) {
+            return -1;
+        }
+    }
+    return status;
+}
+
+// "case" or "program/case".
+bool names_a_case(const std::string& value)
+{
+    const std::size_t slash = value.find('/');
+    const std::string program = slash == std::string::npos ? "" : value.substr(0, slash);
+    const std::string name = slash == std::string::npos ? value : value.substr(slash + 1);
+    auto is_name = [](const std::string& part) {
+        return !part.empty() && part != "." && part != ".." &&
+               part.find_first_of("/\\") == std::string::npos;
+    };
+    return is_name(name) && (slash == std::string::npos || is_name(program));
+}
+
+// "the wrong text => the advice"; a part not given is left empty.
+Hint hint_from(const std::string& value)
+{
+    Hint hint;
+    const std::size_t arrow = value.find(" => ");
+    if (arrow == std::string::npos) {
+        return hint;
+    }
+    hint.wrong_text = value.substr(0, arrow);
+    hint.advice = value.substr(arrow + 4);
+    if (!hint.wrong_text.empty() && hint.wrong_text.back() == '$') {
+        hint.wrong_text.pop_back();
+        hint.at_the_end = true;
+    }
+    std::size_t escape = 0;
+    while ((escape = hint.wrong_text.find("\\n", escape)) != std::string::npos) {
+        hint.wrong_text.replace(escape, 2, "\n");
+    }
+    return hint;
+}
+
+// The headers that the screen needs: the case that it is shared with, and
+// the lines typed after it.
+struct ScreenHeaders {
+    std::string same_screen_as;
+    int line = 0; // of the header "same screen as"
+    std::string then_typed;
+};
+
+// Fills in the case from its headers.
+ScreenHeaders read_headers(Case& run, const std::string& headers)
+{
+    ScreenHeaders shared;
+    std::istringstream lines(headers);
     std::string line;
     int number = 0;
-    std::string same_screen_as;
-    std::string then_typed;
-    while (std::getline(headers, line)) {
+    while (std::getline(lines, line)) {
         ++number;
-        const std::size_t colon = line.find(':');
         if (line.empty() || starts_with(line, "#")) {
             continue;
         }
+        if (line.find('\r') != std::string::npos) {
+            fail(run.path, number,
+                 "a header ends with \"\\r\": the file's first line ends with \"\\n\" alone, "
+                 "so its line ends are taken as they are; end every line the same way");
+        }
+        const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            throw std::runtime_error(path + ":" + std::to_string(number) +
-                                     ": not a header: " + line);
+            fail(run.path, number, "not a header: " + line);
         }
         const std::string key = line.substr(0, colon);
         std::string value = line.substr(colon + 1);
@@ -135,13 +287,16 @@ Case read_case(const std::string& path, const std::string& program)
         }
         if (key == "level") {
             if (value != "lesson" && value != "edge") {
-                throw std::runtime_error(path + ":" + std::to_string(number) +
-                                         ": the level is lesson or edge");
+                fail(run.path, number, "level is lesson or edge, not " + in_quotes(value));
             }
             run.level = value;
         }
         else if (key == "exit") {
-            run.exit_status = std::stoi(value);
+            run.exit_status = exit_status(value);
+            if (run.exit_status < 0) {
+                fail(run.path, number,
+                     "exit is a whole number from 0 to 255, not " + in_quotes(value));
+            }
         }
         else if (key == "arguments") {
             std::istringstream words(value);
@@ -151,60 +306,110 @@ Case read_case(const std::string& path, const std::string& program)
             }
         }
         else if (key == "then typed") {
-            then_typed += value + "\n";
+            shared.then_typed += value + "\n";
         }
         else if (key == "hint") {
-            const std::size_t arrow = value.find(" => ");
-            if (arrow == std::string::npos) {
-                throw std::runtime_error(path + ":" + std::to_string(number) +
-                                         ": a hint is: the wrong text => the advice");
+            run.hints.push_back(hint_from(value));
+            if (run.hints.back().wrong_text.empty() || run.hints.back().advice.empty()) {
+                fail(run.path, number, "a hint is: the wrong text => the advice");
             }
-            Hint hint;
-            hint.wrong_text = value.substr(0, arrow);
-            hint.advice = value.substr(arrow + 4);
-            if (!hint.wrong_text.empty() && hint.wrong_text.back() == '$') {
-                hint.wrong_text.pop_back();
-                hint.at_the_end = true;
-            }
-            std::size_t escape = 0;
-            while ((escape = hint.wrong_text.find("\\n", escape)) != std::string::npos) {
-                hint.wrong_text.replace(escape, 2, "\n");
-            }
-            run.hints.push_back(hint);
         }
         else if (key == "same screen as") {
-            same_screen_as = value;
+            if (!names_a_case(value)) {
+                fail(run.path, number,
+                     "same screen as names a case, \"case\" or \"program/case\", not " +
+                         in_quotes(value));
+            }
+            shared.same_screen_as = value;
+            shared.line = number;
         }
         else {
-            throw std::runtime_error(path + ":" + std::to_string(number) + ": unknown header " +
-                                     key);
+            fail(run.path, number, "unknown header " + key);
         }
     }
+    return shared;
+}
 
-    const std::string body = text.substr(rule + 4);
-    if (!same_screen_as.empty()) {
-        if (!body.empty()) {
-            throw std::runtime_error(path + ": a case with \"same screen as\" has no screen");
+// The cases being read, each waiting for the screen of the next: the first
+// is the one asked for.
+struct Reading {
+    std::string file; // the file, with links and ".." resolved
+    std::string name; // "program/case"
+};
+
+Reading reading(const std::string& path)
+{
+    std::error_code error;
+    fs::path file = fs::weakly_canonical(path, error);
+    if (error) {
+        file = fs::path(path).lexically_normal();
+    }
+    return {file.string(), file.parent_path().filename().string() + "/" + file.stem().string()};
+}
+
+Case read_case_in(const std::string& path, const std::string& program, std::vector<Reading> chain);
+
+// Takes the screen of the case that `same screen as` names. A case already
+// on `chain` would never end: that is a cycle.
+void take_shared_screen(Case& run, const ScreenHeaders& shared, const std::string& program,
+                        const std::vector<Reading>& chain)
+{
+    const std::size_t slash = run.path.find_last_of('/');
+    const std::string folder = run.path.substr(0, slash == std::string::npos ? 0 : slash);
+    const std::string other_path = shared.same_screen_as.find('/') == std::string::npos
+                                       ? folder + "/" + shared.same_screen_as + ".case"
+                                       : folder + "/../" + shared.same_screen_as + ".case";
+    std::error_code error;
+    if (!fs::exists(other_path, error)) {
+        fail(run.path, shared.line, "same screen as names no case: there is no " + other_path);
+    }
+    const Reading other = reading(other_path);
+    const auto seen = std::find_if(chain.begin(), chain.end(),
+                                   [&](const Reading& one) { return one.file == other.file; });
+    if (seen != chain.end()) {
+        std::string cycle;
+        for (auto one = seen; one != chain.end(); ++one) {
+            cycle += one->name + " -> ";
         }
-        const std::string folder = path.substr(0, slash == std::string::npos ? 0 : slash);
-        const std::size_t other_slash = same_screen_as.find('/');
-        const std::string other_path = other_slash == std::string::npos
-                                           ? folder + "/" + same_screen_as + ".case"
-                                           : folder + "/../" + same_screen_as + ".case";
-        const Case other = read_case(other_path, program);
-        run.typing = other.typing;
-        run.screen = other.screen;
-        run.pipe_input = other.pipe_input;
-        run.pipe_output = other.pipe_output;
+        fail(run.path, shared.line, "same screen as goes round in a cycle: " + cycle + other.name);
+    }
+    const Case screen = read_case_in(other_path, program, chain);
+    run.typing = screen.typing;
+    run.screen = screen.screen;
+    run.pipe_input = screen.pipe_input;
+    run.pipe_output = screen.pipe_output;
+}
+
+Case read_case_in(const std::string& path, const std::string& program, std::vector<Reading> chain)
+{
+    Case run;
+    run.program = program;
+    run.path = path;
+    const std::size_t slash = path.find_last_of('/');
+    run.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    run.name = run.name.substr(0, run.name.size() - std::string(".case").size());
+
+    const Parts parts = split_at_rule(path, file_text(path));
+    const ScreenHeaders shared = read_headers(run, parts.headers);
+    if (shared.same_screen_as.empty()) {
+        read_screen(run, parts.screen, parts.screen_line);
     }
     else {
-        const std::string header_part = text.substr(0, rule);
-        const auto header_lines = std::count(header_part.begin(), header_part.end(), '\n');
-        const int first_line = static_cast<int>(header_lines) + 2;
-        read_screen(run, body, first_line);
+        if (!parts.screen.empty()) {
+            fail(path, parts.screen_line, "a case with \"same screen as\" has no screen");
+        }
+        chain.push_back(reading(path));
+        take_shared_screen(run, shared, program, chain);
     }
-    run.pipe_input += then_typed;
+    run.pipe_input += shared.then_typed;
     return run;
+}
+
+} // namespace
+
+Case read_case(const std::string& path, const std::string& program)
+{
+    return read_case_in(path, program, {});
 }
 
 std::vector<std::string> programs_with_cases(const std::string& folder)

@@ -1,6 +1,6 @@
 // A case: one run of a program, written as the screen a learner sees at a
 // terminal, with what the learner types marked inline: «80» followed by a
-// line end is 80 and Enter; «^D» is Ctrl-D, the end of the input; «2«^D»
+// line end is 80 and Enter; «^D» is Ctrl-D, the end of the input; «2»«^D»
 // (text not followed by a line end) is 2 typed without Enter, then Ctrl-D.
 //
 // A case file holds a few header lines, a line "---", then the screen:
@@ -12,17 +12,22 @@
 //     Enter a score (or -999) to exit: «80»
 //     ...
 //
-// Headers: `level` (lesson or edge), `exit` (the exit status, 0 when not
-// given), `arguments` (words given to the program), `then typed` (a line
-// typed after the program has stopped reading: it is on the standard input
-// of the pipe run, and never typed at the terminal), `hint` (a text that a
-// known mistake writes, "=>", and what to tell the learner; in the text,
-// \n is a line end, and a "$" at its end means that the output ends with
-// it), and `same
-// screen as` (another case, "program/case" or "case", whose screen this one
-// shares; the screen is then left empty).
+// Headers: `level` (lesson or edge), `exit` (the exit status, 0 to 255, 0
+// when not given), `arguments` (words given to the program), `then typed`
+// (a line typed after the program has stopped reading: it is on the
+// standard input of the pipe run, and never typed at the terminal), `hint`
+// (a text that a known mistake writes, " => ", and what to tell the
+// learner; in the text, \n is a line end, and a "$" at its end means that
+// the output ends with it), and `same screen as` (another case,
+// "program/case" or "case", whose screen this one shares; the screen is
+// then left empty, and no case may come back to itself this way).
+//
+// A case file is a regular file (or a link to one) of at most 1 MiB. When
+// its first line ends with "\r\n" (written on Windows), every "\r\n" in it
+// is read as "\n"; any other file is read byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -61,8 +66,12 @@ inline const std::string kTypedStart = "\xC2\xAB"; // «
 inline const std::string kTypedEnd = "\xC2\xBB";   // »
 inline const std::string kEndOfInput = "^D";
 
+// The most bytes that a case file holds: a case is one screen.
+inline constexpr std::size_t kLargestCaseFile = 1024 * 1024;
+
 // Reads the case file at `path`, for `program`. Throws std::runtime_error,
-// naming the file and the line, when the file is not a case.
+// naming the file, the line where there is one, and what was expected, when
+// the file is not a case.
 Case read_case(const std::string& path, const std::string& program);
 
 // Every case of every program under `folder` (folder/<program>/<name>.case),

@@ -1,0 +1,305 @@
+// The case reader: what a good case file becomes, and the error that a bad
+// one gives, from made-up case files in a temporary folder.
+#include "case_file.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner::Case;
+
+// A fresh folder for made-up cases, removed with everything in it at the end.
+class Scratch {
+  public:
+    Scratch()
+    {
+        std::random_device random;
+        do {
+            folder_ = fs::temp_directory_path() / ("case_file_test-" + std::to_string(random()));
+        } while (!fs::create_directory(folder_));
+    }
+    ~Scratch()
+    {
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // The file of case "program/name".
+    std::string path(const std::string& name) const
+    {
+        return folder_.string() + "/" + name + ".case";
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        fs::create_directories(fs::path(path(name)).parent_path());
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+  private:
+    fs::path folder_;
+};
+
+// Keys typed, between the case file's marks.
+std::string typed(const std::string& keys)
+{
+    return runner::kTypedStart + keys + runner::kTypedEnd;
+}
+
+// How prog/a is made: written, or (POSIX only) a FIFO or a link to /dev/zero.
+enum class Made { written, fifo, link_to_dev_zero };
+
+bool make(Made made, const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return made == Made::written;
+#else
+    fs::create_directories(fs::path(path).parent_path());
+    if (made == Made::fifo) {
+        return mkfifo(path.c_str(), 0600) == 0;
+    }
+    if (made == Made::link_to_dev_zero) {
+        fs::create_symlink("/dev/zero", path);
+    }
+    return true;
+#endif
+}
+
+// prog/a is read, with prog/b beside it when given. The error must begin
+// with the faulty file and its line ("b:2"; "a" alone for a fault of the
+// whole file), and hold the words.
+struct BadFile {
+    const char* name;
+    std::string a;
+    const char* faulty;
+    std::vector<std::string> words;
+    std::string b = "";
+    Made made = Made::written;
+};
+
+void PrintTo(const BadFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::string kTooLarge = "---\n" + std::string(runner::kLargestCaseFile, 'x');
+
+const std::vector<BadFile> kBadFiles = {
+    {"UnknownHeader", "level: edge\ncolour: red\n---\n", "a:2", {"unknown header colour"}},
+    {"BadLevel", "level: hard\n---\n", "a:1", {"level is lesson or edge", "\"hard\""}},
+    {"ExitNotANumber",
+     "#\nexit: abc\n---\n",
+     "a:2",
+     {"exit is a whole number from 0 to 255, not \"abc\""}},
+    {"ExitWithLetters", "exit: 3x\n---\n", "a:1", {"exit is a whole number", "\"3x\""}},
+    {"ExitAbove255", "exit: 256\n---\n", "a:1", {"from 0 to 255", "\"256\""}},
+    {"HintWithoutArrow",
+     "hint: 3 x 0 -> start at 1\n---\n",
+     "a:1",
+     {"the wrong text => the advice"}},
+    {"HintWithoutText", "\nhint: $ => start at 1\n---\n", "a:2", {"the wrong text => the advice"}},
+    {"NoRule", "level: edge\n--\nHi\n", "a", {"no line \"---\""}},
+    {"CarriageReturnInHeader",
+     "level: edge\nexit: 0\r\n---\n",
+     "a:2",
+     {"header ends with \"\\r\""}},
+    {"TypedNeverClosed",
+     "---\nN: " + typed("4") + "\nN: " + runner::kTypedStart + "5\n",
+     "a:3",
+     {"never closed"}},
+    {"TypedAcrossALine", "---\nN: " + typed("5\n6") + "\n", "a:2", {"must stand on one line"}},
+    {"TypedWithoutEnter", "---\n\nN: " + typed("5") + "!\n", "a:3", {"must end with Enter"}},
+    {"ScreenBesideSameScreenAs", "same screen as: b\n---\nHi\n", "a:3", {"has no screen"}, "---\n"},
+    {"SameScreenAsNoCase", "same screen as: nobody\n---\n", "a:1", {"names no case", "nobody"}},
+    {"SameScreenAsNotAName",
+     "same screen as: ../b\n---\n",
+     "a:1",
+     {"or \"program/case\", not \"../b\""},
+     "---\n"},
+    {"SelfCycle", "level: edge\nsame screen as: a\n---\n", "a:2", {"cycle: prog/a -> prog/a"}},
+    {"TwoCaseCycle",
+     "same screen as: b\n---\n",
+     "b:2",
+     {"cycle: prog/a -> prog/b -> prog/a"},
+     "\nsame screen as: prog/a\n---\n"},
+    {"Missing", "", "a", {"no such file"}},
+    {"Fifo", "", "a", {"a FIFO (a named pipe), not a regular file"}, "", Made::fifo},
+    {"LinkToDevZero",
+     "",
+     "a",
+     {"a link to a device, not a regular file"},
+     "",
+     Made::link_to_dev_zero},
+    {"LargerThan1MiB", kTooLarge, "a", {"larger than 1 MiB"}},
+};
+
+class BadCaseFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadCaseFile, IsRefusedWithFileLineAndWhy)
+{
+    const BadFile& row = GetParam();
+    Scratch scratch;
+    if (!make(row.made, scratch.path("prog/a"))) {
+        GTEST_SKIP() << "a FIFO and /dev/zero are POSIX's";
+    }
+    if (!row.a.empty()) {
+        scratch.write("prog/a", row.a);
+    }
+    if (!row.b.empty()) {
+        scratch.write("prog/b", row.b);
+    }
+    const std::string faulty(row.faulty);
+    const std::size_t colon = faulty.find(':');
+    const std::string start = scratch.path("prog/" + faulty.substr(0, colon)) +
+                              (colon == std::string::npos ? "" : faulty.substr(colon)) + ": ";
+    try {
+        runner::read_case(scratch.path("prog/a"), "prog");
+        FAIL() << "read without an error";
+    }
+    catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.compare(0, start.size(), start), 0) << message;
+        for (const std::string& word : row.words) {
+            EXPECT_NE(message.find(word), std::string::npos) << message << "\nlacks: " << word;
+        }
+    }
+}
+
+std::string bad_name(const testing::TestParamInfo<BadFile>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadCaseFile, testing::ValuesIn(kBadFiles), bad_name);
+
+// The headers as one line: level, exit, [arguments], and each hint as
+// [wrong text], "$" when at the end, and [advice].
+std::string headers_of(const Case& run)
+{
+    std::string text = run.level + " exit " + std::to_string(run.exit_status);
+    for (const std::string& word : run.arguments) {
+        text += " [" + word + "]";
+    }
+    for (const runner::Hint& hint : run.hints) {
+        text += " hint [" + hint.wrong_text + "]" + (hint.at_the_end ? "$" : "") + " [" +
+                hint.advice + "]";
+    }
+    return text;
+}
+
+// The first of the files is read, as prog/a.
+struct GoodFile {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> typing; // screen before, keys
+    std::string screen;
+    std::string pipe_input;
+    std::string pipe_output;
+    std::string headers;
+};
+
+void PrintTo(const GoodFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::vector<GoodFile> kGoodFiles = {
+    {"TypingAndHeaders",
+     {{"prog/a", "# a note\n\nlevel: edge\nexit: 3\narguments: -n  7\n---\nName: " + typed("Ann") +
+                     "\nHi Ann\n"}},
+     {{"Name: ", "Ann\n"}},
+     "Name: Ann\nHi Ann\n",
+     "Ann\n",
+     "Name: Hi Ann\n",
+     "edge exit 3 [-n] [7]"},
+    {"EndOfInput",
+     {{"prog/a", "---\nN: " + typed("^D") + "Bye\n"}},
+     {{"N: ", "\x04"}},
+     "N: Bye\n",
+     "",
+     "N: Bye\n",
+     "lesson exit 0"},
+    {"TypedWithoutEnterThenTyped",
+     {{"prog/a", "then typed: 7\nthen typed: \n---\nN: " + typed("2") + typed("^D") + "2\n"}},
+     {{"N: ", "2\x04"}, {"N: 2", "\x04"}},
+     "N: 22\n",
+     "27\n\n",
+     "N: 2\n",
+     "lesson exit 0"},
+    {"Hints",
+     {{"prog/a", "hint: 3 x 8 = 24\\n$ => Let 9 through.\nhint: $5 => Costs $5 => no\n---\n"}},
+     {},
+     "",
+     "",
+     "",
+     "lesson exit 0 hint [3 x 8 = 24\n]$ [Let 9 through.] hint [$5] [Costs $5 => no]"},
+    {"SameScreenAsThroughTwoCases",
+     {{"prog/a", "level: edge\nexit: 1\nthen typed: x\nsame screen as: other/b\n---\n"},
+      {"other/b", "same screen as: c\n---\n"},
+      {"other/c", "exit: 4\n---\nN: " + typed("5") + "\nok\n"}},
+     {{"N: ", "5\n"}},
+     "N: 5\nok\n",
+     "5\nx\n",
+     "N: ok\n",
+     "edge exit 1"},
+    {"WindowsLineEnds",
+     {{"prog/a", "level: edge\r\n---\r\nN: " + typed("5") + "\r\nok\r\nend"}},
+     {{"N: ", "5\n"}},
+     "N: 5\nok\nend",
+     "5\n",
+     "N: ok\nend",
+     "edge exit 0"},
+    {"CarriageReturnKept",
+     {{"prog/a", "---\nA\r\nB\r"}},
+     {},
+     "A\r\nB\r",
+     "",
+     "A\r\nB\r",
+     "lesson exit 0"},
+};
+
+class GoodCaseFile : public testing::TestWithParam<GoodFile> {};
+
+TEST_P(GoodCaseFile, IsRead)
+{
+    const GoodFile& row = GetParam();
+    Scratch scratch;
+    for (const auto& [name, text] : row.files) {
+        scratch.write(name, text);
+    }
+    const Case run = runner::read_case(scratch.path(row.files.front().first), "prog");
+    std::vector<std::pair<std::string, std::string>> typing;
+    for (const runner::Keystrokes& keys : run.typing) {
+        typing.emplace_back(keys.screen_before, keys.keys);
+    }
+    EXPECT_EQ(run.name, "a");
+    EXPECT_EQ(typing, row.typing);
+    EXPECT_EQ(run.screen, row.screen);
+    EXPECT_EQ(run.pipe_input, row.pipe_input);
+    EXPECT_EQ(run.pipe_output, row.pipe_output);
+    EXPECT_EQ(headers_of(run), row.headers);
+}
+
+std::string good_name(const testing::TestParamInfo<GoodFile>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GoodCaseFile, testing::ValuesIn(kGoodFiles), good_name);
+
+} // namespace
