@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include "posix_start.hpp"
+#include "running.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -145,6 +146,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     // No other thread may start a program while this one's pipes are open
     // without FD_CLOEXEC, or that program would keep them open.
     std::unique_lock<std::mutex> starting(start_mutex());
+    refuse_start_once_ended();
 
     // The child's ends of its three streams (-1: closed), and ours.
     int child_in = -1, child_out = -1, child_err = -1;
@@ -177,6 +179,11 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     if (pid > 0) {
         setpgid(pid, pid); // as the child does: whichever comes first
     }
+    // Until the run ends, a stop of the whole checker ends it too.
+    const Running running([pid]() {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    });
     if (pid == 0) {
         setpgid(0, 0); // a process group of its own, which ends with the run
         set_memory_limit(options.limits.memory_bytes);

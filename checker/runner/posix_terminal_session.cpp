@@ -3,6 +3,7 @@
 #include "run_program.hpp"
 
 #include "posix_start.hpp"
+#include "running.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,7 +171,8 @@ struct TerminalSession::Platform {
     int signal_ = 0;
     std::string raw_;
     std::map<pid_t, long long> sleeps_when_typed_;
-    std::vector<pid_t> group_; // the program's processes, as last seen in /proc
+    std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
+    std::unique_ptr<Running> running_; // while the program runs
     Clock::time_point last_scan_;
     Clock::time_point last_output_;
 };
@@ -202,6 +204,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     std::vector<char*> argv = argv_for(command);
 
     const std::lock_guard<std::mutex> starting(start_mutex());
+    refuse_start_once_ended();
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed: errno " + std::to_string(errno));
@@ -218,6 +221,12 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         report_cannot_start(argv[0]);
         _exit(127);
     }
+    // Until the session ends, a stop of the whole checker ends its program too.
+    const pid_t pid = pid_;
+    running_ = std::make_unique<Running>([pid]() {
+        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
+    });
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
     deadline_ = Clock::now() + options.limits.time;
@@ -246,6 +255,7 @@ void TerminalSession::Platform::kill_program()
         kill(pid_, SIGKILL);
         kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+        running_.reset();
         pid_ = -1;
     }
 }
@@ -284,6 +294,7 @@ bool TerminalSession::Platform::reap()
         signal_ = WTERMSIG(status);
     }
     kill(-pid_, SIGKILL); // anything it started and left behind
+    running_.reset();
     pid_ = -1;
     return true;
 }

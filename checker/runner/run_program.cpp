@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <stdexcept>
 
 namespace runner {
 
@@ -73,6 +74,13 @@ void end_all_runs()
 bool runs_ended()
 {
     return registry().ended;
+}
+
+void refuse_start_once_ended()
+{
+    if (runs_ended()) {
+        throw std::runtime_error("stopped before it could start");
+    }
 }
 
 } // namespace runner

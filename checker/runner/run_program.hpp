@@ -52,7 +52,7 @@ std::string signal_id(int signal);
 
 // Ends every program that the runner is running now, in every thread, and
 // refuses every start from then on: for a checker told to stop (Ctrl-C).
-// A start refused so has the start error "stopped before it could start".
+// A start refused so throws std::runtime_error.
 void end_all_runs();
 
 // True once end_all_runs has been called.

@@ -7,6 +7,10 @@
 
 namespace runner {
 
+// Throws when end_all_runs has been called: no program may start then.
+// Call it under the start lock.
+void refuse_start_once_ended();
+
 // Held for as long as one program runs. Make it under the start lock, right
 // after the program has started: `end` must end the program and all that
 // it started.
