@@ -86,6 +86,23 @@ TEST(RunProgram, EndsWhatTheProgramStarted)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+#if !defined(_WIN32)
+// A daemon (a session of its own, and a double fork) is out of the run's
+// process group: it must end with the run all the same. (On Windows the
+// job holds every process that a program starts.)
+TEST(RunProgram, EndsADaemonThatTheProgramLeftBehind)
+{
+    const auto run = run_program(helper("daemon"));
+    const std::string said = "daemon ";
+    ASSERT_EQ(run.output.compare(0, said.size(), said), 0) << run.output;
+    const std::string proc = "/proc/" + std::to_string(std::stol(run.output.substr(said.size())));
+    if (!std::filesystem::exists("/proc/self")) {
+        GTEST_SKIP() << "no /proc here to look for the daemon in";
+    }
+    EXPECT_FALSE(std::filesystem::exists(proc)) << "the daemon is still running";
+}
+#endif
+
 TEST(RunProgram, NamesWhatEndedAProgramThatCrashed)
 {
     const auto run = run_program(helper("crash"));

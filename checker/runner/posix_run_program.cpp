@@ -1,5 +1,6 @@
 #include "run_program.hpp"
 
+#include "posix_orphans.hpp"
 #include "posix_start.hpp"
 #include "running.hpp"
 
@@ -136,7 +137,9 @@ void report_cannot_start(const char* path)
     }
 }
 
-RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
+namespace {
+
+RunResult run_once(const std::vector<std::string>& command, const RunOptions& options)
 {
     // A program that stops reading must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -145,6 +148,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
     // No other thread may start a program while this one's pipes are open
     // without FD_CLOEXEC, or that program would keep them open.
+    adopt_orphans();
     std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
 
@@ -180,10 +184,12 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
         setpgid(pid, pid); // as the child does: whichever comes first
     }
     // Until the run ends, a stop of the whole checker ends it too.
-    const Running running([pid]() {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-    });
+    const Running running(
+        [pid]() {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+        },
+        pid);
     if (pid == 0) {
         setpgid(0, 0); // a process group of its own, which ends with the run
         set_memory_limit(options.limits.memory_bytes);
@@ -295,6 +301,15 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
     }
+    return result;
+}
+
+} // namespace
+
+RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
+{
+    RunResult result = run_once(command, options);
+    end_orphans(); // what it left behind outside its process group
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "run_program.hpp"
 
+#include "posix_orphans.hpp"
 #include "posix_start.hpp"
 #include "running.hpp"
 
@@ -203,6 +204,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
 {
     std::vector<char*> argv = argv_for(command);
 
+    adopt_orphans();
     const std::lock_guard<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
@@ -223,10 +225,12 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     }
     // Until the session ends, a stop of the whole checker ends its program too.
     const pid_t pid = pid_;
-    running_ = std::make_unique<Running>([pid]() {
-        kill(pid, SIGKILL);
-        kill(-pid, SIGKILL);
-    });
+    running_ = std::make_unique<Running>(
+        [pid]() {
+            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
+        },
+        pid);
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
     deadline_ = Clock::now() + options.limits.time;
@@ -257,6 +261,7 @@ void TerminalSession::Platform::kill_program()
         waitpid(pid_, nullptr, 0);
         running_.reset();
         pid_ = -1;
+        end_orphans(); // what it left behind outside its process group
     }
 }
 
@@ -296,6 +301,7 @@ bool TerminalSession::Platform::reap()
     kill(-pid_, SIGKILL); // anything it started and left behind
     running_.reset();
     pid_ = -1;
+    end_orphans(); // and outside its process group
     return true;
 }
 

@@ -31,6 +31,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<unsigned long, std::function<void()>> ends; // how to end each running program
+    std::map<unsigned long, long> pids;                  // and its process id, where known
     unsigned long next_id = 0;
     std::atomic<bool> ended{false};
 };
@@ -43,12 +44,13 @@ Registry& registry()
 
 } // namespace
 
-Running::Running(std::function<void()> end)
+Running::Running(std::function<void()> end, long pid)
 {
     Registry& all = registry();
     const std::lock_guard<std::mutex> lock(all.mutex);
     id_ = all.next_id++;
     all.ends[id_] = std::move(end);
+    all.pids[id_] = pid;
 }
 
 Running::~Running()
@@ -56,6 +58,19 @@ Running::~Running()
     Registry& all = registry();
     const std::lock_guard<std::mutex> lock(all.mutex);
     all.ends.erase(id_);
+    all.pids.erase(id_);
+}
+
+bool is_running(long pid)
+{
+    Registry& all = registry();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    for (const auto& running : all.pids) {
+        if (running.second == pid) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void end_all_runs()

@@ -16,7 +16,8 @@ void refuse_start_once_ended();
 // it started.
 class Running {
   public:
-    explicit Running(std::function<void()> end);
+    // `pid`: the program's process id, where the system has one (0: none).
+    Running(std::function<void()> end, long pid = 0);
     ~Running();
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -24,5 +25,8 @@ class Running {
   private:
     unsigned long id_;
 };
+
+// True when `pid` is a program that some thread is running now.
+bool is_running(long pid);
 
 } // namespace runner

@@ -4,6 +4,9 @@
 //   runner_helper flood         writes "y" lines for ever
 //   runner_helper crash         ends with a bad memory access
 //   runner_helper leave-child   starts a sleeping copy of itself, says "started", and ends
+//   runner_helper daemon        (POSIX) leaves a daemon behind: a grandchild in a session of
+//                               its own, which says "daemon <pid>", closes its output and
+//                               sleeps for 30 s; then ends
 //   runner_helper echo          writes back each line it reads, until the end of its input
 //   runner_helper spin          computes for ever, writing and reading nothing
 //   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
@@ -20,6 +23,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -60,6 +64,22 @@ int main(int argc, char* argv[])
 #endif
         std::cout << "started" << std::endl;
     }
+#if !defined(_WIN32)
+    else if (mode == "daemon") {
+        const pid_t child = fork();
+        if (child == 0) {
+            setsid(); // out of the run's process group
+            if (fork() == 0) {
+                std::cout << "daemon " << getpid() << std::endl;
+                close(STDOUT_FILENO);
+                close(STDERR_FILENO);
+                std::this_thread::sleep_for(std::chrono::seconds(30));
+            }
+            _exit(0);
+        }
+        waitpid(child, nullptr, 0);
+    }
+#endif
     else if (mode == "echo") {
         std::string line;
         while (std::getline(std::cin, line)) {
