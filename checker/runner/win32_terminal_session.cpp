@@ -1,14 +1,17 @@
 // TerminalSession on Windows: the program runs on a pseudo console (ConPTY),
 // started through runner-console, which hands it the console as its
 // standard input and output. The console sends back what it shows as text
-// with terminal escape sequences; a small screen model turns that back into
-// lines. Waiting for input is told by a quiet period: nothing written and
-// nothing typed for 300 ms (1 s before anything was), in which the program's processes used almost
-// no processor time (a program that computes is not waiting).
+// with terminal escape sequences; a small screen model (screen.hpp) turns
+// that back into lines. Waiting for input is told by a quiet period:
+// nothing written and nothing typed for 300 ms (1 s before anything was),
+// in which the program's processes used almost no processor time (a
+// program that computes is not waiting).
 #define NTDDI_VERSION 0x0A000006 // Windows 10 1809, the first with ConPTY
 #include "terminal_session.hpp"
 
 #include "run_program.hpp"
+#include "running.hpp"
+#include "screen.hpp"
 #include "win32_support.hpp"
 
 #include <algorithm>
@@ -55,307 +58,41 @@ const std::wstring& console_program()
     return found;
 }
 
-// What a terminal shows, rebuilt from the text and escape sequences that
-// the console sends: the cells that were written, and the cursor.
-class Screen {
-  public:
-    void feed(const std::string& bytes)
-    {
-        for (const char c : bytes) {
-            step(c);
-        }
-    }
-
-    // The lines as a POSIX terminal's screen would give them: each line up
-    // to its last written cell, and the cursor's line up to the cursor, so
-    // that a prompt's last space counts.
-    std::string text() const
-    {
-        std::size_t last = row_;
-        for (std::size_t r = 0; r < rows_.size(); ++r) {
-            if (rows_[r].find_first_not_of('\0') != std::string::npos) {
-                last = std::max(last, r);
-            }
-        }
-        std::string shown;
-        for (std::size_t r = 0; r <= last; ++r) {
-            std::string line = r < rows_.size() ? rows_[r] : "";
-            line.erase(line.find_last_not_of('\0') + 1);
-            if (r == row_ && line.size() < column_) {
-                line.resize(column_, ' ');
-            }
-            std::replace(line.begin(), line.end(), '\0', ' ');
-            shown += line;
-            if (r < last) {
-                shown += '\n';
-            }
-        }
-        return shown;
-    }
-
-  private:
-    void step(char c)
-    {
-        if (state_ == State::escape) {
-            state_ = c == '[' ? State::csi : c == ']' ? State::osc : State::text;
-            parameters_.clear();
-            return;
-        }
-        if (state_ == State::osc) { // a window title: up to BEL or ESC
-            if (c == '\a' || c == '\x1b') {
-                state_ = c == '\x1b' ? State::escape : State::text;
-            }
-            return;
-        }
-        if (state_ == State::csi) {
-            if ((c >= '0' && c <= '9') || c == ';' || c == '?') {
-                parameters_ += c;
-            }
-            else {
-                command(c);
-                state_ = State::text;
-            }
-            return;
-        }
-        switch (c) {
-        case '\x1b':
-            state_ = State::escape;
-            break;
-        case '\r':
-            column_ = 0;
-            break;
-        case '\n':
-            ++row_;
-            break;
-        case '\b':
-            column_ = column_ > 0 ? column_ - 1 : 0;
-            break;
-        case '\t':
-            column_ = (column_ / 8 + 1) * 8;
-            break;
-        case '\a':
-            break;
-        default:
-            cell() = c;
-            ++column_;
-        }
-    }
-
-    // The first number of the sequence's parameters, or `otherwise`.
-    std::size_t number(std::size_t index, std::size_t otherwise) const
-    {
-        std::size_t start = parameters_.find_first_not_of('?');
-        for (std::size_t i = 0; i < index && start != std::string::npos; ++i) {
-            start = parameters_.find(';', start);
-            start = start == std::string::npos ? start : start + 1;
-        }
-        if (start == std::string::npos || start >= parameters_.size() ||
-            parameters_[start] == ';') {
-            return otherwise;
-        }
-        return static_cast<std::size_t>(std::stoul(parameters_.substr(start)));
-    }
-
-    void command(char final)
-    {
-        switch (final) {
-        case 'C': // forward: how the console writes spaces, so blank cells become spaces
-            for (std::size_t i = 0, n = number(0, 1); i < n; ++i, ++column_) {
-                if (cell() == '\0') {
-                    cell() = ' ';
-                }
-            }
-            break;
-        case 'D': // back
-            column_ -= std::min(column_, number(0, 1));
-            break;
-        case 'A': // up
-            row_ -= std::min(row_, number(0, 1));
-            break;
-        case 'B': // down
-            row_ += number(0, 1);
-            break;
-        case 'G': // to a column
-            column_ = number(0, 1) - 1;
-            break;
-        case 'H': // to a place
-        case 'f':
-            row_ = number(0, 1) - 1;
-            column_ = number(1, 1) - 1;
-            break;
-        case 'K': // erase in the line
-            erase_line(number(0, 0));
-            break;
-        case 'X': // erase characters
-            for (std::size_t i = 0; i < number(0, 1); ++i) {
-                line().resize(std::max(line().size(), column_ + i + 1), '\0');
-                line()[column_ + i] = '\0';
-            }
-            break;
-        case 'J': // erase in the screen
-            if (number(0, 0) == 2) {
-                rows_.clear();
-            }
-            else if (number(0, 0) == 0) {
-                erase_line(0);
-                rows_.resize(std::min(rows_.size(), row_ + 1));
-            }
-            break;
-        default: // colours, the cursor's visibility and modes: nothing on the screen
-            break;
-        }
-    }
-
-    void erase_line(std::size_t how)
-    {
-        std::string& here = line();
-        if (how == 0) {
-            here.resize(std::min(here.size(), column_));
-        }
-        else if (how == 1) {
-            std::fill(here.begin(),
-                      here.begin() +
-                          static_cast<std::ptrdiff_t>(std::min(here.size(), column_ + 1)),
-                      '\0');
-        }
-        else {
-            here.clear();
-        }
-    }
-
-    std::string& line()
-    {
-        if (rows_.size() <= row_) {
-            rows_.resize(row_ + 1);
-        }
-        return rows_[row_];
-    }
-
-    char& cell()
-    {
-        std::string& here = line();
-        if (here.size() <= column_) {
-            here.resize(column_ + 1, '\0');
-        }
-        return here[column_];
-    }
-
-    enum class State { text, escape, csi, osc };
-    State state_ = State::text;
-    std::string parameters_;
-    std::vector<std::string> rows_;
-    std::size_t row_ = 0;
-    std::size_t column_ = 0;
-};
-
 } // namespace
 
+// One session: the program on its console, our ends of the console's
+// pipes, and what the console has shown.
 struct TerminalSession::Platform {
-    TerminalOptions options;
-    Clock::time_point deadline;
-    Clock::time_point last_change; // last output or typing
-    HPCON console = nullptr;
-    Handle to_console, from_console; // our ends of the console's input and output
-    Handle job, process;
-    bool running = false;
-    bool typed = false;                     // anything typed yet
-    Clock::time_point quiet_since;          // the start of the quiet period looked at
-    long long processor_at_quiet_start = 0; // processor_time() then
-    int exit_code = -1;
-    int signal = 0;
-    std::size_t received = 0; // bytes that the console has sent
-    Screen shown;             // what they show
+    Platform(const std::vector<std::string>& command, const TerminalOptions& options);
+    explicit Platform(const TerminalOptions& options);
+    ~Platform();
+    State wait_for_input_or_end(std::chrono::milliseconds quiet);
+    void type(const std::string& keys);
+    void kill_program();
+    std::string screen() const;
 
-    // Reads what the console has sent so far, without waiting.
-    void read_available()
-    {
-        DWORD available = 0;
-        while (PeekNamedPipe(from_console.get(), nullptr, 0, nullptr, &available, nullptr) != 0 &&
-               available > 0) {
-            std::string buffer(available, '\0');
-            DWORD n = 0;
-            if (ReadFile(from_console.get(), &buffer[0], available, &n, nullptr) == 0 || n == 0) {
-                return;
-            }
-            buffer.resize(n);
-            received += n;
-            shown.feed(buffer);
-            last_change = Clock::now();
-        }
-    }
+    void make_console(Handle& console_in, Handle& console_out);
+    DWORD start_on_console(std::wstring& command_line, PROCESS_INFORMATION& process);
+    void read_available();
+    bool reap();
+    bool shows_text() const;
+    long long processor_time() const;
 
-    // True once the console shows anything: its first escape sequences
-    // come before the program has written a thing.
-    bool shows_text() const
-    {
-        return !shown.text().empty();
-    }
-
-    // The processor time that the program and every process it started have
-    // used so far, in 100 ns: the program's descendants are found by their
-    // parents, and their threads' times added up (wine keeps the times of
-    // threads only, and does not list a job's later processes).
-    long long processor_time() const
-    {
-        Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0));
-        if (snapshot.get() == INVALID_HANDLE_VALUE) {
-            return 0;
-        }
-        std::vector<std::pair<DWORD, DWORD>> parents; // (process, its parent)
-        PROCESSENTRY32W process_entry = {};
-        process_entry.dwSize = sizeof process_entry;
-        for (BOOL more = Process32FirstW(snapshot.get(), &process_entry); more != 0;
-             more = Process32NextW(snapshot.get(), &process_entry)) {
-            parents.emplace_back(process_entry.th32ProcessID, process_entry.th32ParentProcessID);
-        }
-        std::vector<DWORD> family = {GetProcessId(process.get())};
-        for (std::size_t next = 0; next < family.size(); ++next) {
-            for (const auto& [child, parent] : parents) {
-                if (parent == family[next] &&
-                    std::find(family.begin(), family.end(), child) == family.end()) {
-                    family.push_back(child);
-                }
-            }
-        }
-        long long total = 0;
-        THREADENTRY32 entry = {};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snapshot.get(), &entry); more != 0;
-             more = Thread32Next(snapshot.get(), &entry)) {
-            if (std::find(family.begin(), family.end(), entry.th32OwnerProcessID) == family.end()) {
-                continue;
-            }
-            Handle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
-            FILETIME created, ended, kernel, user;
-            if (thread.get() != nullptr &&
-                GetThreadTimes(thread.get(), &created, &ended, &kernel, &user) != 0) {
-                total += static_cast<long long>(
-                    (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
-                     kernel.dwLowDateTime) +
-                    (static_cast<unsigned long long>(user.dwHighDateTime) << 32 |
-                     user.dwLowDateTime));
-            }
-        }
-        return total;
-    }
-
-    void end_program()
-    {
-        if (running) {
-            TerminateJobObject(job.get(), 1);
-            WaitForSingleObject(process.get(), INFINITE);
-            running = false;
-        }
-    }
-
-    ~Platform()
-    {
-        end_program();
-        read_available();
-        if (console != nullptr) {
-            ClosePseudoConsole(console);
-        }
-    }
+    TerminalOptions options_;
+    Clock::time_point deadline_;
+    Clock::time_point last_change_; // last output or typing
+    HPCON console_ = nullptr;
+    Handle to_console_, from_console_; // our ends of the console's input and output
+    Handle job_, process_;
+    std::unique_ptr<Running> stop_entry_; // a stop of the whole checker ends the job too
+    bool running_ = false;
+    bool typed_ = false;                     // anything typed yet
+    Clock::time_point quiet_since_;          // the start of the quiet period looked at
+    long long processor_at_quiet_start_ = 0; // processor_time() then
+    int exit_code_ = -1;
+    int signal_ = 0;
+    std::size_t received_ = 0; // bytes that the console has sent
+    Screen shown_;             // what they show
 };
 
 std::string TerminalSession::unavailable_reason()
@@ -380,166 +117,299 @@ bool TerminalSession::can_type(const std::string& keys)
     return keys.find_first_of("\x04\t") == std::string::npos;
 }
 
-TerminalSession::TerminalSession(const std::vector<std::string>& command,
-                                 const TerminalOptions& options)
-    : platform_(std::make_unique<Platform>())
+TerminalSession::Platform::Platform(const TerminalOptions& options) : options_(options) {}
+
+// Through the constructor above: once that has run, a throw here still runs
+// the destructor, which closes the console.
+TerminalSession::Platform::Platform(const std::vector<std::string>& command,
+                                    const TerminalOptions& options)
+    : Platform(options)
 {
-    Platform& p = *platform_;
-    p.options = options;
     const std::wstring& console = console_program();
     if (console.empty()) {
         throw std::runtime_error(unavailable_reason());
     }
+    std::wstring command_line = quoted_argument(console);
+    for (const std::string& word : command) {
+        command_line += L" " + quoted_argument(wide(word));
+    }
 
-    // The console's two pipes; its ends are its own once it has started.
-    // Ours to read from holds far more than a case writes, so the console
-    // never waits for us.
-    Handle console_in, console_out;
     // Making the console starts a console program, which may inherit what
     // is open here: so, as every start, never while a program file is
     // being written, or that file stays open and cannot be started.
     std::unique_lock<std::mutex> starting(start_mutex());
-    if (CreatePipe(console_in.out(), p.to_console.out(), nullptr, 0) == 0 ||
-        CreatePipe(p.from_console.out(), console_out.out(), nullptr, 4 << 20) == 0) {
+    refuse_start_once_ended();
+    Handle console_in, console_out; // the console's ends of its pipes
+    make_console(console_in, console_out);
+    // As in run_program: a job that holds the program and all it starts.
+    *job_.out() = make_job(options.limits.memory_bytes);
+    PROCESS_INFORMATION process = {};
+    const DWORD error = start_on_console(command_line, process);
+    if (error == 0) {
+        const HANDLE job = job_.get();
+        stop_entry_ = std::make_unique<Running>([job]() { TerminateJobObject(job, 1); });
+    }
+    starting.unlock();
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
+    }
+    *process_.out() = process.hProcess;
+    AssignProcessToJobObject(job_.get(), process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    running_ = true;
+    // The time limit counts from the start itself, not from the wait for the
+    // start lock, which on a busy machine can outlast the whole limit.
+    deadline_ = Clock::now() + options.limits.time;
+    last_change_ = Clock::now();
+}
+
+TerminalSession::Platform::~Platform()
+{
+    kill_program();
+    read_available();
+    if (console_ != nullptr) {
+        ClosePseudoConsole(console_);
+    }
+}
+
+// The console and its two pipes; its ends are its own once it has started.
+// Ours to read from holds far more than a case writes, so the console never
+// waits for us.
+void TerminalSession::Platform::make_console(Handle& console_in, Handle& console_out)
+{
+    if (CreatePipe(console_in.out(), to_console_.out(), nullptr, 0) == 0 ||
+        CreatePipe(from_console_.out(), console_out.out(), nullptr, 4 << 20) == 0) {
         throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
     }
     const HRESULT made =
-        CreatePseudoConsole({kColumns, kRows}, console_in.get(), console_out.get(), 0, &p.console);
+        CreatePseudoConsole({kColumns, kRows}, console_in.get(), console_out.get(), 0, &console_);
     if (FAILED(made)) {
         throw std::runtime_error("CreatePseudoConsole failed: " +
                                  windows_message(static_cast<DWORD>(made)));
     }
+}
 
+// Starts `command_line` suspended, on the console. Returns 0 once started,
+// else Windows' error.
+DWORD TerminalSession::Platform::start_on_console(std::wstring& command_line,
+                                                  PROCESS_INFORMATION& process)
+{
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> storage(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
     InitializeProcThreadAttributeList(attributes, 1, 0, &size);
-    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, p.console,
-                              sizeof p.console, nullptr, nullptr);
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_,
+                              sizeof console_, nullptr, nullptr);
     STARTUPINFOEXW startup = {};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
-
-    std::wstring command_line = quoted_argument(console);
-    for (const std::string& word : command) {
-        command_line += L" " + quoted_argument(wide(word));
-    }
-    const std::wstring folder = wide(options.folder);
-
-    // As in run_program: a job that holds the program and all it starts.
-    *p.job.out() = make_job(options.limits.memory_bytes);
-
-    PROCESS_INFORMATION process = {};
-    const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT, folder,
-                                        startup.StartupInfo, process);
-    const bool started = error == 0;
-    starting.unlock();
+    const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT,
+                                        wide(options_.folder), startup.StartupInfo, process);
     DeleteProcThreadAttributeList(attributes);
-    if (!started) {
-        throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
-    }
-    *p.process.out() = process.hProcess;
-    AssignProcessToJobObject(p.job.get(), process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
-    p.running = true;
-    // The time limit counts from the start itself, not from the wait for the
-    // start lock, which on a busy machine can outlast the whole limit.
-    p.deadline = Clock::now() + options.limits.time;
-    p.last_change = Clock::now();
+    return error;
 }
 
-TerminalSession::~TerminalSession() = default;
-
-TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milliseconds quiet)
+void TerminalSession::Platform::kill_program()
 {
-    Platform& p = *platform_;
+    if (running_) {
+        TerminateJobObject(job_.get(), 1);
+        WaitForSingleObject(process_.get(), INFINITE);
+        running_ = false;
+    }
+}
+
+// Reads what the console has sent so far, without waiting.
+void TerminalSession::Platform::read_available()
+{
+    DWORD available = 0;
+    while (PeekNamedPipe(from_console_.get(), nullptr, 0, nullptr, &available, nullptr) != 0 &&
+           available > 0) {
+        std::string buffer(available, '\0');
+        DWORD n = 0;
+        if (ReadFile(from_console_.get(), &buffer[0], available, &n, nullptr) == 0 || n == 0) {
+            return;
+        }
+        buffer.resize(n);
+        received_ += n;
+        shown_.feed(buffer);
+        last_change_ = Clock::now();
+    }
+}
+
+// True once the program has ended. When it has just ended: what it started
+// ends too, and what the console still has to show arrives within a moment.
+bool TerminalSession::Platform::reap()
+{
+    if (!running_) {
+        return true;
+    }
+    if (WaitForSingleObject(process_.get(), 2) != WAIT_OBJECT_0) {
+        return false;
+    }
+    running_ = false;
+    TerminateJobObject(job_.get(), 1);
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    take_exit_code(code, exit_code_, signal_);
+    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    while (Clock::now() < until && Clock::now() - last_change_ < kQuietPeriod / 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        read_available();
+    }
+    return true;
+}
+
+// True once the console shows anything: its first escape sequences come
+// before the program has written a thing.
+bool TerminalSession::Platform::shows_text() const
+{
+    return !shown_.text().empty();
+}
+
+// The processor time that the program and every process it started have
+// used so far, in 100 ns: the program's descendants are found by their
+// parents, and their threads' times added up (wine keeps the times of
+// threads only, and does not list a job's later processes).
+long long TerminalSession::Platform::processor_time() const
+{
+    Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0));
+    if (snapshot.get() == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    std::vector<std::pair<DWORD, DWORD>> parents; // (process, its parent)
+    PROCESSENTRY32W process_entry = {};
+    process_entry.dwSize = sizeof process_entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &process_entry); more != 0;
+         more = Process32NextW(snapshot.get(), &process_entry)) {
+        parents.emplace_back(process_entry.th32ProcessID, process_entry.th32ParentProcessID);
+    }
+    std::vector<DWORD> family = {GetProcessId(process_.get())};
+    for (std::size_t next = 0; next < family.size(); ++next) {
+        for (const auto& [child, parent] : parents) {
+            if (parent == family[next] &&
+                std::find(family.begin(), family.end(), child) == family.end()) {
+                family.push_back(child);
+            }
+        }
+    }
+    long long total = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more != 0;
+         more = Thread32Next(snapshot.get(), &entry)) {
+        if (std::find(family.begin(), family.end(), entry.th32OwnerProcessID) == family.end()) {
+            continue;
+        }
+        Handle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
+        FILETIME created, ended, kernel, user;
+        if (thread.get() != nullptr &&
+            GetThreadTimes(thread.get(), &created, &ended, &kernel, &user) != 0) {
+            total += static_cast<long long>(
+                (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
+                 kernel.dwLowDateTime) +
+                (static_cast<unsigned long long>(user.dwHighDateTime) << 32 | user.dwLowDateTime));
+        }
+    }
+    return total;
+}
+
+TerminalSession::State
+TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet)
+{
     while (true) {
-        p.read_available();
-        if (p.received > p.options.limits.output_bytes) {
-            p.end_program();
+        read_available();
+        if (received_ > options_.limits.output_bytes) {
+            kill_program();
             return State::output_limit;
         }
-        if (p.running && WaitForSingleObject(p.process.get(), 2) == WAIT_OBJECT_0) {
-            // It has ended: what it started ends too, and what the console
-            // still has to show arrives within a moment.
-            p.running = false;
-            TerminateJobObject(p.job.get(), 1);
-            DWORD code = 0;
-            GetExitCodeProcess(p.process.get(), &code);
-            take_exit_code(code, p.exit_code, p.signal);
-            const auto until = Clock::now() + std::chrono::milliseconds(500);
-            while (Clock::now() < until && Clock::now() - p.last_change < kQuietPeriod / 3) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                p.read_available();
-            }
-            return State::ended;
-        }
-        if (!p.running) {
+        if (reap()) {
             return State::ended;
         }
         const auto now = Clock::now();
-        if (now >= p.deadline) {
-            p.end_program();
+        if (now >= deadline_) {
+            kill_program();
             return State::time_limit;
         }
-        if (p.quiet_since < p.last_change) {
-            p.quiet_since = p.last_change;
-            p.processor_at_quiet_start = p.processor_time();
+        if (quiet_since_ < last_change_) {
+            quiet_since_ = last_change_;
+            processor_at_quiet_start_ = processor_time();
         }
-        const auto quiet_for = now - p.quiet_since;
+        const auto quiet_for = now - quiet_since_;
         if (quiet_for >= std::max(quiet, kQuietPeriod) &&
-            (quiet_for >= kStartQuietPeriod || p.typed || p.shows_text())) {
+            (quiet_for >= kStartQuietPeriod || typed_ || shows_text())) {
             // Quiet, and hardly any processor time used meanwhile (a tenth
             // of the time at most): it waits. Otherwise it computes, and
             // the next period is looked at.
-            const long long processor = p.processor_time();
-            const long long used = processor - p.processor_at_quiet_start; // in 100 ns
+            const long long processor = processor_time();
+            const long long used = processor - processor_at_quiet_start_; // in 100 ns
             const long long period =
                 std::chrono::duration_cast<std::chrono::microseconds>(quiet_for).count() * 10;
             if (used * 10 < period) {
-                p.deadline += quiet_for; // it waited: that is not running time
+                deadline_ += quiet_for; // it waited: that is not running time
                 return State::waiting_for_input;
             }
-            p.quiet_since = now;
-            p.processor_at_quiet_start = processor;
+            quiet_since_ = now;
+            processor_at_quiet_start_ = processor;
         }
     }
 }
 
-void TerminalSession::type(const std::string& keys)
+void TerminalSession::Platform::type(const std::string& keys)
 {
-    Platform& p = *platform_;
     // Enter is a carriage return at a console.
     std::string sent;
     for (const char c : keys) {
         sent += c == '\n' ? std::string("\r") : std::string(1, c);
     }
     DWORD written = 0;
-    WriteFile(p.to_console.get(), sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
-    p.last_change = Clock::now();
-    p.typed = true;
+    WriteFile(to_console_.get(), sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);
+    last_change_ = Clock::now();
+    typed_ = true;
+}
+
+std::string TerminalSession::Platform::screen() const
+{
+    return shown_.text();
+}
+
+TerminalSession::TerminalSession(const std::vector<std::string>& command,
+                                 const TerminalOptions& options)
+    : platform_(std::make_unique<Platform>(command, options))
+{
+}
+
+TerminalSession::~TerminalSession() = default;
+
+TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milliseconds quiet)
+{
+    return platform_->wait_for_input_or_end(quiet);
+}
+
+void TerminalSession::type(const std::string& keys)
+{
+    platform_->type(keys);
 }
 
 void TerminalSession::kill_program()
 {
-    platform_->end_program();
+    platform_->kill_program();
 }
 
 std::string TerminalSession::screen() const
 {
-    return platform_->shown.text();
+    return platform_->screen();
 }
 
 int TerminalSession::exit_code() const
 {
-    return platform_->exit_code;
+    return platform_->exit_code_;
 }
 
 int TerminalSession::signal() const
 {
-    return platform_->signal;
+    return platform_->signal_;
 }
 
 } // namespace runner
