@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ StopWatch::StopWatch(std::function<void(int)> on_stop) : platform_(std::make_uni
 {
     if (pipe(stop_pipe) != 0) {
         return; // without a pipe nothing is caught: the signals keep their usual effect
+    }
+    for (const int end : stop_pipe) {
+        fcntl(end, F_SETFD, FD_CLOEXEC); // no program that lessoncheck starts may hold it
     }
     platform_->watcher = std::thread([on_stop]() {
         unsigned char number = 0;

@@ -183,13 +183,6 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     if (pid > 0) {
         setpgid(pid, pid); // as the child does: whichever comes first
     }
-    // Until the run ends, a stop of the whole checker ends it too.
-    const Running running(
-        [pid]() {
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-        },
-        pid);
     if (pid == 0) {
         setpgid(0, 0); // a process group of its own, which ends with the run
         set_memory_limit(options.limits.memory_bytes);
@@ -207,6 +200,15 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
         report_cannot_start(argv[0]);
         _exit(127);
     }
+    // Here, in this process only: between fork and exec the child may take
+    // no lock and allocate nothing. Until the run ends, a stop of the whole
+    // checker ends it too.
+    const Running running(
+        [pid]() {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+        },
+        pid);
 
     for (const int fd : {child_in, child_out, child_err}) {
         if (fd >= 0) {
