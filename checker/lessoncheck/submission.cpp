@@ -368,16 +368,18 @@ void settle(Submission& submission)
         return;
     }
     submission.status = Status::passed;
-    const std::string cannot_start = "cannot start ";
     const std::string sandbox_cannot_start = "bwrap: execvp ";
     for (const CaseResult& result : submission.cases) {
         const runner::RunResult& pipe = result.ran.pipe;
-        if ((pipe.exit_code == 127 &&
-             pipe.errors.compare(0, cannot_start.size(), cannot_start) == 0) ||
-            (pipe.exit_code == 1 &&
-             pipe.errors.compare(0, sandbox_cannot_start.size(), sandbox_cannot_start) == 0)) {
+        std::string start_error =
+            !pipe.start_error.empty() ? pipe.start_error : result.ran.terminal_start_error;
+        if (start_error.empty() && pipe.exit_code == 1 &&
+            pipe.errors.compare(0, sandbox_cannot_start.size(), sandbox_cannot_start) == 0) {
+            start_error = pipe.errors;
+        }
+        if (!start_error.empty()) {
             submission.status = Status::cannot_start;
-            submission.problem = pipe.errors;
+            submission.problem = start_error;
             submission.cases.clear();
             return;
         }

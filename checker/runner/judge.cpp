@@ -190,7 +190,7 @@ bool can_type_at_terminal(const Case& run)
 }
 
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const CaseLimits& limits,
-                 bool at_terminal, const std::string& folder)
+                 bool at_terminal, const std::string& folder, bool pipe_on_fd3)
 {
     std::vector<std::string> full = command;
     full.insert(full.end(), run.arguments.begin(), run.arguments.end());
@@ -199,6 +199,7 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
     RunOptions options;
     options.input = run.pipe_input;
     options.folder = folder;
+    options.pipe_on_fd3 = pipe_on_fd3;
     options.limits.time = limits.time;
     options.limits.output_bytes = limits.output_bytes;
     options.limits.memory_bytes = limits.memory_bytes;
@@ -219,6 +220,7 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
     terminal.output_bytes = limits.output_bytes;
     terminal.memory_bytes = limits.memory_bytes;
     terminal.folder = folder;
+    terminal.pipe_on_fd3 = pipe_on_fd3;
     TerminalSession session(full, terminal);
     using State = TerminalSession::State;
     State state = State::ended;
@@ -250,6 +252,8 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& run, const
         session.type(next.keys);
         ++typed;
     }
+    result.terminal_start_error = session.start_error();
+    result.terminal_fd3_output = session.fd3_output();
     result.screen = session.screen();
     result.terminal_exit_code = session.exit_code();
     result.terminal_signal = session.signal();

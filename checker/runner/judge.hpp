@@ -44,7 +44,9 @@ struct CaseLimits {
 struct CaseRun {
     RunResult pipe;
 
-    bool at_terminal = false; // false: the terminal run was left out
+    bool at_terminal = false;         // false: the terminal run was left out
+    std::string terminal_start_error; // as RunResult::start_error
+    std::string terminal_fd3_output;
     std::string screen;
     int terminal_exit_code = -1;
     int terminal_signal = 0;
@@ -64,9 +66,10 @@ bool can_type_at_terminal(const Case& run);
 
 // Runs `command` (the program, without the case's arguments) through a pipe
 // and, unless `at_terminal` is false or the case's keys cannot be typed at
-// this system's terminal, at a terminal, both in `folder`.
+// this system's terminal, at a terminal, both in `folder`, each with a pipe
+// on descriptor 3 when `pipe_on_fd3` is true (POSIX only).
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const CaseLimits& limits,
-                 bool at_terminal, const std::string& folder = "");
+                 bool at_terminal, const std::string& folder = "", bool pipe_on_fd3 = false);
 
 struct Verdict {
     Kind kind = Kind::passed;

@@ -101,6 +101,9 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     // A program that crashes must end at once, without a window asking what
     // to do; the programs started from here inherit this.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (options.pipe_on_fd3) {
+        throw std::invalid_argument("run_program: a pipe on descriptor 3 is for POSIX systems");
+    }
 
     std::wstring command_line;
     for (const std::string& word : command) {
@@ -150,9 +153,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
     RunResult result;
     if (!started) {
-        result.errors =
-            "cannot start " + command.front() + ": " + windows_message(start_error) + "\n";
-        result.exit_code = 127;
+        result.start_error =
+            "cannot start " + command.front() + ": " + windows_message(start_error);
         return result;
     }
     Handle program(process.hProcess);

@@ -12,6 +12,7 @@
 #include "win32_support.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -252,11 +253,14 @@ class Screen {
 
 struct TerminalSession::Platform {
     TerminalOptions options;
+    std::string command; // the program's path
     Clock::time_point deadline;
     Clock::time_point last_change; // last output or typing
     HPCON console = nullptr;
     Handle to_console, from_console; // our ends of the console's input and output
     Handle job, process;
+    Handle report; // runner-console's report, if the program cannot start
+    std::string start_error;
     bool running = false;
     bool typed = false;                     // anything typed yet
     Clock::time_point quiet_since;          // the start of the quiet period looked at
@@ -386,9 +390,13 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
 {
     Platform& p = *platform_;
     p.options = options;
+    p.command = command.front();
     const std::wstring& console = console_program();
     if (console.empty()) {
         throw std::runtime_error(unavailable_reason());
+    }
+    if (options.pipe_on_fd3) {
+        throw std::invalid_argument("TerminalSession: a pipe on descriptor 3 is for POSIX systems");
     }
 
     // The console's two pipes; its ends are its own once it has started.
@@ -410,18 +418,31 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
                                  windows_message(static_cast<DWORD>(made)));
     }
 
+    // runner-console's report of a program that it cannot start: a pipe
+    // whose writing end is the one handle that it inherits.
+    Handle report_end;
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    if (CreatePipe(p.report.out(), report_end.out(), &inheritable, 0) == 0 ||
+        SetHandleInformation(p.report.get(), HANDLE_FLAG_INHERIT, 0) == 0) {
+        throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
+    }
+    HANDLE inherited = report_end.get();
+
     SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    InitializeProcThreadAttributeList(nullptr, 2, 0, &size);
     std::vector<char> storage(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
-    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+    InitializeProcThreadAttributeList(attributes, 2, 0, &size);
     UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, p.console,
                               sizeof p.console, nullptr, nullptr);
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &inherited,
+                              sizeof inherited, nullptr, nullptr);
     STARTUPINFOEXW startup = {};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
 
-    std::wstring command_line = quoted_argument(console);
+    std::wstring command_line = quoted_argument(console) + L" " +
+                                std::to_wstring(reinterpret_cast<std::uintptr_t>(inherited));
     for (const std::string& word : command) {
         command_line += L" " + quoted_argument(wide(word));
     }
@@ -431,13 +452,14 @@ TerminalSession::TerminalSession(const std::vector<std::string>& command,
     *p.job.out() = make_job(options.memory_bytes);
 
     PROCESS_INFORMATION process = {};
-    const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT, folder,
+    const DWORD error = start_suspended(command_line, true, EXTENDED_STARTUPINFO_PRESENT, folder,
                                         startup.StartupInfo, process);
-    const bool started = error == 0;
+    report_end.reset();
     starting.unlock();
     DeleteProcThreadAttributeList(attributes);
-    if (!started) {
-        throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
+    if (error != 0) {
+        p.start_error = "cannot start " + p.command + ": " + windows_message(error);
+        return; // a session that has ended
     }
     *p.process.out() = process.hProcess;
     AssignProcessToJobObject(p.job.get(), process.hProcess);
@@ -466,9 +488,19 @@ TerminalSession::State TerminalSession::wait_for_input_or_end(std::chrono::milli
             // still has to show arrives within a moment.
             p.running = false;
             TerminateJobObject(p.job.get(), 1);
-            DWORD code = 0;
-            GetExitCodeProcess(p.process.get(), &code);
-            take_exit_code(code, p.exit_code, p.signal);
+            // runner-console wrote its report before it ended, if it did.
+            DWORD error = 0, available = 0, n = 0;
+            if (PeekNamedPipe(p.report.get(), nullptr, 0, nullptr, &available, nullptr) != 0 &&
+                available >= sizeof error &&
+                ReadFile(p.report.get(), &error, sizeof error, &n, nullptr) != 0 &&
+                n == sizeof error) {
+                p.start_error = "cannot start " + p.command + ": " + windows_message(error);
+            }
+            else {
+                DWORD code = 0;
+                GetExitCodeProcess(p.process.get(), &code);
+                take_exit_code(code, p.exit_code, p.signal);
+            }
             const auto until = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < until && Clock::now() - p.last_change < kQuietPeriod / 3) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -540,6 +572,16 @@ int TerminalSession::exit_code() const
 int TerminalSession::signal() const
 {
     return platform_->signal;
+}
+
+std::string TerminalSession::start_error() const
+{
+    return platform_->start_error;
+}
+
+std::string TerminalSession::fd3_output() const
+{
+    return ""; // no such descriptor here
 }
 
 } // namespace runner
