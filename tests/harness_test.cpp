@@ -1,5 +1,6 @@
-// The limits that keep a faulty program from stalling the suite, tried on a
-// helper program that misbehaves on purpose.
+// The limits that keep a faulty program from stalling the suite, and how a
+// program that cannot be started is told, tried on a helper program that
+// misbehaves on purpose.
 #include "judge.hpp"
 #include "run_program.hpp"
 #include "terminal_session.hpp"
@@ -63,17 +64,64 @@ TEST(RunProgram, KillsAProgramThatFloodsItsOutput)
     EXPECT_EQ(runner::crlf_to_lf(run.output).substr(0, 4), "y\ny\n");
 }
 
+// A start error: "cannot start <path>: <reason>", with this system's words
+// for a missing file where they are known.
+void expect_start_error(const std::string& error, const std::string& path)
+{
+    const std::string start = "cannot start " + path + ": ";
+    EXPECT_EQ(error.substr(0, start.size()), start);
+    EXPECT_GT(error.size(), start.size()) << "no reason given";
+    if (*kMissingFileReason != '\0') {
+        EXPECT_EQ(error, start + kMissingFileReason);
+    }
+}
+
+const std::string kMissingFolder = "/nonexistent/folder";
+#if defined(_WIN32)
+const std::string kMissingFolderNamed = HELPER_PATH; // Windows does not say which one is missing
+#else
+const std::string kMissingFolderNamed = kMissingFolder;
+#endif
+
+// What a program that cannot be started writes, from one that did.
+const std::string kSaysCannotStart = "cannot start ./thricestep: No such file or directory\n";
+
 TEST(RunProgram, SaysWhyAProgramCannotStart)
 {
     const auto run = run_program({"/nonexistent/bumpshow"});
-    const std::string start = "cannot start /nonexistent/bumpshow: ";
-    EXPECT_EQ(run.errors.substr(0, start.size()), start);
-    EXPECT_GT(run.errors.size(), start.size() + 1) << "no reason given";
-    if (*kMissingFileReason != '\0') {
-        EXPECT_EQ(run.errors, start + kMissingFileReason + "\n");
-    }
+    expect_start_error(run.start_error, "/nonexistent/bumpshow");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exit_code, -1);
+}
+
+TEST(RunProgram, SaysWhyAProgramCannotStartInAMissingFolder)
+{
+    RunOptions options;
+    options.folder = kMissingFolder;
+    const auto run = run_program(helper("echo"), options);
+    expect_start_error(run.start_error, kMissingFolderNamed);
+    EXPECT_EQ(run.exit_code, -1);
+}
+
+TEST(RunProgram, TakesAProgramThatSaysItCannotStartAsOneThatRan)
+{
+    const auto run = run_program(helper("says-cannot-start"));
+    EXPECT_EQ(run.start_error, "");
+    EXPECT_EQ(runner::crlf_to_lf(run.errors), kSaysCannotStart);
     EXPECT_EQ(run.exit_code, 127);
 }
+
+#if !defined(_WIN32)
+TEST(RunProgram, GivesWhatTheProgramWroteOnDescriptor3)
+{
+    RunOptions options;
+    options.pipe_on_fd3 = true;
+    const auto run = run_program(helper("write-fd3"), options);
+    EXPECT_EQ(run.fd3_output, "three\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exit_code, 0);
+}
+#endif
 
 TEST(RunProgram, EndsWhatTheProgramStarted)
 {
@@ -131,6 +179,50 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
     EXPECT_EQ(session.exit_code(), 0);
 }
+
+TEST(TerminalSession, SaysWhyAProgramCannotStart)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    TerminalSession session({"/nonexistent/bumpshow"});
+    ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
+    expect_start_error(session.start_error(), "/nonexistent/bumpshow");
+    EXPECT_EQ(session.screen(), "");
+    EXPECT_EQ(session.exit_code(), -1);
+}
+
+TEST(TerminalSession, SaysWhyAProgramCannotStartInAMissingFolder)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::TerminalOptions options;
+    options.folder = kMissingFolder;
+    TerminalSession session(helper("echo"), options);
+    ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
+    expect_start_error(session.start_error(), kMissingFolderNamed);
+    EXPECT_EQ(session.exit_code(), -1);
+}
+
+TEST(TerminalSession, TakesAProgramThatSaysItCannotStartAsOneThatRan)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    TerminalSession session(helper("says-cannot-start"));
+    ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
+    EXPECT_EQ(session.start_error(), "");
+    EXPECT_EQ(session.screen(), kSaysCannotStart);
+    EXPECT_EQ(session.exit_code(), 127);
+}
+
+#if !defined(_WIN32)
+TEST(TerminalSession, GivesWhatTheProgramWroteOnDescriptor3)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::TerminalOptions options;
+    options.pipe_on_fd3 = true;
+    TerminalSession session(helper("write-fd3"), options);
+    ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
+    EXPECT_EQ(session.fd3_output(), "three\n");
+    EXPECT_EQ(session.exit_code(), 0);
+}
+#endif
 
 // Six lines typed, each after a wait: where a wait is a quiet period of
 // 300 ms, the waits add up to more than the time limit, which counts only
@@ -200,6 +292,20 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     ASSERT_TRUE(result.terminal.has_value());
     const runner::Verdict verdict = runner::judge(slow, result);
     EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
+}
+
+// run_case carries each run's start error: the terminal's too.
+TEST(RunCase, SaysWhyAProgramCannotStartBothWays)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::Case run;
+    run.screen = "n\n";
+    run.pipe_output = "n\n";
+    const runner::CaseRun result =
+        runner::run_case({"/nonexistent/bumpshow"}, run, runner::case_limits(), true);
+    ASSERT_TRUE(result.terminal.has_value());
+    expect_start_error(result.pipe.start_error, "/nonexistent/bumpshow");
+    expect_start_error(result.terminal->start_error, "/nonexistent/bumpshow");
 }
 
 // A program file that is being written while a session starts, as

@@ -213,47 +213,6 @@ Options parse(int argc, char* argv[])
     return options;
 }
 
-// Whether bubblewrap is there and works here.
-Settings sandbox_settings()
-{
-    Settings settings;
-#if defined(__linux__)
-    settings.bwrap = lessoncheck::find_on_path("bwrap");
-    if (!settings.bwrap.empty()) {
-        runner::RunOptions options;
-        options.input = "";
-        const auto tried = runner::run_program(
-            {settings.bwrap, "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
-             "--unshare-net", "--unshare-pid", "--die-with-parent", "--", "/bin/true"},
-            options);
-        settings.sandbox = tried.exit_code == 0;
-    }
-#endif
-    return settings;
-}
-
-std::string sandbox_sentence(const Settings& settings)
-{
-    if (settings.sandbox) {
-        return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
-               "system's programs and libraries read-only, that folder and a private /tmp, "
-               "nothing else of the file system, and no network.";
-    }
-#if defined(_WIN32)
-    return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
-           "could read and change your files, as you can. A job object still bounded its time, "
-           "its memory and every process that it started.";
-#else
-    std::string why = settings.bwrap.empty() ? "bwrap is not installed"
-                                             : "bwrap is installed but cannot run here";
-#if !defined(__linux__)
-    why = "there is no sandbox on this system";
-#endif
-    return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
-           "): it could read and change your files, as you can.";
-#endif
-}
-
 // Whether each case ran at a terminal as well as through a pipe, and how
 // waiting for input was told there.
 std::string terminal_sentence()
@@ -483,10 +442,11 @@ int check(const Options& options, const char* argv0)
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
-    Settings settings = sandbox_settings();
+    Settings settings;
+    settings.sandbox = lessoncheck::find_sandbox();
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    checked.sandbox = sandbox_sentence(settings);
+    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox);
     checked.terminal = terminal_sentence();
 
     // Told to stop (Ctrl-C, SIGTERM): every running program and compiler

@@ -104,46 +104,6 @@ bool copy_file(const std::string& from, const std::string& to)
     return !error;
 }
 
-// The command that runs `program` in `folder`: inside bubblewrap when asked,
-// where it sees the system's programs and libraries read-only, that folder,
-// a private /tmp, /dev/null and its own /proc (which programs built with
-// AddressSanitizer read), and nothing else, with no network. Only what a program
-// needs to start is bound in: each bind costs time, and a class runs
-// hundreds of programs.
-std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Settings& settings)
-{
-    if (!settings.sandbox) {
-        return {program};
-    }
-#if defined(_WIN32)
-    static_cast<void>(folder);
-    return {program};
-#else
-    std::vector<std::string> command = {settings.bwrap, "--ro-bind", "/usr", "/usr"};
-    for (const std::string top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-        char target[4096];
-        const ssize_t length = readlink(top.c_str(), target, sizeof target - 1);
-        if (length > 0) { // merged /usr: /lib is a link to usr/lib
-            command.insert(
-                command.end(),
-                {"--symlink", std::string(target, static_cast<std::size_t>(length)), top});
-        }
-        else if (is_folder(top)) {
-            command.insert(command.end(), {"--ro-bind", top, top});
-        }
-    }
-    if (is_file("/etc/ld.so.cache")) {
-        command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
-    }
-    command.insert(command.end(),
-                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--tmpfs", "/tmp",
-                    "--bind", folder, folder, "--chdir", folder, "--unshare-net", "--unshare-pid",
-                    "--die-with-parent", "--", program});
-    return command;
-#endif
-}
-
 } // namespace
 
 std::string status_name(Status status)
@@ -364,7 +324,8 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     const bool ready = !source.empty() ? compile(submission, source, executable, prepared.folder)
                                        : copy_program(submission, built, executable);
     if (ready) {
-        prepared.command = sandboxed(executable, prepared.folder, settings);
+        prepared.executable = executable;
+        prepared.command = sandboxed(executable, prepared.folder, settings.sandbox);
     }
 }
 
@@ -373,21 +334,9 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
     CaseResult result;
     result.run = &run;
     const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
-    result.ran =
-        runner::run_case(prepared.command, run, settings.limits, at_terminal, prepared.folder);
-    if (settings.sandbox) {
-        // bubblewrap passes on a program ended by signal N as exit status 128 + N.
-        auto unwrap = [](int& exit_code, int& signal) {
-            if (exit_code > 128 && exit_code < 128 + 65) {
-                signal = exit_code - 128;
-                exit_code = -1;
-            }
-        };
-        unwrap(result.ran.pipe.exit_code, result.ran.pipe.signal);
-        if (result.ran.terminal) {
-            unwrap(result.ran.terminal->exit_code, result.ran.terminal->signal);
-        }
-    }
+    result.ran = runner::run_case(prepared.command, run, settings.limits, at_terminal,
+                                  prepared.folder, settings.sandbox.on);
+    unwrap_sandbox(result.ran, prepared.executable, settings.sandbox);
     result.verdict = runner::judge(run, result.ran);
     return result;
 }
@@ -398,16 +347,14 @@ void settle(Submission& submission)
         return;
     }
     submission.status = Status::passed;
-    const std::string cannot_start = "cannot start ";
-    const std::string sandbox_cannot_start = "bwrap: execvp ";
     for (const CaseResult& result : submission.cases) {
-        const runner::RunResult& pipe = result.ran.pipe;
-        if ((pipe.exit_code == 127 &&
-             pipe.errors.compare(0, cannot_start.size(), cannot_start) == 0) ||
-            (pipe.exit_code == 1 &&
-             pipe.errors.compare(0, sandbox_cannot_start.size(), sandbox_cannot_start) == 0)) {
+        const std::string& start_error =
+            !result.ran.pipe.start_error.empty() || !result.ran.terminal
+                ? result.ran.pipe.start_error
+                : result.ran.terminal->start_error;
+        if (!start_error.empty()) {
             submission.status = Status::cannot_start;
-            submission.problem = pipe.errors;
+            submission.problem = start_error;
             submission.cases.clear();
             return;
         }

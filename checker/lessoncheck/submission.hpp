@@ -6,6 +6,7 @@
 #include "case_file.hpp"
 #include "judge.hpp"
 #include "run_case.hpp"
+#include "sandbox.hpp"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,7 @@ struct Submission {
 
 struct Settings {
     runner::Limits limits = runner::case_limits();
-    bool sandbox = false; // run inside bubblewrap
-    std::string bwrap;    // its path
+    Sandbox sandbox;
 };
 
 // A submission made ready to run: compiled or copied into a scratch folder
@@ -44,6 +44,7 @@ class Prepared {
   public:
     Submission submission;
     std::vector<std::string> command; // empty: it cannot run
+    std::string executable;           // the program itself, in the scratch folder
     std::string folder;
 
     Prepared() = default;

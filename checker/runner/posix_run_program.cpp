@@ -24,7 +24,7 @@ namespace {
 void check(bool ok, const std::string& what)
 {
     if (!ok) {
-        throw std::runtime_error(what + " failed: errno " + std::to_string(errno));
+        throw std::runtime_error(what + " failed: " + std::strerror(errno));
     }
 }
 
@@ -49,17 +49,6 @@ int milliseconds_until(std::chrono::steady_clock::time_point deadline)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
-}
-
-// In the child: makes `fd` the stream `target`, or closes `target` when `fd` is -1.
-void become(int fd, int target)
-{
-    if (fd < 0) {
-        close(target);
-    }
-    else {
-        dup2(fd, target);
-    }
 }
 
 // Appends what `fd` has to `kept` when poll saw it ready; closes it, and
@@ -96,7 +85,7 @@ void set_memory_limit(std::size_t bytes)
 {
     if (bytes > 0) {
         const rlimit memory = {bytes, bytes};
-        setrlimit(RLIMIT_AS, &memory);
+        setrlimit(RLIMIT_AS, &memory); // not looked at: the limit is only ever lowered
     }
 }
 
@@ -127,14 +116,103 @@ bool is_kill(int signal)
     return signal == SIGKILL;
 }
 
-void report_cannot_start(const char* path)
+StartReport::StartReport()
 {
-    // Between fork and exec: plain writes, no memory allocated.
-    const char* reason = std::strerror(errno);
-    for (const char* piece : {"cannot start ", path, ": ", reason, "\n"}) {
-        const ssize_t ignored = write(STDERR_FILENO, piece, std::strlen(piece));
-        static_cast<void>(ignored); // nothing more can be done if even this fails
+    int ends[2];
+    make_pipe(ends);
+    read_end_ = ends[0];
+    write_end_ = ends[1];
+}
+
+StartReport::~StartReport()
+{
+    for (const int fd : {read_end_, write_end_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
+}
+
+void StartReport::failed(Step step) const
+{
+    // Between fork and exec: a plain write, no memory allocated.
+    const int report[2] = {static_cast<int>(step), errno};
+    const ssize_t ignored = write(write_end_, report, sizeof report);
+    static_cast<void>(ignored); // nothing more can be done if even this fails
+    _exit(1);                   // its status is not looked at: the report tells
+}
+
+void StartReport::become(int fd, int target) const
+{
+    if (fd < 0) {
+        close(target); // it may be closed already: either way it is closed
+    }
+    else if (dup2(fd, target) != target) {
+        failed(Step::program);
+    }
+}
+
+void StartReport::become_descriptor_3(int fd)
+{
+    if (write_end_ == 3) {
+        const int moved = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        if (moved < 0) {
+            failed(Step::program);
+        }
+        write_end_ = moved;
+    }
+    // A copy made by dup2 stays open across execv; a descriptor that is
+    // already 3 must be told so.
+    if (fd == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(fd, 3) != 3) {
+        failed(Step::program);
+    }
+}
+
+void StartReport::close_child_end()
+{
+    close(write_end_);
+    write_end_ = -1;
+}
+
+std::string StartReport::outcome(const std::string& program, const std::string& folder)
+{
+    int report[2] = {};
+    ssize_t n = 0;
+    while ((n = read(read_end_, report, sizeof report)) < 0 && errno == EINTR) {
+    }
+    if (n != static_cast<ssize_t>(sizeof report)) {
+        return ""; // the end of the pipe: execv closed it
+    }
+    const bool in_folder = report[0] == static_cast<int>(Step::folder);
+    return "cannot start " + (in_folder ? folder : program) + ": " + std::strerror(report[1]);
+}
+
+void make_descriptor_3_pipe(bool wanted, int ends[2])
+{
+    ends[0] = ends[1] = -1;
+    if (wanted) {
+        make_pipe(ends);
+    }
+}
+
+std::string drain_descriptor_3(int& fd)
+{
+    std::string kept;
+    if (fd < 0) {
+        return kept;
+    }
+    // Whatever wrote to it has ended: what it wrote is all in the pipe.
+    check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) {
+            kept.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    fd = -1;
+    return kept;
 }
 
 namespace {
@@ -177,28 +255,36 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     make_pipe(ends);
     from_err = ends[0];
     child_err = ends[1];
+    StartReport report;
+    int fd3[2];
+    make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
 
     const pid_t pid = fork();
     check(pid >= 0, "fork");
     if (pid > 0) {
-        setpgid(pid, pid); // as the child does: whichever comes first
+        // As the child does, whichever comes first; the later one may fail,
+        // and that is as good.
+        static_cast<void>(setpgid(pid, pid));
     }
     if (pid == 0) {
-        setpgid(0, 0); // a process group of its own, which ends with the run
+        // A process group of its own, which ends with the run (the parent
+        // makes it too, so this result is not needed).
+        static_cast<void>(setpgid(0, 0));
         set_memory_limit(options.limits.memory_bytes);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
-            report_cannot_start(options.folder.c_str());
-            _exit(127);
+            report.failed(StartReport::Step::folder);
         }
         if (!options.output_unwritable) {
             std::signal(SIGPIPE, SIG_DFL);
         }
-        become(child_in, STDIN_FILENO);
-        become(child_out, STDOUT_FILENO);
-        become(child_err, STDERR_FILENO);
+        report.become(child_in, STDIN_FILENO);
+        report.become(child_out, STDOUT_FILENO);
+        report.become(child_err, STDERR_FILENO);
+        if (fd3[1] >= 0) {
+            report.become_descriptor_3(fd3[1]);
+        }
         execv(argv[0], argv.data());
-        report_cannot_start(argv[0]);
-        _exit(127);
+        report.failed(StartReport::Step::program);
     }
     // Here, in this process only: between fork and exec the child may take
     // no lock and allocate nothing. Until the run ends, a stop of the whole
@@ -210,21 +296,34 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
         },
         pid);
 
-    for (const int fd : {child_in, child_out, child_err}) {
+    for (const int fd : {child_in, child_out, child_err, fd3[1]}) {
         if (fd >= 0) {
             close(fd);
         }
     }
+    report.close_child_end();
     starting.unlock();
+
+    RunResult result;
+    result.start_error = report.outcome(command.front(), options.folder);
+    if (!result.start_error.empty()) {
+        for (const int fd : {to_child, from_out, from_err, fd3[0]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
+        }
+        return result;
+    }
     if (to_child >= 0) {
-        fcntl(to_child, F_SETFL, O_NONBLOCK);
+        check(fcntl(to_child, F_SETFL, O_NONBLOCK) == 0, "fcntl");
         if (options.input->empty()) {
             close(to_child);
             to_child = -1;
         }
     }
 
-    RunResult result;
     const std::string no_input;
     const std::string& input = options.input ? *options.input : no_input; // not copied
     std::size_t written = 0;
@@ -240,7 +339,7 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
             // It has ended: what it started ends too, and with them their
             // hold on its output, which is then read to its end.
             exited = true;
-            kill(-pid, SIGKILL);
+            kill(-pid, SIGKILL); // not looked at: the group may be gone already
         }
         pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
         const int ready = poll(fds, 3, std::min(milliseconds_until(deadline), 20));
@@ -278,25 +377,26 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
         }
     }
 
-    if (result.timed_out || result.hit_output_limit) {
-        kill(-pid, SIGKILL);
-        if (!exited) {
-            waitpid(pid, &status, 0);
+    // Its output streams are closed; the program should be on its way out.
+    bool stopped = result.timed_out || result.hit_output_limit;
+    while (!stopped && !exited && waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timed_out = stopped = true;
         }
+        else {
+            usleep(1000);
+        }
+    }
+    // Itself when stopped, and anything it started and left behind; its
+    // result is not looked at: the group may be gone already.
+    kill(-pid, SIGKILL);
+    if (stopped && !exited) {
+        waitpid(pid, &status, 0); // it cannot outlive SIGKILL
+    }
+    result.fd3_output = drain_descriptor_3(fd3[0]);
+    if (stopped) {
         return result;
     }
-
-    // Its output streams are closed; the program should be on its way out.
-    while (!exited && waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            result.timed_out = true;
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return result;
-        }
-        usleep(1000);
-    }
-    kill(-pid, SIGKILL); // anything it started and left behind
     if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
     }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -170,6 +171,9 @@ struct TerminalSession::Platform {
     int program_side_ = -1; // the program's end, kept open to ask how much it has not read
     int exit_code_ = -1;
     int signal_ = 0;
+    std::string start_error_;
+    int fd3_ = -1; // our end of its descriptor 3, while it runs
+    std::string fd3_output_;
     std::string raw_;
     std::map<pid_t, long long> sleeps_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
@@ -205,25 +209,37 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     std::vector<char*> argv = argv_for(command);
 
     adopt_orphans();
-    const std::lock_guard<std::mutex> starting(start_mutex());
+    std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
+    StartReport report;
+    int fd3[2];
+    make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
+    fd3_ = fd3[0];
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
-        throw std::runtime_error("forkpty failed: errno " + std::to_string(errno));
+        const int error = errno;
+        for (const int fd : fd3) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        throw std::runtime_error(std::string("forkpty failed: ") + std::strerror(error));
     }
     if (pid_ == 0) {
         // forkpty made this process the leader of a new session and process group.
         std::signal(SIGPIPE, SIG_DFL);
         set_memory_limit(options.limits.memory_bytes);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
-            report_cannot_start(options.folder.c_str());
-            _exit(127);
+            report.failed(StartReport::Step::folder);
+        }
+        if (fd3[1] >= 0) {
+            report.become_descriptor_3(fd3[1]);
         }
         execv(argv[0], argv.data());
-        report_cannot_start(argv[0]);
-        _exit(127);
+        report.failed(StartReport::Step::program);
     }
-    // Until the session ends, a stop of the whole checker ends its program too.
+    // Here, in this process only, and under the start lock: until the
+    // session ends, a stop of the whole checker ends its program too.
     const pid_t pid = pid_;
     running_ = std::make_unique<Running>(
         [pid]() {
@@ -231,22 +247,40 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
             kill(-pid, SIGKILL);
         },
         pid);
+    if (fd3[1] >= 0) {
+        close(fd3[1]);
+    }
+    report.close_child_end();
+    // Our end of the terminal is not for the programs started after this
+    // one; and reads and writes never block: each waits in select, up to a
+    // deadline. (fcntl does not fail on a descriptor that forkpty has just made.)
+    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+    starting.unlock();
+    start_error_ = report.outcome(command.front(), options.folder);
+    if (!start_error_.empty()) {
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
+        }
+        running_.reset();
+        pid_ = -1; // a session that has ended
+    }
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
     deadline_ = Clock::now() + options.limits.time;
     last_output_ = Clock::now();
-    // Reads and writes never block: each waits in select, up to a deadline.
-    fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
-    // The program's side, to ask how much typed input it has not read yet.
+    // The program's side, to ask how much typed input it has not read yet
+    // (-1 if it cannot be opened: then nothing is left unread, as far as
+    // the session can tell).
     program_side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 TerminalSession::Platform::~Platform()
 {
     kill_program();
-    if (program_side_ >= 0) {
-        close(program_side_);
+    for (const int fd : {program_side_, fd3_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
     close(terminal_);
 }
@@ -256,11 +290,13 @@ void TerminalSession::Platform::kill_program()
     if (pid_ > 0) {
         // The program itself too: until its setsid in forkpty it has no
         // process group of its own, and the group's kill would miss it.
+        // Neither kill's result is looked at: one of them may find nothing.
         kill(pid_, SIGKILL);
         kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        waitpid(pid_, nullptr, 0); // it cannot outlive SIGKILL
         running_.reset();
         pid_ = -1;
+        fd3_output_ = drain_descriptor_3(fd3_);
         end_orphans(); // what it left behind outside its process group
     }
 }
@@ -298,9 +334,10 @@ bool TerminalSession::Platform::reap()
     else if (WIFSIGNALED(status)) {
         signal_ = WTERMSIG(status);
     }
-    kill(-pid_, SIGKILL); // anything it started and left behind
+    kill(-pid_, SIGKILL); // anything it started and left behind, if anything
     running_.reset();
     pid_ = -1;
+    fd3_output_ = drain_descriptor_3(fd3_);
     end_orphans(); // and outside its process group
     return true;
 }
@@ -460,6 +497,16 @@ int TerminalSession::exit_code() const
 int TerminalSession::signal() const
 {
     return platform_->signal_;
+}
+
+std::string TerminalSession::start_error() const
+{
+    return platform_->start_error_;
+}
+
+std::string TerminalSession::fd3_output() const
+{
+    return platform_->fd3_output_;
 }
 
 } // namespace runner

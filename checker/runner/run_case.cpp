@@ -12,11 +12,12 @@ namespace {
 constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
 
 RunResult run_through_pipe(const std::vector<std::string>& command, const Case& run,
-                           const Limits& limits, const std::string& folder)
+                           const Limits& limits, const std::string& folder, bool pipe_on_fd3)
 {
     RunOptions options;
     options.input = run.pipe_input;
     options.folder = folder;
+    options.pipe_on_fd3 = pipe_on_fd3;
     options.limits = limits;
     RunResult result = run_program(command, options);
 #if defined(_WIN32)
@@ -29,12 +30,13 @@ RunResult run_through_pipe(const std::vector<std::string>& command, const Case& 
 // Types each of the case's lines once the program waits for it, and watches
 // for a wait that comes before the screen the case shows at that point.
 TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& run,
-                            const Limits& limits, const std::string& folder)
+                            const Limits& limits, const std::string& folder, bool pipe_on_fd3)
 {
     TerminalRun result;
     TerminalOptions options;
     options.limits = limits;
     options.folder = folder;
+    options.pipe_on_fd3 = pipe_on_fd3;
     TerminalSession session(command, options);
     using State = TerminalSession::State;
     State state = State::ended;
@@ -66,6 +68,8 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
         session.type(next.keys);
         ++typed;
     }
+    result.start_error = session.start_error();
+    result.fd3_output = session.fd3_output();
     result.screen = session.screen();
     result.exit_code = session.exit_code();
     result.signal = session.signal();
@@ -95,16 +99,16 @@ Limits case_limits()
 }
 
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const Limits& limits,
-                 bool at_terminal, const std::string& folder)
+                 bool at_terminal, const std::string& folder, bool pipe_on_fd3)
 {
     std::vector<std::string> full = command;
     full.insert(full.end(), run.arguments.begin(), run.arguments.end());
 
     CaseRun result;
-    result.pipe = run_through_pipe(full, run, limits, folder);
+    result.pipe = run_through_pipe(full, run, limits, folder, pipe_on_fd3);
     // A case whose keys this system's terminal cannot type runs through the pipe only.
     if (at_terminal && can_type_at_terminal(run)) {
-        result.terminal = run_at_terminal(full, run, limits, folder);
+        result.terminal = run_at_terminal(full, run, limits, folder, pipe_on_fd3);
     }
     return result;
 }

@@ -15,6 +15,8 @@ namespace runner {
 
 // What the terminal run of a case gave.
 struct TerminalRun {
+    std::string start_error; // as RunResult::start_error
+    std::string fd3_output;  // as RunResult::fd3_output
     std::string screen;
     int exit_code = -1;
     int signal = 0;
@@ -40,9 +42,10 @@ bool can_type_at_terminal(const Case& run);
 
 // Runs `command` (the program, without the case's arguments) through a pipe
 // and, unless `at_terminal` is false or the case's keys cannot be typed at
-// this system's terminal, at a terminal, both in `folder`.
+// this system's terminal, at a terminal, both in `folder`, each with a pipe
+// on descriptor 3 when `pipe_on_fd3` is true (POSIX only).
 CaseRun run_case(const std::vector<std::string>& command, const Case& run, const Limits& limits,
-                 bool at_terminal, const std::string& folder = "");
+                 bool at_terminal, const std::string& folder = "", bool pipe_on_fd3 = false);
 
 // The limits a case is run with unless told otherwise: a case writes a
 // screen or two, so far less output than a run in general may.

@@ -13,8 +13,11 @@
 namespace runner {
 
 struct RunResult {
+    std::string start_error;       // empty: it started; else why it could not,
+                                   // as "cannot start <path>: <reason>"
     std::string output;            // every byte written to standard output
     std::string errors;            // every byte written to standard error
+    std::string fd3_output;        // what it wrote on descriptor 3 (pipe_on_fd3)
     int exit_code = -1;            // -1 when the program did not exit by itself
     int signal = 0;                // the signal that ended it, if one did (on
                                    // Windows: its exception code, 0xC0000005 and so on)
@@ -31,6 +34,9 @@ struct RunOptions {
     bool output_unwritable = false;   // standard output refuses every write: a pipe that
                                       // nobody reads ("Broken pipe"; Windows: "Invalid argument")
     std::string folder;               // when set: the program starts in this folder
+    bool pipe_on_fd3 = false;         // descriptor 3 is a pipe, read once the program
+                                      // has ended (up to what a pipe holds); POSIX
+                                      // only: on Windows the run throws
     Limits limits;
 };
 
@@ -39,8 +45,8 @@ struct RunOptions {
 // writes more than the output limit is killed; the output kept is then at
 // most `limits.output_bytes` long. The program runs in a process group of
 // its own (on Windows: a job object), and the whole group is killed when the
-// run ends, so nothing it starts outlives it. A command that cannot be started writes
-// "cannot start <path>: <reason>" on its standard error and exits with 127.
+// run ends, so nothing it starts outlives it. A command that cannot be started
+// (no such program, or no such folder) has `start_error` set, and nothing else.
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options = {});
 
 // `text` with every "\r\n" made "\n".

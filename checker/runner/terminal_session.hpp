@@ -17,12 +17,15 @@ struct TerminalOptions {
     // For the whole session; where waiting is told by a quiet period, the
     // quiet periods that were taken as waiting do not count.
     Limits limits;
-    std::string folder; // when set: the program starts in this folder
+    std::string folder;       // when set: the program starts in this folder
+    bool pipe_on_fd3 = false; // as in RunOptions: descriptor 3 is a pipe
 };
 
 class TerminalSession {
   public:
-    // Starts `command`: the program's path, then its arguments.
+    // Starts `command`: the program's path, then its arguments. A program
+    // that cannot be started is a session that has ended already: see
+    // start_error().
     explicit TerminalSession(const std::vector<std::string>& command,
                              const TerminalOptions& options = {});
     ~TerminalSession();
@@ -56,6 +59,14 @@ class TerminalSession {
     // How it ended, once wait_for_input_or_end() has returned State::ended.
     int exit_code() const;
     int signal() const; // the signal (Windows: the exception code) that ended it, or 0
+
+    // Empty when the program started; else why it could not, as "cannot
+    // start <path>: <reason>". Then wait_for_input_or_end() returns
+    // State::ended at once, exit_code() is -1 and nothing is on the screen.
+    std::string start_error() const;
+
+    // What the program wrote on descriptor 3 (pipe_on_fd3), once it has ended.
+    std::string fd3_output() const;
 
     // True when waiting for input is read off the system, not guessed from a
     // quiet period.

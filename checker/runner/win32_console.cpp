@@ -1,11 +1,15 @@
-// runner-console PROGRAM [ARGUMENT...]: starts PROGRAM on the console that
-// this program was started on, and ends with its exit code. The Windows
+// runner-console REPORT PROGRAM [ARGUMENT...]: starts PROGRAM on the console
+// that this program was started on, and ends with its exit code. REPORT is
+// the number of a pipe's handle that it inherits: when PROGRAM cannot be
+// started, it writes Windows' error code there (a DWORD), and ends. The Windows
 // runner starts it on a pseudo console (ConPTY): a program started there
 // directly may be given no console as its standard input and output (wine
 // does that), but CONIN$ and CONOUT$ always name the console, and a program
 // started with them as its streams reads and writes the console itself.
 #include "win32_support.hpp"
 
+#include <cstdint>
+#include <cwchar>
 #include <string>
 #include <windows.h>
 
@@ -34,10 +38,18 @@ int main()
         return 126;
     }
 
-    // The command line without this program's own name, which comes first.
+    // The command line without this program's own name, which comes first,
+    // and the report's handle, which comes next.
     const std::wstring line = GetCommandLineW();
-    const std::size_t start = line.find_first_not_of(L' ', first_word(line).size());
+    std::size_t start = line.find_first_not_of(L' ', first_word(line).size());
     if (start == std::wstring::npos) {
+        return 126;
+    }
+    const HANDLE report = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(
+        std::wcstoull(first_word(line.substr(start)).c_str(), nullptr, 10)));
+    start = line.find_first_not_of(L' ', start + first_word(line.substr(start)).size());
+    if (start == std::wstring::npos ||
+        SetHandleInformation(report, HANDLE_FLAG_INHERIT, 0) == 0) { // not for the program
         return 126;
     }
     std::wstring command = line.substr(start);
@@ -53,24 +65,15 @@ int main()
     // processes that this one starts (wine's does not).
     const runner::Handle job(runner::make_job(0));
 
-    std::wstring path = first_word(command); // without its quotes
-    if (!path.empty() && path.front() == L'"') {
-        path.erase(0, 1);
-        if (!path.empty() && path.back() == L'"') {
-            path.pop_back();
-        }
-    }
     PROCESS_INFORMATION process = {};
     const DWORD error = runner::start_suspended(command, true, 0, L"", startup, process);
     if (error != 0) {
-        // As the runner says it: "cannot start <path>: <reason>".
-        const std::wstring message =
-            L"cannot start " + path + L": " + runner::wide_windows_message(error) + L"\r\n";
         DWORD written = 0;
-        WriteConsoleW(output, message.data(), static_cast<DWORD>(message.size()), &written,
-                      nullptr);
-        return 127;
+        const BOOL told = WriteFile(report, &error, sizeof error, &written, nullptr);
+        static_cast<void>(told); // nothing more can be done if even this fails
+        return 1;                // not looked at: the report tells
     }
+    CloseHandle(report);
     AssignProcessToJobObject(job.get(), process.hProcess);
     ResumeThread(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);

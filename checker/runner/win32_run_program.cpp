@@ -3,6 +3,8 @@
 // memory limit holds and nothing outlives the run.
 #include "run_program.hpp"
 
+#include "running.hpp"
+
 #include "win32_support.hpp"
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -84,6 +88,9 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     // A program that crashes must end at once, without a window asking what
     // to do; the programs started from here inherit this.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (options.pipe_on_fd3) {
+        throw std::invalid_argument("run_program: a pipe on descriptor 3 is for POSIX systems");
+    }
 
     std::wstring command_line;
     for (const std::string& word : command) {
@@ -95,6 +102,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     // No other thread may start a program while this one's inheritable
     // pipe ends are open, or that program would keep them open.
     std::unique_lock<std::mutex> starting(start_mutex());
+    refuse_start_once_ended();
     Handle child_in, child_out, child_err, to_child, from_out, from_err, unread;
     if (!options.input_path.empty()) {
         // FILE_FLAG_BACKUP_SEMANTICS: a folder opens too, and its reads then fail.
@@ -126,6 +134,12 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     const std::wstring folder = wide(options.folder);
     const DWORD start_error = start_suspended(command_line, true, 0, folder, startup, process);
     const bool started = start_error == 0;
+    // Until the run ends, a stop of the whole checker ends its job too.
+    std::unique_ptr<Running> stop_entry;
+    if (started) {
+        const HANDLE whole_job = job.get();
+        stop_entry = std::make_unique<Running>([whole_job]() { TerminateJobObject(whole_job, 1); });
+    }
     child_in.reset();
     child_out.reset();
     child_err.reset();
@@ -133,9 +147,8 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
     RunResult result;
     if (!started) {
-        result.errors =
-            "cannot start " + command.front() + ": " + windows_message(start_error) + "\n";
-        result.exit_code = 127;
+        result.start_error =
+            "cannot start " + command.front() + ": " + windows_message(start_error);
         return result;
     }
     Handle program(process.hProcess);

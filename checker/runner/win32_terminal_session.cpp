@@ -15,6 +15,7 @@
 #include "win32_support.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -72,7 +73,8 @@ struct TerminalSession::Platform {
     std::string screen() const;
 
     void make_console(Handle& console_in, Handle& console_out);
-    DWORD start_on_console(std::wstring& command_line, PROCESS_INFORMATION& process);
+    DWORD start_on_console(std::wstring& command_line, HANDLE report_end,
+                           PROCESS_INFORMATION& process);
     void read_available();
     bool reap();
     bool shows_text() const;
@@ -84,6 +86,9 @@ struct TerminalSession::Platform {
     HPCON console_ = nullptr;
     Handle to_console_, from_console_; // our ends of the console's input and output
     Handle job_, process_;
+    Handle report_;       // runner-console's report, if the program cannot start
+    std::string command_; // the program's path
+    std::string start_error_;
     std::unique_ptr<Running> stop_entry_; // a stop of the whole checker ends the job too
     bool running_ = false;
     bool typed_ = false;                     // anything typed yet
@@ -125,13 +130,13 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
                                     const TerminalOptions& options)
     : Platform(options)
 {
+    if (options.pipe_on_fd3) {
+        throw std::invalid_argument("TerminalSession: a pipe on descriptor 3 is for POSIX systems");
+    }
+    command_ = command.front();
     const std::wstring& console = console_program();
     if (console.empty()) {
         throw std::runtime_error(unavailable_reason());
-    }
-    std::wstring command_line = quoted_argument(console);
-    for (const std::string& word : command) {
-        command_line += L" " + quoted_argument(wide(word));
     }
 
     // Making the console starts a console program, which may inherit what
@@ -139,19 +144,34 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // being written, or that file stays open and cannot be started.
     std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
+    // runner-console's report of a program that it cannot start: a pipe
+    // whose writing end it inherits, its number first on its command line.
+    Handle report_end;
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    if (CreatePipe(report_.out(), report_end.out(), &inheritable, 0) == 0 ||
+        SetHandleInformation(report_.get(), HANDLE_FLAG_INHERIT, 0) == 0) {
+        throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
+    }
+    std::wstring command_line = quoted_argument(console) + L" " +
+                                std::to_wstring(reinterpret_cast<std::uintptr_t>(report_end.get()));
+    for (const std::string& word : command) {
+        command_line += L" " + quoted_argument(wide(word));
+    }
     Handle console_in, console_out; // the console's ends of its pipes
     make_console(console_in, console_out);
     // As in run_program: a job that holds the program and all it starts.
     *job_.out() = make_job(options.limits.memory_bytes);
     PROCESS_INFORMATION process = {};
-    const DWORD error = start_on_console(command_line, process);
+    const DWORD error = start_on_console(command_line, report_end.get(), process);
+    report_end.reset();
     if (error == 0) {
         const HANDLE job = job_.get();
         stop_entry_ = std::make_unique<Running>([job]() { TerminateJobObject(job, 1); });
     }
     starting.unlock();
     if (error != 0) {
-        throw std::runtime_error("cannot start " + command.front() + ": " + windows_message(error));
+        start_error_ = "cannot start " + command_ + ": " + windows_message(error);
+        return; // a session that has ended
     }
     *process_.out() = process.hProcess;
     AssignProcessToJobObject(job_.get(), process.hProcess);
@@ -192,20 +212,23 @@ void TerminalSession::Platform::make_console(Handle& console_in, Handle& console
 
 // Starts `command_line` suspended, on the console. Returns 0 once started,
 // else Windows' error.
-DWORD TerminalSession::Platform::start_on_console(std::wstring& command_line,
+DWORD TerminalSession::Platform::start_on_console(std::wstring& command_line, HANDLE report_end,
                                                   PROCESS_INFORMATION& process)
 {
     SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    InitializeProcThreadAttributeList(nullptr, 2, 0, &size);
     std::vector<char> storage(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
-    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+    InitializeProcThreadAttributeList(attributes, 2, 0, &size);
     UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_,
                               sizeof console_, nullptr, nullptr);
+    // The report's end is the one handle that runner-console inherits.
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &report_end,
+                              sizeof report_end, nullptr, nullptr);
     STARTUPINFOEXW startup = {};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
-    const DWORD error = start_suspended(command_line, false, EXTENDED_STARTUPINFO_PRESENT,
+    const DWORD error = start_suspended(command_line, true, EXTENDED_STARTUPINFO_PRESENT,
                                         wide(options_.folder), startup.StartupInfo, process);
     DeleteProcThreadAttributeList(attributes);
     return error;
@@ -250,9 +273,18 @@ bool TerminalSession::Platform::reap()
     }
     running_ = false;
     TerminateJobObject(job_.get(), 1);
-    DWORD code = 0;
-    GetExitCodeProcess(process_.get(), &code);
-    take_exit_code(code, exit_code_, signal_);
+    // runner-console wrote its report before it ended, if it did.
+    DWORD error = 0, available = 0, n = 0;
+    if (PeekNamedPipe(report_.get(), nullptr, 0, nullptr, &available, nullptr) != 0 &&
+        available >= sizeof error &&
+        ReadFile(report_.get(), &error, sizeof error, &n, nullptr) != 0 && n == sizeof error) {
+        start_error_ = "cannot start " + command_ + ": " + windows_message(error);
+    }
+    else {
+        DWORD code = 0;
+        GetExitCodeProcess(process_.get(), &code);
+        take_exit_code(code, exit_code_, signal_);
+    }
     const auto until = Clock::now() + std::chrono::milliseconds(500);
     while (Clock::now() < until && Clock::now() - last_change_ < kQuietPeriod / 3) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -410,6 +442,16 @@ int TerminalSession::exit_code() const
 int TerminalSession::signal() const
 {
     return platform_->signal_;
+}
+
+std::string TerminalSession::start_error() const
+{
+    return platform_->start_error_;
+}
+
+std::string TerminalSession::fd3_output() const
+{
+    return ""; // no such descriptor here
 }
 
 } // namespace runner

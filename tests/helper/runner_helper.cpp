@@ -13,6 +13,10 @@
 //                               machine, then asks "ready: " and writes back the line
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
+//   runner_helper says-cannot-start
+//                               says on standard error what a program that cannot
+//                               be started would, and exits with 127
+//   runner_helper write-fd3     writes "three" on descriptor 3 (POSIX)
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -103,6 +107,18 @@ int main(int argc, char* argv[])
         std::vector<char> block(256 << 20, 'x'); // every page of it written
         std::cout << block[block.size() / 2] << "\n";
     }
+    else if (mode == "says-cannot-start") {
+        std::cerr << "cannot start ./thricestep: No such file or directory" << std::endl;
+        return 127;
+    }
+#if !defined(_WIN32)
+    else if (mode == "write-fd3") {
+        const std::string three = "three\n";
+        if (write(3, three.data(), three.size()) != static_cast<ssize_t>(three.size())) {
+            return 2;
+        }
+    }
+#endif
     else {
         std::cerr << "runner_helper: unknown mode " << mode << "\n";
         return 2;
