@@ -57,7 +57,7 @@ void check_case(const Case& run, bool at_terminal)
     Limits limits;
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
-    CaseRun result = run_case(program_command(run.program), run, limits, at_terminal);
+    CaseRun result = run_case(program_command(run.program), run, with_limits(limits), at_terminal);
     const Verdict verdict = judge(run, result);
     EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
     EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";

@@ -288,7 +288,7 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     slow.pipe_output = "ready: go\n";
     runner::Limits limits = runner::case_limits();
     limits.time = std::chrono::seconds(10); // well over the waits
-    const runner::CaseRun result = runner::run_case(helper("slow-prompt"), slow, limits, true);
+    const runner::CaseRun result = runner::run_case(helper("slow-prompt"), slow, runner::with_limits(limits), true);
     ASSERT_TRUE(result.terminal.has_value());
     const runner::Verdict verdict = runner::judge(slow, result);
     EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
@@ -302,7 +302,8 @@ TEST(RunCase, SaysWhyAProgramCannotStartBothWays)
     run.screen = "n\n";
     run.pipe_output = "n\n";
     const runner::CaseRun result =
-        runner::run_case({"/nonexistent/bumpshow"}, run, runner::case_limits(), true);
+        runner::run_case({"/nonexistent/bumpshow"}, run,
+                         runner::with_limits(runner::case_limits()), true);
     ASSERT_TRUE(result.terminal.has_value());
     expect_start_error(result.pipe.start_error, "/nonexistent/bumpshow");
     expect_start_error(result.terminal->start_error, "/nonexistent/bumpshow");

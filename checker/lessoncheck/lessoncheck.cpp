@@ -446,7 +446,12 @@ int check(const Options& options, const char* argv0)
     settings.sandbox = lessoncheck::find_sandbox();
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox);
+    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits.memory_bytes);
+    const std::string unreachable = lessoncheck::unreachable_for_checks(
+        std::filesystem::temp_directory_path().string(), settings.sandbox);
+    if (!unreachable.empty()) {
+        throw std::runtime_error(unreachable);
+    }
     checked.terminal = terminal_sentence();
 
     // Told to stop (Ctrl-C, SIGTERM): every running program and compiler

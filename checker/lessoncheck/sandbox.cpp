@@ -3,7 +3,12 @@
 #include "run_program.hpp"
 #include "submission.hpp"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
@@ -49,62 +54,19 @@ void unwrap_signal(int& exit_code, int& signal)
 
 } // namespace
 
-Sandbox find_sandbox()
-{
-    Sandbox sandbox;
-#if defined(__linux__)
-    sandbox.bwrap = find_on_path("bwrap");
-    if (!sandbox.bwrap.empty()) {
-        runner::RunOptions options;
-        options.input = "";
-        const auto tried = runner::run_program(
-            {sandbox.bwrap, "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
-             "--unshare-net", "--unshare-pid", "--die-with-parent", "--", "/bin/true"},
-            options);
-        sandbox.on = tried.exit_code == 0;
-    }
-#endif
-    return sandbox;
-}
-
-std::string sandbox_sentence(const Sandbox& sandbox)
-{
-    if (sandbox.on) {
-        return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
-               "system's programs and libraries read-only, that folder and a private /tmp, "
-               "nothing else of the file system, and no network.";
-    }
-#if defined(_WIN32)
-    return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
-           "could read and change your files, as you can. A job object still bounded its time, "
-           "its memory and every process that it started.";
-#else
-    std::string why =
-        sandbox.bwrap.empty() ? "bwrap is not installed" : "bwrap is installed but cannot run here";
-#if !defined(__linux__)
-    why = "there is no sandbox on this system";
-#endif
-    return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
-           "): it could read and change your files, as you can.";
-#endif
-}
+namespace {
 
 // Inside bubblewrap the program sees the system's programs and libraries
-// read-only, its folder, a private /tmp, /dev/null and its own /proc (which
-// programs built with AddressSanitizer read), and nothing else, with no
-// network. Only what a program needs to start is bound in: each bind costs
-// time, and a class runs hundreds of programs.
-std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Sandbox& sandbox)
+// read-only, /dev/null, its own /proc (which programs built with
+// AddressSanitizer read) and a private /tmp of a bounded size, and nothing
+// else; it has its own user, process, IPC and network namespaces, no
+// capability, and cannot make a user namespace of its own. Only what a
+// program needs to start is bound in: each bind costs time, and a class
+// runs hundreds of programs.
+std::vector<std::string> box(const Sandbox& sandbox)
 {
-    if (!sandbox.on) {
-        return {program};
-    }
-#if defined(_WIN32)
-    static_cast<void>(folder);
-    return {program};
-#else
     std::vector<std::string> command = {sandbox.bwrap, "--ro-bind", "/usr", "/usr"};
+#if !defined(_WIN32)
     for (const std::string top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         char target[4096];
         const ssize_t length = readlink(top.c_str(), target, sizeof target - 1);
@@ -117,16 +79,234 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
             command.insert(command.end(), {"--ro-bind", top, top});
         }
     }
+#endif
     std::error_code error;
     if (std::filesystem::is_regular_file("/etc/ld.so.cache", error)) {
         command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
     }
     command.insert(command.end(),
-                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--tmpfs", "/tmp",
-                    "--bind", folder, folder, "--chdir", folder, "--unshare-net", "--unshare-pid",
-                    "--die-with-parent", "--json-status-fd", "3", "--", program});
+                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--size",
+                    std::to_string(kCheckTemporaryBytes), "--tmpfs", "/tmp", "--unshare-user",
+                    "--unshare-ipc", "--unshare-net", "--unshare-pid", "--cap-drop", "ALL",
+                    "--disable-userns", "--die-with-parent"});
     return command;
+}
+
+// The environment that a console program needs, and nothing of
+// lessoncheck's own (a token that CI set, say).
+std::vector<std::string> console_environment()
+{
+    auto own = [](const char* name, const char* otherwise) {
+        const char* value = std::getenv(name);
+        return std::string(name) + "=" +
+               (value != nullptr && *value != '\0' ? std::string(value) : otherwise);
+    };
+    return {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "TMPDIR=/tmp", own("LANG", "C.UTF-8"),
+            own("TERM", "dumb")};
+}
+
+// The user ids that checks run as where lessoncheck is root: high above
+// those of any account, and each held by one check at a time.
+constexpr long kFirstCheckUser = 2147000000;
+std::mutex check_users_mutex;
+std::vector<bool> check_users_taken;
+
+} // namespace
+
+CheckUser::CheckUser(const Sandbox& sandbox)
+{
+    if (!sandbox.as_root) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(check_users_mutex);
+    std::size_t free = 0;
+    while (free < check_users_taken.size() && check_users_taken[free]) {
+        ++free;
+    }
+    if (free == check_users_taken.size()) {
+        check_users_taken.push_back(false);
+    }
+    check_users_taken[free] = true;
+    id_ = kFirstCheckUser + static_cast<long>(free);
+}
+
+CheckUser::~CheckUser()
+{
+    if (id_ >= 0) {
+        const std::lock_guard<std::mutex> lock(check_users_mutex);
+        check_users_taken[static_cast<std::size_t>(id_ - kFirstCheckUser)] = false;
+    }
+}
+
+long CheckUser::id() const
+{
+    return id_;
+}
+
+runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
+                                   const std::string& folder, const CheckUser& user)
+{
+    runner::StartOptions start;
+    start.folder = folder;
+    start.limits = limits;
+    start.limits.file_bytes = kCheckFileBytes;
+    // A bound on processes counts all of a user's: it is a bound on one
+    // check only for a user that runs that check alone.
+    if (user.id() >= 0) {
+        start.user = user.id();
+        start.limits.processes = kCheckProcesses;
+    }
+    start.environment = console_environment();
+    start.pipe_on_fd3 = sandbox.on;
+    return start;
+}
+
+Sandbox find_sandbox()
+{
+    Sandbox sandbox;
+#if defined(__linux__)
+    sandbox.as_root = geteuid() == 0;
+    sandbox.bwrap = find_on_path("bwrap");
+    if (!sandbox.bwrap.empty()) {
+        // Tried as a check runs, where it would fail.
+        std::vector<std::string> command = box(sandbox);
+        command.insert(command.end(), {"--", "/bin/true"});
+        const CheckUser user(sandbox);
+        runner::RunOptions options;
+        static_cast<runner::StartOptions&>(options) =
+            start_options(sandbox, runner::Limits(), "", user);
+        options.pipe_on_fd3 = false;
+        options.input = "";
+        sandbox.on = runner::run_program(command, options).exit_code == 0;
+    }
 #endif
+    return sandbox;
+}
+
+std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes)
+{
+    const std::string memory =
+        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory for each process"
+                         : "no memory limit";
+    const std::string processes =
+        sandbox.as_root ? ", " + std::to_string(kCheckProcesses) + " processes at once" : "";
+    if (sandbox.on) {
+        return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
+               "system's programs and libraries read-only, that folder read-only and a private "
+               "/tmp of " +
+               std::to_string(kCheckTemporaryBytes >> 20) +
+               " MiB, nothing else of the file system, no network, none of lessoncheck's "
+               "environment and no privilege" +
+               (sandbox.as_root ? " (it ran as a user of its own, not as root)" : "") +
+               ". Each check had " + memory + processes + " and files of " +
+               std::to_string(kCheckFileBytes >> 20) + " MiB at most.";
+    }
+#if defined(_WIN32)
+    static_cast<void>(processes);
+    return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
+           "could read and change your files, as you can. A job object still bounded its time, "
+           "its memory and every process that it started.";
+#else
+    std::string why =
+        sandbox.bwrap.empty() ? "bwrap is not installed" : "bwrap is installed but cannot run here";
+#if !defined(__linux__)
+    why = "there is no sandbox on this system";
+#endif
+    return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
+           "): it could read and change your files, as " +
+           (sandbox.as_root ? "any user can (it ran as a user of its own, not as root)"
+                            : "you can") +
+           ". Each check had " + memory + processes + " and files of " +
+           std::to_string(kCheckFileBytes >> 20) + " MiB at most.";
+#endif
+}
+
+std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
+                                   const Sandbox& sandbox)
+{
+    if (!sandbox.on) {
+        return {program};
+    }
+    std::vector<std::string> command = box(sandbox);
+    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder,
+                                   "--json-status-fd", "3", "--", program});
+    return command;
+}
+
+std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
+                                       const std::string& source, const std::string& folder,
+                                       const Sandbox& sandbox)
+{
+    if (!sandbox.on) {
+        return compile;
+    }
+    std::vector<std::string> command = box(sandbox);
+    // A compiler outside /usr is seen where it is installed: the folder
+    // above its bin/.
+    std::error_code error;
+    const std::filesystem::path compiler = std::filesystem::canonical(compile.front(), error);
+    if (!error && compiler.string().rfind("/usr/", 0) != 0) {
+        const std::string installed = compiler.parent_path().parent_path().string();
+        command.insert(command.end(), {"--ro-bind", installed, installed});
+    }
+    command.insert(command.end(), {"--ro-bind", source, source, "--bind", folder, folder, "--chdir",
+                                   folder, "--"});
+    command.push_back(error ? compile.front() : compiler.string());
+    command.insert(command.end(), compile.begin() + 1, compile.end());
+    return command;
+}
+
+std::string unreachable_for_checks(const std::string& folder, const Sandbox& sandbox)
+{
+    if (!sandbox.as_root) {
+        return "";
+    }
+    std::error_code error;
+    for (std::filesystem::path at = std::filesystem::absolute(folder, error); !error;
+         at = at.parent_path()) {
+        const auto perms = std::filesystem::status(at, error).permissions();
+        if (!error &&
+            (perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none) {
+            return "the folder for temporary files " + folder +
+                   " cannot be reached by other users (" + at.string() +
+                   " is closed to them), and as root lessoncheck runs each check as a user of its "
+                   "own: set TMPDIR to a folder that is open to them, such as /tmp";
+        }
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> compiler_environment(const std::string& folder, const Sandbox& sandbox)
+{
+    std::vector<std::string> environment = console_environment();
+    if (!sandbox.on) {
+        for (std::string& variable : environment) {
+            if (variable.rfind("TMPDIR=", 0) == 0) {
+                variable = "TMPDIR=" + folder;
+            }
+        }
+    }
+    return environment;
+}
+
+std::string cannot_start_inside(const std::string& program, const Sandbox& sandbox)
+{
+    if (!sandbox.on) {
+        return ""; // the system itself says so when it tries
+    }
+    std::ifstream file(program, std::ios::binary);
+    char start[4] = {};
+    file.read(start, sizeof start);
+    const std::string magic(start, static_cast<std::size_t>(file.gcount()));
+    if (magic == "\x7f"
+                 "ELF" ||
+        magic.compare(0, 2, "#!") == 0) {
+        return "";
+    }
+    return "cannot start " + program + ": " + std::strerror(ENOEXEC);
 }
 
 void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sandbox& sandbox)

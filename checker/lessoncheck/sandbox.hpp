@@ -5,6 +5,8 @@
 
 #include "run_case.hpp"
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -13,13 +15,70 @@ namespace lessoncheck {
 struct Sandbox {
     bool on = false;   // run inside bubblewrap
     std::string bwrap; // its path, where it is installed
+    bool as_root = false; // lessoncheck runs as root: each check then runs as a user
+                          // of its own, which has no privilege
 };
 
-// Whether bubblewrap is installed and runs here: tried once on /bin/true.
+// The bounds of one check beyond its time, output and memory.
+constexpr std::size_t kCheckProcesses = 64;            // processes at once, where they hold
+constexpr std::size_t kCheckFileBytes = 64 << 20;      // the largest file it may write
+constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, inside bubblewrap
+
+// Whether bubblewrap is installed and runs here, as a check would: tried
+// once on /bin/true.
 Sandbox find_sandbox();
 
-// What the reports say of the sandbox, in one sentence or two.
-std::string sandbox_sentence(const Sandbox& sandbox);
+// What the reports say of the sandbox, in one sentence or two, with the
+// bounds that hold on this machine: `memory_bytes` is each process's
+// memory limit (0: none).
+std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes);
+
+// The user that one check runs as, held while it runs: where lessoncheck is
+// root, a user id of its own that no account has, so that the check has no
+// privilege and its bound on processes counts its own processes alone;
+// elsewhere lessoncheck's own user.
+class CheckUser {
+  public:
+    explicit CheckUser(const Sandbox& sandbox);
+    ~CheckUser();
+    CheckUser(const CheckUser&) = delete;
+    CheckUser& operator=(const CheckUser&) = delete;
+
+    long id() const; // -1: lessoncheck's own user
+
+  private:
+    long id_ = -1;
+};
+
+// How each run of a check starts, in `folder` with `limits`: the
+// environment a console program needs and nothing more, as `user`, with
+// the bounds above; and descriptor 3 for bubblewrap's status when it is on.
+runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
+                                   const std::string& folder, const CheckUser& user);
+
+// The compiler's command, `compile` (the compiler and its arguments), in a
+// box of the same kind where bubblewrap is on: it sees the system's
+// programs, headers and libraries read-only, `source` read-only, `folder`
+// to write its program in, a private /tmp of a bounded size, and nothing
+// else; no device but /dev/null, no network.
+std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
+                                       const std::string& source, const std::string& folder,
+                                       const Sandbox& sandbox);
+
+// Where lessoncheck is root, "" when the users that checks run as can reach
+// `folder` (every folder on its path open to others); else a sentence that
+// says they cannot, and what to do.
+std::string unreachable_for_checks(const std::string& folder, const Sandbox& sandbox);
+
+// The compiler's environment: a console program's, with its temporary
+// files in `folder` outside bubblewrap (so that they go with it) and in
+// the box's private /tmp inside.
+std::vector<std::string> compiler_environment(const std::string& folder, const Sandbox& sandbox);
+
+// Empty when `program` is a file that the system can start; otherwise why
+// not, as "cannot start <program>: <reason>". Inside bubblewrap a file
+// that is not a program would be handed to /bin/sh instead.
+std::string cannot_start_inside(const std::string& program, const Sandbox& sandbox);
 
 // The command that runs `program` in `folder`: inside bubblewrap when it
 // is on, else the program alone. Inside, bubblewrap reports on

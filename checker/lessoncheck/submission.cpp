@@ -67,6 +67,14 @@ std::string make_scratch_folder()
         }
         const std::filesystem::path folder = temporary / name;
         if (std::filesystem::create_directory(folder, error)) {
+            // Readable by the user each check runs as, whatever the umask;
+            // written by lessoncheck alone.
+            std::filesystem::permissions(
+                folder,
+                std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec,
+                error);
             return folder.string();
         }
     }
@@ -240,8 +248,32 @@ bool find_submission(Submission& submission, const std::string& given, std::stri
 
 // Compiles `source` into `executable`, in `folder`. False, with the status
 // and the problem set, when it did not compile.
+// The compiler's own bounds: a small program compiles well within them, and
+// a source that includes /dev/zero or loops in its templates does not.
+constexpr auto kCompileTime = std::chrono::seconds(120);
+constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
+
+// Why a compile that failed did, where a bound of its own stopped it.
+std::string compile_problem(const runner::RunResult& compiled)
+{
+    if (compiled.timed_out) {
+        return "the compiler was still running at its time limit of " +
+               std::to_string(kCompileTime.count()) + " s, and was stopped";
+    }
+    if (compiled.hit_output_limit) {
+        return "the compiler wrote more messages than its output limit, and was stopped";
+    }
+    const std::string said = compiled.output + compiled.errors;
+    if (said.find("out of memory") != std::string::npos ||
+        said.find("memory exhausted") != std::string::npos || compiled.signal != 0) {
+        return "the compiler ran out of memory at its limit of " +
+               std::to_string(kCompileMemory >> 30) + " GiB, or was ended";
+    }
+    return "it did not compile";
+}
+
 bool compile(Submission& submission, const std::string& source, const std::string& executable,
-             const std::string& folder)
+             const std::string& folder, const Sandbox& sandbox)
 {
     const std::vector<std::string> flags = compiler_flags(compiler());
     submission.compiled_with = compiler();
@@ -261,7 +293,9 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     }
     runner::RunOptions options;
     options.input = "";
-    options.limits.time = std::chrono::seconds(120);
+    options.limits.time = kCompileTime;
+    options.limits.memory_bytes = kCompileMemory;
+    options.environment = compiler_environment(folder, sandbox);
     std::vector<std::string> command = {compiler_path};
     command.insert(command.end(), flags.begin(), flags.end());
     if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
@@ -272,13 +306,27 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         command.insert(command.end(), {"-o", executable, absolute(source)});
     }
     options.folder = folder;
-    const runner::RunResult compiled = runner::run_program(command, options);
+    const runner::RunResult compiled =
+        runner::run_program(boxed_compile(command, absolute(source), folder, sandbox), options);
     submission.compiler_messages = compiled.output + compiled.errors;
-    if (compiled.exit_code != 0) {
+    if (!compiled.start_error.empty()) {
         submission.status = Status::compile_error;
-        submission.problem = "it did not compile";
+        submission.problem = compiled.start_error;
         return false;
     }
+    if (compiled.exit_code != 0) {
+        submission.status = Status::compile_error;
+        submission.problem = compile_problem(compiled);
+        return false;
+    }
+    // Every check's user may run it, whatever the umask.
+    std::error_code error;
+    std::filesystem::permissions(
+        executable,
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+            std::filesystem::perms::others_exec,
+        error);
     return true;
 }
 
@@ -321,8 +369,15 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     if (!find_submission(submission, given, source, built)) {
         return;
     }
-    const bool ready = !source.empty() ? compile(submission, source, executable, prepared.folder)
-                                       : copy_program(submission, built, executable);
+    const bool ready =
+        !source.empty() ? compile(submission, source, executable, prepared.folder, settings.sandbox)
+                        : copy_program(submission, built, executable);
+    const std::string refused = ready ? cannot_start_inside(executable, settings.sandbox) : "";
+    if (!refused.empty()) {
+        submission.status = Status::cannot_start;
+        submission.problem = refused;
+        return;
+    }
     if (ready) {
         prepared.executable = executable;
         prepared.command = sandboxed(executable, prepared.folder, settings.sandbox);
@@ -334,8 +389,10 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
     CaseResult result;
     result.run = &run;
     const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
-    result.ran = runner::run_case(prepared.command, run, settings.limits, at_terminal,
-                                  prepared.folder, settings.sandbox.on);
+    const CheckUser user(settings.sandbox);
+    result.ran = runner::run_case(
+        prepared.command, run,
+        start_options(settings.sandbox, settings.limits, prepared.folder, user), at_terminal);
     unwrap_sandbox(result.ran, prepared.executable, settings.sandbox);
     result.verdict = runner::judge(run, result.ran);
     return result;

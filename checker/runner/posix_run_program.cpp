@@ -21,22 +21,6 @@ namespace runner {
 
 namespace {
 
-void check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        throw std::runtime_error(what + " failed: " + std::strerror(errno));
-    }
-}
-
-// A pipe whose ends are closed in the child once it starts the program.
-void make_pipe(int ends[2])
-{
-    check(pipe(ends) == 0, "pipe");
-    for (int i = 0; i < 2; ++i) {
-        check(fcntl(ends[i], F_SETFD, FD_CLOEXEC) == 0, "fcntl");
-    }
-}
-
 int open_file(const std::string& path, int flags)
 {
     const int fd = open(path.c_str(), flags | O_CLOEXEC);
@@ -71,24 +55,6 @@ void collect(int& fd, short revents, std::string& kept)
 
 } // namespace
 
-std::vector<char*> argv_for(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
-
-void set_memory_limit(std::size_t bytes)
-{
-    if (bytes > 0) {
-        const rlimit memory = {bytes, bytes};
-        setrlimit(RLIMIT_AS, &memory); // not looked at: the limit is only ever lowered
-    }
-}
-
 std::string signal_id(int signal)
 {
     switch (signal) {
@@ -116,105 +82,6 @@ bool is_kill(int signal)
     return signal == SIGKILL;
 }
 
-StartReport::StartReport()
-{
-    int ends[2];
-    make_pipe(ends);
-    read_end_ = ends[0];
-    write_end_ = ends[1];
-}
-
-StartReport::~StartReport()
-{
-    for (const int fd : {read_end_, write_end_}) {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-}
-
-void StartReport::failed(Step step) const
-{
-    // Between fork and exec: a plain write, no memory allocated.
-    const int report[2] = {static_cast<int>(step), errno};
-    const ssize_t ignored = write(write_end_, report, sizeof report);
-    static_cast<void>(ignored); // nothing more can be done if even this fails
-    _exit(1);                   // its status is not looked at: the report tells
-}
-
-void StartReport::become(int fd, int target) const
-{
-    if (fd < 0) {
-        close(target); // it may be closed already: either way it is closed
-    }
-    else if (dup2(fd, target) != target) {
-        failed(Step::program);
-    }
-}
-
-void StartReport::become_descriptor_3(int fd)
-{
-    if (write_end_ == 3) {
-        const int moved = fcntl(3, F_DUPFD_CLOEXEC, 4);
-        if (moved < 0) {
-            failed(Step::program);
-        }
-        write_end_ = moved;
-    }
-    // A copy made by dup2 stays open across execv; a descriptor that is
-    // already 3 must be told so.
-    if (fd == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(fd, 3) != 3) {
-        failed(Step::program);
-    }
-}
-
-void StartReport::close_child_end()
-{
-    close(write_end_);
-    write_end_ = -1;
-}
-
-std::string StartReport::outcome(const std::string& program, const std::string& folder)
-{
-    int report[2] = {};
-    ssize_t n = 0;
-    while ((n = read(read_end_, report, sizeof report)) < 0 && errno == EINTR) {
-    }
-    if (n != static_cast<ssize_t>(sizeof report)) {
-        return ""; // the end of the pipe: execv closed it
-    }
-    const bool in_folder = report[0] == static_cast<int>(Step::folder);
-    return "cannot start " + (in_folder ? folder : program) + ": " + std::strerror(report[1]);
-}
-
-void make_descriptor_3_pipe(bool wanted, int ends[2])
-{
-    ends[0] = ends[1] = -1;
-    if (wanted) {
-        make_pipe(ends);
-    }
-}
-
-std::string drain_descriptor_3(int& fd)
-{
-    std::string kept;
-    if (fd < 0) {
-        return kept;
-    }
-    // Whatever wrote to it has ended: what it wrote is all in the pipe.
-    check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0) {
-            kept.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    close(fd);
-    fd = -1;
-    return kept;
-}
-
 namespace {
 
 RunResult run_once(const std::vector<std::string>& command, const RunOptions& options)
@@ -223,6 +90,7 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     std::signal(SIGPIPE, SIG_IGN);
 
     std::vector<char*> argv = argv_for(command);
+    std::vector<char*> envp = envp_for(options.environment);
 
     // No other thread may start a program while this one's pipes are open
     // without FD_CLOEXEC, or that program would keep them open.
@@ -261,19 +129,12 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
 
     const pid_t pid = fork();
     check(pid >= 0, "fork");
-    if (pid > 0) {
-        // As the child does, whichever comes first; the later one may fail,
-        // and that is as good.
-        static_cast<void>(setpgid(pid, pid));
-    }
     if (pid == 0) {
-        // A process group of its own, which ends with the run (the parent
-        // makes it too, so this result is not needed).
-        static_cast<void>(setpgid(0, 0));
-        set_memory_limit(options.limits.memory_bytes);
-        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
-            report.failed(StartReport::Step::folder);
-        }
+        // A session of its own, and so a process group of its own, which
+        // ends with the run, and no terminal: a program that opens /dev/tty
+        // cannot stop there waiting for a key. It cannot fail here: a child
+        // just forked leads no process group.
+        static_cast<void>(setsid());
         if (!options.output_unwritable) {
             std::signal(SIGPIPE, SIG_DFL);
         }
@@ -283,8 +144,7 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
         if (fd3[1] >= 0) {
             report.become_descriptor_3(fd3[1]);
         }
-        execv(argv[0], argv.data());
-        report.failed(StartReport::Step::program);
+        start_in_child(argv.data(), envp.empty() ? nullptr : envp.data(), options, report);
     }
     // Here, in this process only: between fork and exec the child may take
     // no lock and allocate nothing. Until the run ends, a stop of the whole

@@ -2,7 +2,10 @@
 // run_program and TerminalSession, and not part of the runner's interface.
 #pragma once
 
+#include "limits.hpp"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,16 @@ namespace runner {
 // strings, ended by a null pointer. It lives as long as `command` does.
 std::vector<char*> argv_for(const std::vector<std::string>& command);
 
-// In a child, before it starts the program: at most `bytes` of address
-// space (0: no limit).
-void set_memory_limit(std::size_t bytes);
+// The environment that execve takes for `environment`, made as argv_for
+// makes an argument vector; empty when there is none to give.
+std::vector<char*> envp_for(const std::optional<std::vector<std::string>>& environment);
+
+// Throws, with the system's words for errno, when a call of the parent's
+// has failed: "pipe failed: Too many open files".
+void check(bool ok, const std::string& what);
+
+// A pipe whose ends are closed in the child once it starts the program.
+void make_pipe(int ends[2]);
 
 // A close-on-exec pipe on which a child says why it could not start the
 // program: the errno of the step that failed. Its end comes at the execv
@@ -64,5 +74,13 @@ void make_descriptor_3_pipe(bool wanted, int ends[2]);
 // What the program wrote on its descriptor 3, read once it has ended (all
 // of it, as long as it fits in the pipe); closes `fd` and sets it to -1.
 std::string drain_descriptor_3(int& fd);
+
+// In a child whose streams (and descriptor 3, when asked) are in place:
+// sets its limits, its folder and its user, leaves it no other descriptor
+// of this process's, and starts the program (with `envp` as its whole
+// environment unless that is null). Never returns: a step that fails is
+// told through `report`.
+[[noreturn]] void start_in_child(char* const argv[], char* const envp[], const StartOptions& options,
+                                 const StartReport& report);
 
 } // namespace runner

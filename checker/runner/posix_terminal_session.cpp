@@ -207,6 +207,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     : options_(options)
 {
     std::vector<char*> argv = argv_for(command);
+    std::vector<char*> envp = envp_for(options.environment);
 
     adopt_orphans();
     std::unique_lock<std::mutex> starting(start_mutex());
@@ -228,15 +229,10 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     if (pid_ == 0) {
         // forkpty made this process the leader of a new session and process group.
         std::signal(SIGPIPE, SIG_DFL);
-        set_memory_limit(options.limits.memory_bytes);
-        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
-            report.failed(StartReport::Step::folder);
-        }
         if (fd3[1] >= 0) {
             report.become_descriptor_3(fd3[1]);
         }
-        execv(argv[0], argv.data());
-        report.failed(StartReport::Step::program);
+        start_in_child(argv.data(), envp.empty() ? nullptr : envp.data(), options, report);
     }
     // Here, in this process only, and under the start lock: until the
     // session ends, a stop of the whole checker ends its program too.

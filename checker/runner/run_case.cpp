@@ -12,13 +12,11 @@ namespace {
 constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
 
 RunResult run_through_pipe(const std::vector<std::string>& command, const Case& run,
-                           const Limits& limits, const std::string& folder, bool pipe_on_fd3)
+                           const StartOptions& start)
 {
     RunOptions options;
+    static_cast<StartOptions&>(options) = start;
     options.input = run.pipe_input;
-    options.folder = folder;
-    options.pipe_on_fd3 = pipe_on_fd3;
-    options.limits = limits;
     RunResult result = run_program(command, options);
 #if defined(_WIN32)
     // A Windows program writes each line end as "\r\n", the cases as "\n".
@@ -30,13 +28,11 @@ RunResult run_through_pipe(const std::vector<std::string>& command, const Case& 
 // Types each of the case's lines once the program waits for it, and watches
 // for a wait that comes before the screen the case shows at that point.
 TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& run,
-                            const Limits& limits, const std::string& folder, bool pipe_on_fd3)
+                            const StartOptions& start)
 {
     TerminalRun result;
     TerminalOptions options;
-    options.limits = limits;
-    options.folder = folder;
-    options.pipe_on_fd3 = pipe_on_fd3;
+    static_cast<StartOptions&>(options) = start;
     TerminalSession session(command, options);
     using State = TerminalSession::State;
     State state = State::ended;
@@ -98,17 +94,24 @@ Limits case_limits()
     return limits;
 }
 
-CaseRun run_case(const std::vector<std::string>& command, const Case& run, const Limits& limits,
-                 bool at_terminal, const std::string& folder, bool pipe_on_fd3)
+StartOptions with_limits(const Limits& limits)
+{
+    StartOptions start;
+    start.limits = limits;
+    return start;
+}
+
+CaseRun run_case(const std::vector<std::string>& command, const Case& run,
+                 const StartOptions& start, bool at_terminal)
 {
     std::vector<std::string> full = command;
     full.insert(full.end(), run.arguments.begin(), run.arguments.end());
 
     CaseRun result;
-    result.pipe = run_through_pipe(full, run, limits, folder, pipe_on_fd3);
+    result.pipe = run_through_pipe(full, run, start);
     // A case whose keys this system's terminal cannot type runs through the pipe only.
     if (at_terminal && can_type_at_terminal(run)) {
-        result.terminal = run_at_terminal(full, run, limits, folder, pipe_on_fd3);
+        result.terminal = run_at_terminal(full, run, start);
     }
     return result;
 }

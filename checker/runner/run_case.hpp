@@ -42,10 +42,12 @@ bool can_type_at_terminal(const Case& run);
 
 // Runs `command` (the program, without the case's arguments) through a pipe
 // and, unless `at_terminal` is false or the case's keys cannot be typed at
-// this system's terminal, at a terminal, both in `folder`, each with a pipe
-// on descriptor 3 when `pipe_on_fd3` is true (POSIX only).
-CaseRun run_case(const std::vector<std::string>& command, const Case& run, const Limits& limits,
-                 bool at_terminal, const std::string& folder = "", bool pipe_on_fd3 = false);
+// this system's terminal, at a terminal, each started as `start` says.
+CaseRun run_case(const std::vector<std::string>& command, const Case& run,
+                 const StartOptions& start, bool at_terminal);
+
+// `limits` as the whole of how a case's runs are started.
+StartOptions with_limits(const Limits& limits);
 
 // The limits a case is run with unless told otherwise: a case writes a
 // screen or two, so far less output than a run in general may.

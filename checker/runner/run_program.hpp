@@ -25,19 +25,15 @@ struct RunResult {
     bool hit_output_limit = false; // killed: it wrote more than the output limit
 };
 
-// What the program is started with.
-struct RunOptions {
+// What the program is started with: the streams here, the rest as for
+// every start.
+struct RunOptions : StartOptions {
     std::optional<std::string> input; // written to standard input, which is then
                                       // closed; std::nullopt: standard input closed
     std::string input_path;           // when set: standard input is this file instead
     bool output_closed = false;       // start with standard output closed
     bool output_unwritable = false;   // standard output refuses every write: a pipe that
                                       // nobody reads ("Broken pipe"; Windows: "Invalid argument")
-    std::string folder;               // when set: the program starts in this folder
-    bool pipe_on_fd3 = false;         // descriptor 3 is a pipe, read once the program
-                                      // has ended (up to what a pipe holds); POSIX
-                                      // only: on Windows the run throws
-    Limits limits;
 };
 
 // Runs `command` (the program's path, then its arguments) and collects what

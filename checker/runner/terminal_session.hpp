@@ -13,13 +13,9 @@
 
 namespace runner {
 
-struct TerminalOptions {
-    // For the whole session; where waiting is told by a quiet period, the
-    // quiet periods that were taken as waiting do not count.
-    Limits limits;
-    std::string folder;       // when set: the program starts in this folder
-    bool pipe_on_fd3 = false; // as in RunOptions: descriptor 3 is a pipe
-};
+// The time limit is for the whole session; where waiting is told by a quiet
+// period, the quiet periods that were taken as waiting do not count.
+struct TerminalOptions : StartOptions {};
 
 class TerminalSession {
   public:

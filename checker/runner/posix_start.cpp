@@ -1,0 +1,216 @@
+#include "posix_start.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
+namespace runner {
+
+namespace {
+
+// In a child: sets the limit `which` to `value`, unless `value` is 0.
+void set_limit(int which, std::size_t value, const StartReport& report)
+{
+    if (value > 0) {
+        const rlimit limit = {value, value};
+        if (setrlimit(which, &limit) != 0) {
+            report.failed(StartReport::Step::program);
+        }
+    }
+}
+
+// In a child: every descriptor from `first` on is closed at exec, so that
+// the program gets its streams (and descriptor 3, when asked) and nothing
+// else of this process's, whatever it inherited.
+void close_at_exec_from(int first)
+{
+#if defined(__linux__) && defined(SYS_close_range)
+    constexpr unsigned kCloseRangeCloexec = 1U << 2; // CLOSE_RANGE_CLOEXEC
+    if (syscall(SYS_close_range, static_cast<unsigned>(first), ~0U, kCloseRangeCloexec) == 0) {
+        return;
+    }
+#endif
+    // Without close_range: each descriptor that could be open, up to a bound.
+    rlimit open_files = {};
+    const long most = getrlimit(RLIMIT_NOFILE, &open_files) == 0 &&
+                              open_files.rlim_cur < static_cast<rlim_t>(65536)
+                          ? static_cast<long>(open_files.rlim_cur)
+                          : 65536;
+    for (long fd = first; fd < most; ++fd) {
+        fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC); // not looked at: most are not open
+    }
+}
+
+} // namespace
+
+void check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        throw std::runtime_error(what + " failed: " + std::strerror(errno));
+    }
+}
+
+// A pipe whose ends are closed in the child once it starts the program.
+void make_pipe(int ends[2])
+{
+    check(pipe(ends) == 0, "pipe");
+    for (int i = 0; i < 2; ++i) {
+        check(fcntl(ends[i], F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    }
+}
+
+std::vector<char*> argv_for(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+std::vector<char*> envp_for(const std::optional<std::vector<std::string>>& environment)
+{
+    std::vector<char*> envp;
+    if (environment) {
+        envp = argv_for(*environment);
+    }
+    return envp;
+}
+
+StartReport::StartReport()
+{
+    int ends[2];
+    make_pipe(ends);
+    read_end_ = ends[0];
+    write_end_ = ends[1];
+}
+
+StartReport::~StartReport()
+{
+    for (const int fd : {read_end_, write_end_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
+void StartReport::failed(Step step) const
+{
+    // Between fork and exec: a plain write, no memory allocated.
+    const int report[2] = {static_cast<int>(step), errno};
+    const ssize_t ignored = write(write_end_, report, sizeof report);
+    static_cast<void>(ignored); // nothing more can be done if even this fails
+    _exit(1);                   // its status is not looked at: the report tells
+}
+
+void StartReport::become(int fd, int target) const
+{
+    if (fd < 0) {
+        close(target); // it may be closed already: either way it is closed
+    }
+    else if (dup2(fd, target) != target) {
+        failed(Step::program);
+    }
+}
+
+void StartReport::become_descriptor_3(int fd)
+{
+    if (write_end_ == 3) {
+        const int moved = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        if (moved < 0) {
+            failed(Step::program);
+        }
+        write_end_ = moved;
+    }
+    // A copy made by dup2 stays open across execv; a descriptor that is
+    // already 3 must be told so.
+    if (fd == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(fd, 3) != 3) {
+        failed(Step::program);
+    }
+}
+
+void StartReport::close_child_end()
+{
+    close(write_end_);
+    write_end_ = -1;
+}
+
+std::string StartReport::outcome(const std::string& program, const std::string& folder)
+{
+    int report[2] = {};
+    ssize_t n = 0;
+    while ((n = read(read_end_, report, sizeof report)) < 0 && errno == EINTR) {
+    }
+    if (n != static_cast<ssize_t>(sizeof report)) {
+        return ""; // the end of the pipe: execv closed it
+    }
+    const bool in_folder = report[0] == static_cast<int>(Step::folder);
+    return "cannot start " + (in_folder ? folder : program) + ": " + std::strerror(report[1]);
+}
+
+void make_descriptor_3_pipe(bool wanted, int ends[2])
+{
+    ends[0] = ends[1] = -1;
+    if (wanted) {
+        make_pipe(ends);
+    }
+}
+
+std::string drain_descriptor_3(int& fd)
+{
+    std::string kept;
+    if (fd < 0) {
+        return kept;
+    }
+    // Whatever wrote to it has ended: what it wrote is all in the pipe.
+    check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) {
+            kept.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    fd = -1;
+    return kept;
+}
+
+void start_in_child(char* const argv[], char* const envp[], const StartOptions& options,
+                    const StartReport& report)
+{
+    set_limit(RLIMIT_AS, options.limits.memory_bytes, report);
+    set_limit(RLIMIT_FSIZE, options.limits.file_bytes, report);
+    if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) {
+        report.failed(StartReport::Step::folder);
+    }
+    if (options.user >= 0) {
+        // No group of root's, then the group, then the user: once the user
+        // has changed, the groups cannot be.
+        const auto id = static_cast<uid_t>(options.user);
+        if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(id)) != 0 || setuid(id) != 0) {
+            report.failed(StartReport::Step::program);
+        }
+    }
+    // Counted for the user it now is: so after the change of user.
+    set_limit(RLIMIT_NPROC, options.limits.processes, report);
+    close_at_exec_from(options.pipe_on_fd3 ? 4 : 3);
+    if (envp != nullptr) {
+        execve(argv[0], argv, envp);
+    }
+    else {
+        execv(argv[0], argv);
+    }
+    report.failed(StartReport::Step::program);
+}
+
+} // namespace runner
