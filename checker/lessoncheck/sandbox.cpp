@@ -8,8 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <stdexcept>
 #if !defined(_WIN32)
+#include <cstddef>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -106,36 +109,62 @@ std::vector<std::string> console_environment()
 }
 
 // The user ids that checks run as where lessoncheck is root: high above
-// those of any account, and each held by one check at a time.
+// those of any account, and each held by one check at a time, in this
+// process and in every other lessoncheck on the machine. A check holds its
+// id by a socket bound to a name of the id's in the abstract namespace,
+// which the system gives to one socket at a time and frees when it closes,
+// also when its process dies.
 constexpr long kFirstCheckUser = 2147000000;
-std::mutex check_users_mutex;
-std::vector<bool> check_users_taken;
+constexpr long kCheckUsers = 100000;
+
+#if defined(__linux__)
+int hold_user_id(long id)
+{
+    const int held = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (held < 0) {
+        return -1;
+    }
+    sockaddr_un name = {};
+    name.sun_family = AF_UNIX;
+    const std::string text = "lessoncheck-user-" + std::to_string(id);
+    std::memcpy(name.sun_path + 1, text.data(), text.size()); // sun_path[0] == 0: abstract
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+    if (bind(held, reinterpret_cast<const sockaddr*>(&name), length) != 0) {
+        close(held);
+        return -1;
+    }
+    return held;
+}
+#endif
 
 } // namespace
 
 CheckUser::CheckUser(const Sandbox& sandbox)
 {
+#if defined(__linux__)
     if (!sandbox.as_root) {
         return;
     }
-    const std::lock_guard<std::mutex> lock(check_users_mutex);
-    std::size_t free = 0;
-    while (free < check_users_taken.size() && check_users_taken[free]) {
-        ++free;
+    for (long id = kFirstCheckUser; id < kFirstCheckUser + kCheckUsers; ++id) {
+        held_ = hold_user_id(id);
+        if (held_ >= 0) {
+            id_ = id;
+            return;
+        }
     }
-    if (free == check_users_taken.size()) {
-        check_users_taken.push_back(false);
-    }
-    check_users_taken[free] = true;
-    id_ = kFirstCheckUser + static_cast<long>(free);
+    throw std::runtime_error("no user id is free for a check");
+#else
+    static_cast<void>(sandbox);
+#endif
 }
 
 CheckUser::~CheckUser()
 {
-    if (id_ >= 0) {
-        const std::lock_guard<std::mutex> lock(check_users_mutex);
-        check_users_taken[static_cast<std::size_t>(id_ - kFirstCheckUser)] = false;
+#if defined(__linux__)
+    if (held_ >= 0) {
+        close(held_);
     }
+#endif
 }
 
 long CheckUser::id() const

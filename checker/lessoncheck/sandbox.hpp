@@ -13,8 +13,8 @@
 namespace lessoncheck {
 
 struct Sandbox {
-    bool on = false;   // run inside bubblewrap
-    std::string bwrap; // its path, where it is installed
+    bool on = false;      // run inside bubblewrap
+    std::string bwrap;    // its path, where it is installed
     bool as_root = false; // lessoncheck runs as root: each check then runs as a user
                           // of its own, which has no privilege
 };
@@ -48,6 +48,7 @@ class CheckUser {
 
   private:
     long id_ = -1;
+    int held_ = -1; // what holds the id against every other check
 };
 
 // How each run of a check starts, in `folder` with `limits`: the

@@ -26,6 +26,8 @@ const SignalWords kSignals[] = {
     {"SIGILL", "an illegal instruction"},
     {"SIGKILL", "killed"},
     {"SIGPIPE", "it wrote to a pipe that nobody reads"},
+    {"SIGXFSZ", "it wrote a file larger than the limit"},
+    {"SIGXCPU", "it used more processor time than the limit"},
     {"0xC0000005", "an access violation: a bad memory access"},
     {"0xC00000FD", "a stack overflow"},
     {"0xC0000094", "an integer division by zero"},

@@ -72,6 +72,10 @@ std::string signal_id(int signal)
         return "SIGKILL";
     case SIGPIPE:
         return "SIGPIPE";
+    case SIGXFSZ:
+        return "SIGXFSZ";
+    case SIGXCPU:
+        return "SIGXCPU";
     default:
         return "signal " + std::to_string(signal);
     }
