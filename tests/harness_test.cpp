@@ -151,6 +151,29 @@ TEST(RunProgram, EndsADaemonThatTheProgramLeftBehind)
 }
 #endif
 
+#if defined(__linux__)
+// A limit for all of a run's processes together, which no one of them
+// reaches alone: through a pipe, and at a terminal.
+TEST(RunProgram, StopsProcessesThatHoldTooMuchMemoryTogether)
+{
+    RunOptions options;
+    options.limits.memory_bytes = 128 << 20;
+    options.limits.total_memory_bytes = 256 << 20;
+    const auto run = run_program(helper("allocate-in-children"), options);
+    EXPECT_TRUE(run.hit_memory_limit);
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(TerminalSession, StopsProcessesThatHoldTooMuchMemoryTogether)
+{
+    runner::TerminalOptions options;
+    options.limits.memory_bytes = 128 << 20;
+    options.limits.total_memory_bytes = 256 << 20;
+    TerminalSession session(helper("allocate-in-children"), options);
+    EXPECT_EQ(session.wait_for_input_or_end(), State::memory_limit);
+}
+#endif
+
 TEST(RunProgram, NamesWhatEndedAProgramThatCrashed)
 {
     const auto run = run_program(helper("crash"));
@@ -288,7 +311,8 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     slow.pipe_output = "ready: go\n";
     runner::Limits limits = runner::case_limits();
     limits.time = std::chrono::seconds(10); // well over the waits
-    const runner::CaseRun result = runner::run_case(helper("slow-prompt"), slow, runner::with_limits(limits), true);
+    const runner::CaseRun result =
+        runner::run_case(helper("slow-prompt"), slow, runner::with_limits(limits), true);
     ASSERT_TRUE(result.terminal.has_value());
     const runner::Verdict verdict = runner::judge(slow, result);
     EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
@@ -301,9 +325,8 @@ TEST(RunCase, SaysWhyAProgramCannotStartBothWays)
     runner::Case run;
     run.screen = "n\n";
     run.pipe_output = "n\n";
-    const runner::CaseRun result =
-        runner::run_case({"/nonexistent/bumpshow"}, run,
-                         runner::with_limits(runner::case_limits()), true);
+    const runner::CaseRun result = runner::run_case(
+        {"/nonexistent/bumpshow"}, run, runner::with_limits(runner::case_limits()), true);
     ASSERT_TRUE(result.terminal.has_value());
     expect_start_error(result.pipe.start_error, "/nonexistent/bumpshow");
     expect_start_error(result.terminal->start_error, "/nonexistent/bumpshow");

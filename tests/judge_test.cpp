@@ -37,9 +37,11 @@ CaseRun as_expected()
 
 #if !defined(_WIN32)
 constexpr int kKill = SIGKILL;
+constexpr int kAbort = SIGABRT;
 constexpr int kBadMemoryAccess = SIGSEGV;
 #else
-constexpr int kKill = 0; // Windows ends a job without a signal
+constexpr int kKill = 0;  // Windows ends a job without a signal
+constexpr int kAbort = 3; // abort()'s exit code; a crash's code would do as well
 constexpr int kBadMemoryAccess = static_cast<int>(0xC0000005u);
 #endif
 
@@ -76,6 +78,20 @@ const Row kRows[] = {
          ran.terminal->time_limit = true;
      },
      Kind::crashed},
+    {"the memory limit for all its processes",
+     [](CaseRun& ran) {
+         ran.pipe.hit_memory_limit = true;
+         ran.pipe.exit_code = -1;
+     },
+     Kind::memory_limit},
+    {"memory refused by the C++ runtime",
+     [](CaseRun& ran) {
+         ran.pipe.exit_code = -1;
+         ran.pipe.signal = kAbort;
+         ran.pipe.errors = "terminate called after throwing an instance of 'std::bad_alloc'\n"
+                           "  what():  std::bad_alloc\n";
+     },
+     Kind::memory_limit},
     {"the output limit",
      [](CaseRun& ran) {
          ran.pipe.hit_output_limit = true;

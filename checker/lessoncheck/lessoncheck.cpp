@@ -444,7 +444,10 @@ int check(const Options& options, const char* argv0)
     std::vector<ReportFile> files = open_report_files(options);
     Settings settings;
     settings.sandbox = lessoncheck::find_sandbox();
+    // The memory limit holds for each process, and (on Linux) for all of a
+    // check's processes together.
     settings.limits.memory_bytes = options.memory_mib << 20;
+    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
     checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits.memory_bytes);
     const std::string unreachable = lessoncheck::unreachable_for_checks(

@@ -214,8 +214,13 @@ Sandbox find_sandbox()
 
 std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes)
 {
+#if defined(__linux__)
+    const std::string all_together = " for all its processes together";
+#else
+    const std::string all_together = " for each of its processes";
+#endif
     const std::string memory =
-        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory for each process"
+        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
     const std::string processes =
         sandbox.as_root ? ", " + std::to_string(kCheckProcesses) + " processes at once" : "";

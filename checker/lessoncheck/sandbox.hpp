@@ -29,8 +29,8 @@ constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, insi
 Sandbox find_sandbox();
 
 // What the reports say of the sandbox, in one sentence or two, with the
-// bounds that hold on this machine: `memory_bytes` is each process's
-// memory limit (0: none).
+// bounds that hold on this machine: `memory_bytes` is the memory limit, for
+// all of a check's processes together on Linux, for each elsewhere (0: none).
 std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes);
 
 // The user that one check runs as, held while it runs: where lessoncheck is

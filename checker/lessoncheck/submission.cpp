@@ -395,6 +395,7 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
         start_options(settings.sandbox, settings.limits, prepared.folder, user), at_terminal);
     unwrap_sandbox(result.ran, prepared.executable, settings.sandbox);
     result.verdict = runner::judge(run, result.ran);
+    result.verdict.memory_limit_bytes = settings.limits.total_memory_bytes;
     return result;
 }
 

@@ -57,6 +57,16 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
         return "";
     case Kind::crashed:
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
+    case Kind::memory_limit: {
+        const std::string limit =
+            verdict.memory_limit_bytes > 0
+                ? "the limit of " + std::to_string(verdict.memory_limit_bytes >> 20) + " MiB"
+                : "the limit";
+        return verdict.refused_by_runtime
+                   ? "It asked for more memory than " + limit +
+                         ": the C++ runtime refused it (std::bad_alloc), and the program aborted."
+                   : "It asked for more memory than " + limit + ", and was stopped.";
+    }
     case Kind::output_limit:
         return verdict.at_time_limit ? "It was still writing, far more than the case expects, "
                                        "when the time was up, and was stopped."

@@ -81,14 +81,27 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
     const RunResult& pipe = result.pipe;
     const bool terminal_time = terminal != nullptr && terminal->time_limit;
     const bool terminal_output = terminal != nullptr && terminal->output_limit;
-    const bool at_a_limit =
-        pipe.timed_out || pipe.hit_output_limit || terminal_time || terminal_output;
+    const bool terminal_memory = terminal != nullptr && terminal->memory_limit;
+    const bool at_a_limit = pipe.timed_out || pipe.hit_output_limit || pipe.hit_memory_limit ||
+                            terminal_time || terminal_output || terminal_memory;
     const int terminal_signal = terminal != nullptr ? terminal->signal : 0;
     const int signal = pipe.signal != 0 ? pipe.signal : terminal_signal;
     const bool terminal_far = terminal != nullptr && writes_far_more(run.screen, terminal->screen);
     const bool pipe_far = writes_far_more(run.pipe_output, pipe.output);
 
-    if (signal != 0 && !(at_a_limit && is_kill(signal))) {
+    // A refusal of memory that the C++ runtime turned into std::bad_alloc
+    // ends the program with an abort, and says so on its standard error.
+    const std::string bad_alloc = "std::bad_alloc";
+    const bool refused =
+        signal != 0 &&
+        (pipe.errors.find(bad_alloc) != std::string::npos ||
+         (terminal != nullptr && terminal->screen.find(bad_alloc) != std::string::npos));
+    if (pipe.hit_memory_limit || terminal_memory || refused) {
+        verdict.kind = Kind::memory_limit;
+        verdict.refused_by_runtime = !pipe.hit_memory_limit && !terminal_memory;
+        verdict.run = terminal_memory || (refused && pipe.signal == 0) ? Run::terminal : Run::pipe;
+    }
+    else if (signal != 0 && !(at_a_limit && is_kill(signal))) {
         verdict.kind = Kind::crashed;
         verdict.signal = signal;
         verdict.run = pipe.signal != 0 ? Run::pipe : Run::terminal;

@@ -20,6 +20,7 @@ enum class Kind {
     missing_line_end, // a line end is missing
     prompt_not_shown, // it waited for input before its prompt was on the screen
     waits_for_input,  // it wanted more input than the case types
+    memory_limit,     // it asked for more memory than the limit
     time_limit,       // still running at the time limit, not waiting for input
     output_limit,     // wrote without end: past the output limit, or still at the time limit
     exit_status,
@@ -39,10 +40,12 @@ struct Verdict {
     // are the same.
     std::size_t line = 0;
     std::size_t column = 0;
-    int signal = 0;             // crashed: the signal (Windows: the exception code)
-    int exit_code = -1;         // exit_status: the status it ended with
-    bool at_time_limit = false; // output_limit: met as the time limit while still writing
-    int hint = -1;              // the case's hint whose wrong text the run shows; -1: none
+    int signal = 0;                     // crashed: the signal (Windows: the exception code)
+    int exit_code = -1;                 // exit_status: the status it ended with
+    bool at_time_limit = false;         // output_limit: met as the time limit while still writing
+    bool refused_by_runtime = false;    // memory_limit: the C++ runtime refused it (std::bad_alloc)
+    std::size_t memory_limit_bytes = 0; // memory_limit: the limit, where its checker tells it
+    int hint = -1;                      // the case's hint whose wrong text the run shows; -1: none
 };
 
 Verdict judge(const Case& run, const CaseRun& result);

@@ -13,11 +13,13 @@ namespace runner {
 struct Limits {
     std::chrono::milliseconds time = std::chrono::seconds(10);
     std::size_t output_bytes = 1 << 20;
-    std::size_t memory_bytes = 0; // each process's address space (Windows: its committed
-                                  // memory); 0: no limit
-    std::size_t processes = 0;    // POSIX: processes of the program's user at once; a
-                                  // bound for one run only with a `user` of its own; 0: none
-    std::size_t file_bytes = 0;   // POSIX: the largest file it may write; 0: no limit
+    std::size_t memory_bytes = 0;       // each process's address space (Windows: its committed
+                                        // memory); 0: no limit
+    std::size_t total_memory_bytes = 0; // Linux: the resident memory of all its processes
+                                        // together, looked at every 50 ms; 0: no limit
+    std::size_t processes = 0;          // POSIX: processes of the program's user at once; a
+                                        // bound for one run only with a `user` of its own; 0: none
+    std::size_t file_bytes = 0;         // POSIX: the largest file it may write; 0: no limit
 };
 
 struct StartOptions {

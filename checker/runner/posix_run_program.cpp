@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include "posix_orphans.hpp"
+#include "posix_processes.hpp"
 #include "posix_start.hpp"
 #include "running.hpp"
 
@@ -194,9 +195,14 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
     int status = 0;
     bool exited = false;
+    MemoryWatch memory(pid, options.limits.total_memory_bytes);
     while (from_out >= 0 || from_err >= 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = true;
+            break;
+        }
+        if (!exited && memory.over()) {
+            result.hit_memory_limit = true;
             break;
         }
         if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
@@ -242,7 +248,7 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     }
 
     // Its output streams are closed; the program should be on its way out.
-    bool stopped = result.timed_out || result.hit_output_limit;
+    bool stopped = result.timed_out || result.hit_output_limit || result.hit_memory_limit;
     while (!stopped && !exited && waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             result.timed_out = stopped = true;

@@ -80,7 +80,7 @@ std::string drain_descriptor_3(int& fd);
 // of this process's, and starts the program (with `envp` as its whole
 // environment unless that is null). Never returns: a step that fails is
 // told through `report`.
-[[noreturn]] void start_in_child(char* const argv[], char* const envp[], const StartOptions& options,
-                                 const StartReport& report);
+[[noreturn]] void start_in_child(char* const argv[], char* const envp[],
+                                 const StartOptions& options, const StartReport& report);
 
 } // namespace runner

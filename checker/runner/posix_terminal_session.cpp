@@ -3,6 +3,7 @@
 #include "run_program.hpp"
 
 #include "posix_orphans.hpp"
+#include "posix_processes.hpp"
 #include "posix_start.hpp"
 #include "running.hpp"
 
@@ -45,25 +46,6 @@ struct ReadState {
     long long sleeps = -1;
 };
 
-// The start of a small file such as /proc/<pid>/stat, read with plain
-// system calls: many threads read these at once, and C's stdio would have
-// them queue for its one lock.
-std::string file_start(const std::string& path)
-{
-    std::string text;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return text;
-    }
-    char buffer[2048];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-        text.assign(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return text;
-}
-
 std::string first_line(const std::string& path)
 {
     const std::string text = file_start(path);
@@ -92,60 +74,6 @@ ReadState read_state(pid_t pid)
     static_cast<void>(pid);
 #endif
     return state;
-}
-
-// The processes of process group `group` by a look through all of /proc.
-std::vector<pid_t> group_by_scan(pid_t group)
-{
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) {
-        return found;
-    }
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) {
-            continue;
-        }
-        // /proc/<pid>/stat: pid (name) state ppid pgrp ...; the name may hold spaces.
-        const std::string stat = first_line("/proc/" + std::to_string(pid) + "/stat");
-        const auto name_end = stat.rfind(')');
-        if (name_end == std::string::npos) {
-            continue;
-        }
-        std::istringstream fields(stat.substr(name_end + 1));
-        std::string state;
-        long ppid = 0, pgrp = 0;
-        fields >> state >> ppid >> pgrp;
-        if (pgrp == group && state != "Z") {
-            found.push_back(pid);
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
-// The program and whatever it started (a sandbox's child, for instance):
-// followed down from `leader` through /proc/<pid>/task/<pid>/children,
-// which is quick; where the system has no such file, the whole process
-// group, found by a look through all of /proc.
-std::vector<pid_t> processes_of(pid_t leader)
-{
-    const std::string children_of_leader =
-        "/proc/" + std::to_string(leader) + "/task/" + std::to_string(leader) + "/children";
-    if (access(children_of_leader.c_str(), R_OK) != 0) {
-        return group_by_scan(leader);
-    }
-    std::vector<pid_t> found = {leader};
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        const std::string pid = std::to_string(found[next]);
-        std::istringstream children(file_start("/proc/" + pid + "/task/" + pid + "/children"));
-        long child = 0;
-        while (children >> child) {
-            found.push_back(static_cast<pid_t>(child));
-        }
-    }
-    return found;
 }
 
 } // namespace
@@ -178,6 +106,7 @@ struct TerminalSession::Platform {
     std::map<pid_t, long long> sleeps_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
     std::unique_ptr<Running> running_; // while the program runs
+    std::unique_ptr<MemoryWatch> memory_;
     Clock::time_point last_scan_;
     Clock::time_point last_output_;
 };
@@ -259,6 +188,9 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         }
         running_.reset();
         pid_ = -1; // a session that has ended
+    }
+    if (pid_ > 0) {
+        memory_ = std::make_unique<MemoryWatch>(pid_, options.limits.total_memory_bytes);
     }
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
@@ -403,6 +335,10 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
         if (now >= deadline_) {
             kill_program();
             return State::time_limit;
+        }
+        if (memory_ && memory_->over()) {
+            kill_program();
+            return State::memory_limit;
         }
         if (unread_input() > 0) {
             continue;

@@ -23,6 +23,7 @@ struct RunResult {
                                    // Windows: its exception code, 0xC0000005 and so on)
     bool timed_out = false;        // killed: the time limit ran out
     bool hit_output_limit = false; // killed: it wrote more than the output limit
+    bool hit_memory_limit = false; // killed: its processes held more than the memory limit
 };
 
 // What the program is started with: the streams here, the rest as for

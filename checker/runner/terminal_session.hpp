@@ -33,6 +33,7 @@ class TerminalSession {
         ended,             // it has exited (or was ended by a signal)
         time_limit,        // still running at the time limit, not waiting for input
         output_limit,      // it wrote more than the output limit
+        memory_limit,      // its processes held more memory than the limit for them all
     };
 
     // Waits until the program waits for input or ends. On Linux, "waits for

@@ -11,6 +11,7 @@
 //   runner_helper spin          computes for ever, writing and reading nothing
 //   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
 //                               machine, then asks "ready: " and writes back the line
+//   runner_helper allocate-in-children  (POSIX) four children of 100 MiB each, for 3 s
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
 //   runner_helper says-cannot-start
@@ -107,6 +108,22 @@ int main(int argc, char* argv[])
         std::vector<char> block(256 << 20, 'x'); // every page of it written
         std::cout << block[block.size() / 2] << "\n";
     }
+#if !defined(_WIN32)
+    else if (mode == "allocate-in-children") {
+        // Four children of 100 MiB each: each under a limit of 128 MiB for
+        // one process, all together over one of 256 MiB for them all.
+        for (int child = 0; child < 4; ++child) {
+            if (fork() == 0) {
+                std::vector<char> block(100 << 20, 'x'); // every page of it written
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                return block[block.size() / 2] == 'x' ? 0 : 1;
+            }
+        }
+        while (wait(nullptr) > 0) {
+        }
+        std::cout << "done" << std::endl;
+    }
+#endif
     else if (mode == "says-cannot-start") {
         std::cerr << "cannot start ./thricestep: No such file or directory" << std::endl;
         return 127;
