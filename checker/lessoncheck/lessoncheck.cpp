@@ -45,6 +45,7 @@ using lessoncheck::Submission;
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
@@ -58,6 +59,7 @@ struct Options {
     std::string cases_folder;
     unsigned jobs = 0;
     std::size_t memory_mib = 512;
+    std::size_t process_limit = lessoncheck::kCheckProcesses;
     long time_limit_seconds = 2;
     std::string csv, html, json;
 };
@@ -157,6 +159,10 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--memory-limit") {
         options.memory_mib = static_cast<std::size_t>(
             number_in(value(), 0, 1LL << 20, "--memory-limit takes a number of MiB (0: no limit)"));
+    }
+    else if (arg == "--process-limit") {
+        options.process_limit = static_cast<std::size_t>(number_in(
+            value(), 1, 4096, "--process-limit takes a number of processes from 1 to 4096"));
     }
     else if (arg == "--csv") {
         options.csv = value();
@@ -449,7 +455,8 @@ int check(const Options& options, const char* argv0)
     settings.limits.memory_bytes = options.memory_mib << 20;
     settings.limits.total_memory_bytes = settings.limits.memory_bytes;
     settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits.memory_bytes);
+    settings.limits.processes = options.process_limit;
+    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
     const std::string unreachable = lessoncheck::unreachable_for_checks(
         std::filesystem::temp_directory_path().string(), settings.sandbox);
     if (!unreachable.empty()) {

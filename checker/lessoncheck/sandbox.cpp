@@ -179,11 +179,11 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     start.folder = folder;
     start.limits = limits;
     start.limits.file_bytes = kCheckFileBytes;
-    // A bound on processes counts all of a user's: it is a bound on one
-    // check only for a user that runs that check alone.
     if (user.id() >= 0) {
         start.user = user.id();
-        start.limits.processes = kCheckProcesses;
+    }
+    else {
+        start.limits.processes = 0;
     }
     start.environment = console_environment();
     start.pipe_on_fd3 = sandbox.on;
@@ -212,8 +212,9 @@ Sandbox find_sandbox()
     return sandbox;
 }
 
-std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes)
+std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limits)
 {
+    const std::size_t memory_bytes = limits.total_memory_bytes;
 #if defined(__linux__)
     const std::string all_together = " for all its processes together";
 #else
@@ -223,7 +224,9 @@ std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes)
         memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
     const std::string processes =
-        sandbox.as_root ? ", " + std::to_string(kCheckProcesses) + " processes at once" : "";
+        sandbox.as_root && limits.processes > 0
+            ? ", " + std::to_string(limits.processes) + " processes at once"
+            : "";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "

@@ -20,7 +20,7 @@ struct Sandbox {
 };
 
 // The bounds of one check beyond its time, output and memory.
-constexpr std::size_t kCheckProcesses = 64;            // processes at once, where they hold
+constexpr std::size_t kCheckProcesses = 64;            // processes at once, unless told
 constexpr std::size_t kCheckFileBytes = 64 << 20;      // the largest file it may write
 constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, inside bubblewrap
 
@@ -29,9 +29,10 @@ constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, insi
 Sandbox find_sandbox();
 
 // What the reports say of the sandbox, in one sentence or two, with the
-// bounds that hold on this machine: `memory_bytes` is the memory limit, for
-// all of a check's processes together on Linux, for each elsewhere (0: none).
-std::string sandbox_sentence(const Sandbox& sandbox, std::size_t memory_bytes);
+// bounds that hold on this machine: those of `limits`, its memory limit for
+// all of a check's processes together on Linux, for each elsewhere (0: none),
+// its bound on processes where lessoncheck is root.
+std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limits);
 
 // The user that one check runs as, held while it runs: where lessoncheck is
 // root, a user id of its own that no account has, so that the check has no
@@ -53,7 +54,9 @@ class CheckUser {
 
 // How each run of a check starts, in `folder` with `limits`: the
 // environment a console program needs and nothing more, as `user`, with
-// the bounds above; and descriptor 3 for bubblewrap's status when it is on.
+// its bound on processes where `user` is one of its own (a bound on all of
+// a user's processes bounds one check only then) and the file bound above;
+// and descriptor 3 for bubblewrap's status when it is on.
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user);
 
