@@ -1,10 +1,13 @@
 // What lessoncheck writes, on made-up verdicts: no program is started.
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "reports.hpp"
 #include "text_report.hpp"
+#include "words.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,9 +31,87 @@ TEST(Formats, EscapeWhatEachFormatCannotHoldAsItIs)
         {lessoncheck::html_text, "html", "<b>&\"x\"</b>", "&lt;b&gt;&amp;&quot;x&quot;&lt;/b&gt;"},
         {lessoncheck::json_text, "json", "a\"b\\c", "\"a\\\"b\\\\c\""},
         {lessoncheck::json_text, "json", "line\nend\ttab\x01", "\"line\\nend\\u0009tab\\u0001\""},
+        // A spreadsheet takes a field that starts so as a formula.
+        {lessoncheck::csv_field, "csv", "=SUM(A1:A9)", "'=SUM(A1:A9)"},
+        {lessoncheck::csv_field, "csv", "+1", "'+1"},
+        {lessoncheck::csv_field, "csv", "-999", "'-999"},
+        {lessoncheck::csv_field, "csv", "@cmd", "'@cmd"},
+        {lessoncheck::csv_field, "csv", "\tx", "'\tx"},
+        {lessoncheck::csv_field, "csv", "\rx", "\"'\rx\""},
+        {lessoncheck::csv_field, "csv", "=1,2", "\"'=1,2\""},
+        {lessoncheck::csv_field, "csv", "a=b-c", "a=b-c"},
+        {lessoncheck::csv_field, "csv", "a;b", "\"a;b\""},
+        // JSON is UTF-8 whatever it is given.
+        {lessoncheck::json_text, "json", "caf\xC3\xA9 \xE2\x8F\x8E",
+         "\"caf\xC3\xA9 \xE2\x8F\x8E\""},
+        {lessoncheck::json_text, "json", "bad\xFF\xC3", "\"bad\\\\xFF\\\\xC3\""},
     };
     for (const Escape& row : rows) {
         EXPECT_EQ(row.format(row.text), row.written) << row.format_name << ": " << row.text;
+    }
+}
+
+struct Shown {
+    std::string text;
+    std::string shown;
+};
+
+TEST(Formats, ShowEveryByteThatIsNotPrintableTextAsPlainCharacters)
+{
+    const Shown rows[] = {
+        {"plain text", "plain text"},
+        {"tab\tand\nline end", "tab\tand\nline end"},
+        {"caf\xC3\xA9 \xC2\xAB"
+         "5\xC2\xBB \xC2\xB7\xE2\x86\x92\xE2\x8F\x8E \xF0\x9F\x98\x80",
+         "caf\xC3\xA9 \xC2\xAB"
+         "5\xC2\xBB \xC2\xB7\xE2\x86\x92\xE2\x8F\x8E \xF0\x9F\x98\x80"},
+        {"\x1b[2J\x1b[1;1H", "\xE2\x90\x9B[2J\xE2\x90\x9B[1;1H"},
+        {"\x1b]0;title\a", "\xE2\x90\x9B]0;title\\a"},
+        {"\x1b[?1049h", "\xE2\x90\x9B[?1049h"},
+        {"\x1b]8;;http://x\x1b\\link", "\xE2\x90\x9B]8;;http://x\xE2\x90\x9B\\link"},
+        {"a\rb\r\n", "a\\rb\\r\n"},
+        {std::string("nul\0end", 7), "nul\\0end"},
+        {"\x01\x08\x0b\x7f", "\\x01\\x08\\x0B\\x7F"},
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B"
+         "2J"}, // C1's CSI, as UTF-8
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {"caf\xE9!", "caf\\xE9!"},                    // Latin-1
+        {"\xC3(", "\\xC3("},                          // cut short
+        {"\x80", "\\x80"},                            // a continuation byte alone
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+    };
+    for (const Shown& row : rows) {
+        EXPECT_EQ(lessoncheck::printable(row.text), row.shown) << row.text;
+    }
+}
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+TEST(Formats, CutWhatIsTooLongAndCountWhatIsLeftOut)
+{
+    const Shown rows[] = {
+        {repeated("x\n", 40), repeated("x\n", 40)},
+        {repeated("x\n", 41), repeated("x\n", 40) + "\xE2\x80\xA6 1 more line\n"},
+        {repeated("x\n", 45) + "no end", repeated("x\n", 40) + "\xE2\x80\xA6 6 more lines\n"},
+        {repeated("a", 300), repeated("a", 300)},
+        {repeated("a", 305) + "\nnext",
+         repeated("a", 300) + " \xE2\x80\xA6 5 more characters\nnext"},
+        {repeated("\xC3\xA9", 301), repeated("\xC3\xA9", 300) + " \xE2\x80\xA6 1 more character"},
+        {repeated("\x1b", 302), repeated("\xE2\x90\x9B", 300) + " \xE2\x80\xA6 2 more characters"},
+    };
+    for (const Shown& row : rows) {
+        EXPECT_EQ(lessoncheck::shown(row.text), row.shown) << row.text.substr(0, 40);
     }
 }
 
@@ -75,6 +156,163 @@ TEST(TextReport, ShowsTheFirstDifferenceAndTheCasesHint)
         EXPECT_NE(report.find(line), std::string::npos) << "no line \"" << line << "\" in\n"
                                                         << report;
     }
+}
+
+// A first difference past the 40th line: the table starts later, so that
+// it is shown; its lines are shown whole past 300 characters, and the caret
+// stands under the column, past what the marks before it take.
+TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
+{
+    runner::Case run;
+    runner::Verdict verdict;
+    verdict.kind = Kind::wrong_output;
+    verdict.run = runner::Run::pipe;
+    const std::string same = repeated("same\n", 60);
+    verdict.expected = same + "x" + repeated("a", 500) + "\n" + repeated("tail\n", 100);
+    verdict.actual = same + "x" + repeated("b", 3000) + "\n";
+    verdict.line = 61;
+    verdict.column = 2;
+    const std::string report = lessoncheck::explain(run, verdict, false);
+    EXPECT_NE(report.find("  \xE2\x80\xA6 41 earlier lines\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("! x" + repeated("a", 299) + " \xE2\x80\xA6 201 more characters"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("    expected: x" + repeated("a", 500) + "\xE2\x8F\x8E\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("    yours:    x" + repeated("b", 1999) +
+                          " \xE2\x80\xA6 1002 more characters\n               ^\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("  \xE2\x80\xA6 80 more lines\n"), std::string::npos);
+    std::size_t rows = 0; // the heading's and 40 lines'
+    for (std::size_t at = report.find("| "); at != std::string::npos;
+         at = report.find("| ", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 41u);
+
+    verdict.expected = "\x1b[1m\x01"
+                       "ab\n";
+    verdict.actual = "\x1b[1m\x01"
+                     "ac\n";
+    verdict.line = 1;
+    verdict.column = 7;
+    const std::string marked = lessoncheck::explain(run, verdict, false);
+    // ␛ takes a column, \x01 four: the caret stands under the c, after nine.
+    EXPECT_NE(marked.find("    yours:    \xE2\x90\x9B[1m\\x01ac\xE2\x8F\x8E\n" +
+                          std::string(14 + 9, ' ') + "^\n"),
+              std::string::npos)
+        << marked;
+}
+
+struct LineEnd {
+    runner::Kind kind;
+    runner::Run run;
+    std::string expected;
+    std::string actual;
+    std::size_t line;
+    std::size_t column;
+    std::string hint_starts;
+};
+
+TEST(Words, TellAWindowsLineEndAtTheFirstDifference)
+{
+    runner::Case run;
+    const std::string kind_hint = lessoncheck::kind_info(Kind::wrong_output).hint;
+    const LineEnd rows[] = {
+        {Kind::wrong_output, runner::Run::terminal, "n: 5\nsum 5\n", "n: 5\r\nsum 5\r\n", 1, 5,
+         "Your screen shows a carriage return (\\r) before the line end: a Windows line end. End "
+         "each line with \"\\n\" or std::endl only."},
+        {Kind::wrong_output, runner::Run::pipe, "n: sum 5\n", "n: sum 5\r\n", 1, 9,
+         "Your output shows a carriage return (\\r) before the line end"},
+        {Kind::wrong_output, runner::Run::pipe, "sum 5\n", "sum\r 5\n", 1, 4, kind_hint},
+        {Kind::wrong_output, runner::Run::pipe, "sum 5\n", "sum 5\rsum 6\n", 1, 6, kind_hint},
+        {Kind::wrong_output, runner::Run::pipe, "sum 5\n", "sum 6\r\n", 1, 5, kind_hint},
+        {Kind::output_limit, runner::Run::pipe, "sum 5\n", "sum 5\r\nsum", 1, 6,
+         lessoncheck::kind_info(Kind::output_limit).hint},
+    };
+    for (const LineEnd& row : rows) {
+        runner::Verdict verdict;
+        verdict.kind = row.kind;
+        verdict.run = row.run;
+        verdict.expected = row.expected;
+        verdict.actual = row.actual;
+        verdict.line = row.line;
+        verdict.column = row.column;
+        EXPECT_EQ(lessoncheck::hint(run, verdict).rfind(row.hint_starts, 0), 0u)
+            << lessoncheck::printable(row.actual) << ": " << lessoncheck::hint(run, verdict);
+    }
+}
+
+// Submissions whose names, compiler messages and screens hold bytes that
+// would act on a terminal, or are not UTF-8: no report holds one as it is.
+TEST(Reports, HoldNothingThatIsNotPrintable)
+{
+    runner::Case run;
+    run.name = "three-scores";
+    run.level = "lesson";
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.level = "lesson";
+    checked.cases = {run};
+
+    lessoncheck::Submission failed;
+    failed.given = "odd\r\xFFname.cpp";
+    failed.program = "stopmean";
+    failed.status = lessoncheck::Status::failed;
+    lessoncheck::CaseResult result;
+    result.run = &checked.cases[0];
+    result.verdict.kind = Kind::wrong_output;
+    result.verdict.run = runner::Run::terminal;
+    result.verdict.expected = "Enter: 5\n";
+    result.verdict.actual = "\x1b[2J\x1b]0;title\aEnter: 5\xFF\r\n";
+    result.verdict.line = 1;
+    result.verdict.column = 1;
+    failed.cases = {result};
+
+    lessoncheck::Submission not_compiled;
+    not_compiled.given = "=cmd|' /C calc'!A0.cpp";
+    not_compiled.program = "stopmean";
+    not_compiled.status = lessoncheck::Status::compile_error;
+    not_compiled.compiler_messages = "8 | \"\x1b]0;x\a\xFF\" std::endl;\n";
+    not_compiled.problem = "it did not compile";
+
+    lessoncheck::Submission not_started;
+    not_started.given = "gone";
+    not_started.program = "stopmean";
+    not_started.status = lessoncheck::Status::cannot_start;
+    not_started.problem = "cannot start /tmp/x\x1b[2J: No such file";
+    checked.submissions = {failed, not_compiled, not_started};
+
+    const std::string json = lessoncheck::json_report(checked);
+    const std::vector<std::string> reports = {lessoncheck::csv_report(checked),
+                                              lessoncheck::html_report(checked),
+                                              json,
+                                              lessoncheck::text_report(failed, false),
+                                              lessoncheck::text_report(not_compiled, false),
+                                              lessoncheck::text_report(not_started, false)};
+    for (const std::string& report : reports) {
+        EXPECT_EQ(lessoncheck::printable(report), report) << report;
+    }
+    EXPECT_NE(reports[0].find("\nodd\\r\\xFFname.cpp,failed,wrong-output\n"), std::string::npos)
+        << reports[0];
+    EXPECT_NE(reports[0].find("\n'=cmd|' /C calc'!A0.cpp,compile-error,compile-error\n"),
+              std::string::npos)
+        << reports[0];
+    const char* in_json[] = {
+        "{\"submission\": \"odd\\\\r\\\\xFFname.cpp\", \"status\": \"failed\", \"kind\": "
+        "\"wrong-output\"",
+        "\"status\": \"compile-error\", \"problem\": \"it did not compile\", \"messages\": \"8 | "
+        "\\\"\xE2\x90\x9B]0;x\\\\a\\\\xFF\\\" std::endl;\\n\", \"kind\": \"compile-error\", "
+        "\"cases\": []}",
+        "\"status\": \"cannot-start\", \"problem\": \"cannot start /tmp/x\xE2\x90\x9B[2J: No such "
+        "file\", \"kind\": \"cannot-start\", \"cases\": []}",
+    };
+    for (const char* part : in_json) {
+        EXPECT_NE(json.find(part), std::string::npos) << "no " << part << " in\n" << json;
+    }
+    EXPECT_NE(reports[3].find("| \xE2\x90\x9B[2J\xE2\x90\x9B]0;title\\aEnter: 5\\xFF\\r\n"),
+              std::string::npos)
+        << reports[3];
 }
 
 } // namespace

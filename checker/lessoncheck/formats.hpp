@@ -1,19 +1,61 @@
-// Text made safe for each kind of report file.
+// Text made safe for each kind of report file, and what a program or a
+// compiler wrote made printable and cut to a size a report can hold.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lessoncheck {
 
+// The most lines, and characters in a line, that a report shows of what a
+// program or a compiler wrote; what is left out is counted.
+constexpr std::size_t kMostLines = 40;
+constexpr std::size_t kMostCharacters = 300;
+// The two lines of a first difference are shown up to this many characters.
+constexpr std::size_t kMostDifferenceCharacters = 2000;
+
+// `text` with every byte that is not printable text shown as plain
+// characters, so that nothing a program wrote can act on a terminal,
+// a page or a spreadsheet: ESC as "␛" (the rest of its sequence follows as
+// text), BEL as \a, CR as \r, NUL as \0, the other control characters
+// (C0, DEL and C1) and bytes that are not UTF-8 as \xNN. Tabs, line ends
+// and UTF-8 characters stay as they are.
+std::string printable(const std::string& text);
+
+// The size in bytes of the character at `at`: of its UTF-8 sequence, or 1
+// for a byte that is not UTF-8.
+std::size_t character_size(const std::string& text, std::size_t at);
+
+// The first `most` characters of `line`, and how many more there were.
+struct Kept {
+    std::string text;
+    std::size_t more = 0;
+};
+Kept first_characters(const std::string& line, std::size_t most);
+
+// " … N more characters", or "" for none.
+std::string more_characters(std::size_t count);
+
+// "… N more lines", or "" for none.
+std::string more_lines(std::size_t count);
+
+// What a program or a compiler wrote, as a report shows it: printable, at
+// most kMostLines lines of at most kMostCharacters characters, a cut told
+// by how much was left out.
+std::string shown(const std::string& text);
+
 // One CSV field: quoted, its quotes doubled, when it holds a comma, a
-// quote, a carriage return or a line end.
+// semicolon, a quote, a carriage return or a line end; one that starts with
+// =, +, -, @, a tab or a carriage return gets a ' first, so that a
+// spreadsheet takes it as text, never as a formula.
 std::string csv_field(const std::string& text);
 
 // Text for an HTML page: &, <, > and " as entities.
 std::string html_text(const std::string& text);
 
 // A JSON string, quotes included: quotes, backslashes and control
-// characters escaped.
+// characters escaped, and a byte that is not UTF-8 as the text \xNN, so
+// that the JSON is always UTF-8.
 std::string json_text(const std::string& text);
 
 } // namespace lessoncheck

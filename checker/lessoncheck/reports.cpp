@@ -22,6 +22,20 @@ std::string cell(const Submission& submission, std::size_t index)
     return status_name(submission.status);
 }
 
+// The kind of a whole submission: the most telling of its cases', or, for
+// one that never ran them, its status ("compile-error", "cannot-start").
+std::string submission_kind(const Submission& submission)
+{
+    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
+        return status_name(submission.status);
+    }
+    runner::Kind kind = runner::Kind::passed;
+    for (const CaseResult& result : submission.cases) {
+        kind = more_telling(kind, result.verdict.kind);
+    }
+    return kind_name(kind);
+}
+
 } // namespace
 
 std::string csv_report(const Class& checked)
@@ -33,7 +47,7 @@ std::string csv_report(const Class& checked)
     }
     out << "\n";
     for (const Submission& submission : checked.submissions) {
-        out << csv_field(submission.given) << "," << status_name(submission.status);
+        out << csv_field(printable(submission.given)) << "," << status_name(submission.status);
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             out << "," << cell(submission, i);
         }
@@ -68,8 +82,8 @@ std::string html_report(const Class& checked)
     out << "</tr>\n";
     for (const Submission& submission : checked.submissions) {
         const std::string status = status_name(submission.status);
-        out << "<tr><td>" << html_text(submission.given) << "</td><td class=\"" << status << "\">"
-            << status << "</td>";
+        out << "<tr><td>" << html_text(printable(submission.given)) << "</td><td class=\"" << status
+            << "\">" << status << "</td>";
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             const std::string kind = cell(submission, i);
             out << "<td class=\"kind " << kind << "\">" << kind << "</td>";
@@ -81,7 +95,7 @@ std::string html_report(const Class& checked)
         if (submission.status == Status::passed) {
             continue;
         }
-        out << "<h3>" << html_text(submission.given) << "</h3>\n<pre>"
+        out << "<h3>" << html_text(printable(submission.given)) << "</h3>\n<pre>"
             << html_text(text_report(submission, false)) << "</pre>\n";
     }
     out << "</body>\n</html>\n";
@@ -97,16 +111,16 @@ std::string json_report(const Class& checked)
         << ", \"terminal\": " << json_text(checked.terminal) << ", \"submissions\": [";
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << (s > 0 ? ", " : "") << "\n  {\"submission\": " << json_text(submission.given)
+        out << (s > 0 ? ", " : "")
+            << "\n  {\"submission\": " << json_text(printable(submission.given))
             << ", \"status\": " << json_text(status_name(submission.status));
         if (!submission.problem.empty()) {
-            out << ", \"problem\": " << json_text(submission.problem);
+            out << ", \"problem\": " << json_text(shown(submission.problem));
         }
-        runner::Kind kind = runner::Kind::passed;
-        for (const CaseResult& result : submission.cases) {
-            kind = more_telling(kind, result.verdict.kind);
+        if (!submission.compiler_messages.empty()) {
+            out << ", \"messages\": " << json_text(shown(submission.compiler_messages));
         }
-        out << ", \"kind\": " << json_text(kind_name(kind));
+        out << ", \"kind\": " << json_text(submission_kind(submission));
         out << ", \"cases\": [";
         for (std::size_t i = 0; i < submission.cases.size(); ++i) {
             const CaseResult& result = submission.cases[i];

@@ -1,6 +1,7 @@
 #include "text_report.hpp"
 
 #include "colour.hpp"
+#include "formats.hpp"
 #include "kinds.hpp"
 #include "words.hpp"
 
@@ -52,30 +53,75 @@ std::string typed_input(const runner::Case& run)
     return typed.empty() ? "nothing" : typed;
 }
 
+// How many columns `text` takes: one a UTF-8 character.
+std::size_t width(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A line of a screen as the side-by-side table shows it.
+std::string row(const std::string& line)
+{
+    const Kept kept = first_characters(without_line_end(line), kMostCharacters);
+    return printable(kept.text) + more_characters(kept.more);
+}
+
 // The expected screen (or output) beside the learner's, each line that
-// differs marked.
+// differs marked: at most kMostLines rows, from the first unless that would
+// leave out the first difference.
 void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colour& colour)
 {
     const std::vector<std::string> expected = lines_of(verdict.expected);
     const std::vector<std::string> actual = lines_of(verdict.actual);
+    const std::size_t rows = std::max(expected.size(), actual.size());
+    const std::size_t first =
+        verdict.line > kMostLines ? std::min(rows, verdict.line - kMostLines / 2) : 0;
+    const std::size_t end = std::min(rows, first + kMostLines);
     const bool screen = verdict.run == runner::Run::terminal;
     const std::string left_title = screen ? "expected screen" : "expected output";
     const std::string right_title = screen ? "your screen" : "your output";
-    std::size_t width = left_title.size();
-    for (const std::string& line : expected) {
-        width = std::max(width, line.size());
+    std::vector<std::string> left(end - first);
+    std::vector<std::string> right(end - first);
+    std::size_t column = left_title.size();
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string line = i < expected.size() ? expected[i] : "";
+        left[i - first] = row(line);
+        right[i - first] = row(i < actual.size() ? actual[i] : "");
+        // A line counts its line end as one column more.
+        column = std::max(column,
+                          width(left[i - first]) + (line.size() - without_line_end(line).size()));
     }
-    width += 2;
+    column += 2;
     out << "  " << colour.bold << left_title
-        << std::string(width - std::min(width, left_title.size()), ' ') << "| " << right_title
+        << std::string(column - std::min(column, left_title.size()), ' ') << "| " << right_title
         << colour.plain << "\n";
-    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        const bool same = i < expected.size() && i < actual.size() && expected[i] == actual[i];
-        const std::string left = without_line_end(i < expected.size() ? expected[i] : "");
-        const std::string right = without_line_end(i < actual.size() ? actual[i] : "");
-        out << (same ? "  " : colour.red + "! " + colour.plain) << left
-            << std::string(width - std::min(width, left.size()), ' ') << "| " << right << "\n";
+    if (first > 0) {
+        out << "  \xE2\x80\xA6 " << first << " earlier line" << (first == 1 ? "" : "s") << "\n";
     }
+    for (std::size_t i = first; i < end; ++i) {
+        const bool same = i < expected.size() && i < actual.size() && expected[i] == actual[i];
+        const std::string& shown_left = left[i - first];
+        out << (same ? "  " : colour.red + "! " + colour.plain) << shown_left
+            << std::string(column - std::min(column, width(shown_left)), ' ') << "| "
+            << right[i - first] << "\n";
+    }
+    if (end < rows) {
+        out << "  " << more_lines(rows - end) << "\n";
+    }
+}
+
+// One line of a first difference, made visible: whole up to
+// kMostDifferenceCharacters, and always past its column.
+std::string difference_line(const std::string& line, std::size_t column)
+{
+    if (line.empty()) {
+        return "(nothing)";
+    }
+    const Kept kept =
+        first_characters(line, std::max(kMostDifferenceCharacters, column + kMostCharacters));
+    return visible(kept.text) + more_characters(kept.more);
 }
 
 // The first difference, its two lines made visible, a caret under its column.
@@ -90,12 +136,21 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict, const C
     const std::string left = index < expected.size() ? expected[index] : "";
     const std::string right = index < actual.size() ? actual[index] : "";
     out << "  first difference: line " << verdict.line << ", column " << verdict.column << "\n";
-    out << "    expected: " << colour.green << visible(left.empty() ? "(nothing)" : left)
-        << colour.plain << "\n";
-    out << "    yours:    " << colour.red << visible(right.empty() ? "(nothing)" : right)
-        << colour.plain << "\n";
-    // Each visible mark stands for one character, so the caret sits under the column.
-    out << "              " << std::string(verdict.column - 1, ' ') << "^\n";
+    out << "    expected: " << colour.green << difference_line(left, verdict.column) << colour.plain
+        << "\n";
+    out << "    yours:    " << colour.red << difference_line(right, verdict.column) << colour.plain
+        << "\n";
+    // The caret sits under the character that holds the column's byte, past
+    // the columns that the characters before it take once made visible.
+    std::size_t caret = 0;
+    for (std::size_t at = 0, size = 0; at < right.size(); at += size) {
+        size = character_size(right, at);
+        if (at + size > verdict.column - 1) {
+            break;
+        }
+        caret += width(visible(right.substr(at, size)));
+    }
+    out << "              " << std::string(caret, ' ') << "^\n";
     out << "    (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)\n";
 }
 
@@ -104,24 +159,20 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict, const C
 std::string visible(const std::string& text)
 {
     std::string shown;
+    std::string rest; // what is not a space, a tab or a line end: made printable
     for (const char c : text) {
-        if (c == ' ') {
-            shown += "\xC2\xB7"; // ·
+        const char* mark = c == ' '    ? "\xC2\xB7"     // ·
+                           : c == '\t' ? "\xE2\x86\x92" // →
+                           : c == '\n' ? "\xE2\x8F\x8E" // ⏎
+                                       : nullptr;
+        if (mark == nullptr) {
+            rest += c;
+            continue;
         }
-        else if (c == '\t') {
-            shown += "\xE2\x86\x92"; // →
-        }
-        else if (c == '\n') {
-            shown += "\xE2\x8F\x8E"; // ⏎
-        }
-        else if (c == '\r') {
-            shown += "\\r";
-        }
-        else {
-            shown += c;
-        }
+        shown += printable(rest) + mark;
+        rest.clear();
     }
-    return shown;
+    return shown + printable(rest);
 }
 
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on)
@@ -143,14 +194,17 @@ std::string text_report(const Submission& submission, bool colour_on)
 {
     const Colour colour(colour_on);
     std::ostringstream out;
-    out << colour.bold << submission.given << colour.plain << " (" << submission.program << ")\n";
+    out << colour.bold << printable(submission.given) << colour.plain << " (" << submission.program
+        << ")\n";
     if (!submission.compiled_with.empty()) {
-        out << "compiled with " << submission.compiled_with << "\n";
+        out << "compiled with " << printable(submission.compiled_with) << "\n";
     }
-    out << submission.compiler_messages;
+    const std::string messages = shown(submission.compiler_messages);
+    out << messages << (messages.empty() || messages.back() == '\n' ? "" : "\n");
     if (!submission.problem.empty()) {
-        out << colour.red << status_name(submission.status) << colour.plain << ": "
-            << submission.problem << (submission.problem.back() == '\n' ? "" : "\n");
+        const std::string problem = shown(submission.problem);
+        out << colour.red << status_name(submission.status) << colour.plain << ": " << problem
+            << (problem.back() == '\n' ? "" : "\n");
     }
     // The first failure of each kind in full; the others of that kind in a line.
     std::vector<runner::Kind> explained;
@@ -174,7 +228,7 @@ std::string text_report(const Submission& submission, bool colour_on)
             out << "    " << line << "\n";
         }
     }
-    out << submission.given << ": " << status_name(submission.status) << "\n";
+    out << printable(submission.given) << ": " << status_name(submission.status) << "\n";
     return out.str();
 }
 

@@ -17,7 +17,8 @@ std::string explain(const runner::Case& run, const runner::Verdict& verdict, boo
 // The report of one submission.
 std::string text_report(const Submission& submission, bool colour);
 
-// `text` with spaces, tabs and line ends made visible (· → ⏎).
+// `text` with spaces, tabs and line ends made visible (· → ⏎), and the
+// rest printable (formats.hpp).
 std::string visible(const std::string& text);
 
 } // namespace lessoncheck

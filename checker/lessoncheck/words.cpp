@@ -36,6 +36,35 @@ const SignalWords kSignals[] = {
     {"0xC0000409", "the program stopped itself at once: a fast fail"},
 };
 
+// Where line `line` (from 1) of `text` starts; npos past its last line.
+std::size_t line_start(const std::string& text, std::size_t line)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < line && at != std::string::npos; ++i) {
+        at = text.find('\n', at);
+        at = at == std::string::npos ? at : at + 1;
+    }
+    return at;
+}
+
+// Whether the first difference is a carriage return that the run wrote
+// before a line end where the case ends its line: "\r\n" for "\n".
+bool windows_line_end(const runner::Verdict& verdict)
+{
+    if (verdict.line == 0) {
+        return false;
+    }
+    const std::size_t expected = line_start(verdict.expected, verdict.line);
+    const std::size_t actual = line_start(verdict.actual, verdict.line);
+    if (expected == std::string::npos || actual == std::string::npos) {
+        return false;
+    }
+    const std::size_t at_expected = expected + verdict.column - 1;
+    const std::size_t at_actual = actual + verdict.column - 1;
+    return at_expected < verdict.expected.size() && verdict.expected[at_expected] == '\n' &&
+           at_actual < verdict.actual.size() && verdict.actual.compare(at_actual, 2, "\r\n") == 0;
+}
+
 } // namespace
 
 std::string signal_words(int signal)
@@ -96,6 +125,11 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict)
 {
     if (verdict.kind == Kind::passed) {
         return "";
+    }
+    if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
+        return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
+               " shows a carriage return (\\r) before the line end: a Windows line end. End "
+               "each line with \"\\n\" or std::endl only.";
     }
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < run.hints.size()) {
         return run.hints[static_cast<std::size_t>(verdict.hint)].advice;

@@ -11,8 +11,9 @@ namespace lessoncheck {
 // One plain sentence: what happened.
 std::string why(const runner::Case& run, const runner::Verdict& verdict);
 
-// The hint: the case's own where its wrong text is on the screen, else the
-// kind's; "" for a case that passed.
+// The hint: for a carriage return before a line end at the first
+// difference, the one for a Windows line end; else the case's own where its
+// wrong text is on the screen, else the kind's; "" for a case that passed.
 std::string hint(const runner::Case& run, const runner::Verdict& verdict);
 
 // A signal (Windows: an exception code) that ends a program, named by the
