@@ -6,6 +6,7 @@
 //               [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //   lessoncheck --list [--cases DIR]
 #include "check_class.hpp"
+#include "formats.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
@@ -66,7 +67,7 @@ struct Options {
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    std::cerr << "lessoncheck: " << message << "\n" << kUsage;
+    std::cerr << "lessoncheck: " << lessoncheck::printable(message) << "\n" << kUsage;
     std::exit(2);
 }
 
@@ -293,7 +294,7 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
         const int write_error = errno;
         const bool closed = std::fclose(report.file) == 0;
         if (!written || !closed) {
-            std::cerr << "lessoncheck: cannot write " << report.path << ": "
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
                       << std::strerror(!written && write_error != 0 ? write_error : errno) << "\n";
             all_written = false;
         }
@@ -433,7 +434,7 @@ int check(const Options& options, const char* argv0)
         }
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << error.what() << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
         return 2;
     }
     if (options.list) {
@@ -495,7 +496,7 @@ int main(int argc, char* argv[])
         return check(options, argv[0]);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << error.what() << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
         return kOwnFailure;
     }
 }
