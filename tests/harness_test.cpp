@@ -153,11 +153,11 @@ TEST(RunProgram, EndsADaemonThatTheProgramLeftBehind)
 
 #if defined(__linux__)
 // A limit for all of a run's processes together, which no one of them
-// reaches alone: through a pipe, and at a terminal.
+// reaches alone: through a pipe, and at a terminal. (No limit for each
+// process: AddressSanitizer cannot start under one.)
 TEST(RunProgram, StopsProcessesThatHoldTooMuchMemoryTogether)
 {
     RunOptions options;
-    options.limits.memory_bytes = 128 << 20;
     options.limits.total_memory_bytes = 256 << 20;
     const auto run = run_program(helper("allocate-in-children"), options);
     EXPECT_TRUE(run.hit_memory_limit);
@@ -167,7 +167,6 @@ TEST(RunProgram, StopsProcessesThatHoldTooMuchMemoryTogether)
 TEST(TerminalSession, StopsProcessesThatHoldTooMuchMemoryTogether)
 {
     runner::TerminalOptions options;
-    options.limits.memory_bytes = 128 << 20;
     options.limits.total_memory_bytes = 256 << 20;
     TerminalSession session(helper("allocate-in-children"), options);
     EXPECT_EQ(session.wait_for_input_or_end(), State::memory_limit);

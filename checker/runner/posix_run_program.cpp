@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <stdexcept>
@@ -89,79 +90,134 @@ bool is_kill(int signal)
 
 namespace {
 
-RunResult run_once(const std::vector<std::string>& command, const RunOptions& options)
-{
-    // A program that stops reading must not kill the test with SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
+// One run through pipes, in the three steps of its life: start, exchange
+// (its input written, its output and errors read), finish.
+class PipeRun {
+  public:
+    explicit PipeRun(const RunOptions& options) : options_(options) {}
+    PipeRun(const PipeRun&) = delete;
+    PipeRun& operator=(const PipeRun&) = delete;
+    ~PipeRun();
 
-    std::vector<char*> argv = argv_for(command);
-    std::vector<char*> envp = envp_for(options.environment);
+    // Starts `command`, which must outlive the run; "" once it runs, else
+    // why it could not.
+    std::string start(const std::vector<std::string>& command);
+
+    // Writes its input and reads what it writes until both its output
+    // streams are closed or a limit ends the run.
+    void exchange(RunResult& result);
+
+    // Waits for its end (at most until the time limit), ends what it left
+    // behind and takes how it ended.
+    void finish(RunResult& result);
+
+  private:
+    // The child's ends of its streams: -1 for one that it gets closed.
+    struct ChildEnds {
+        int in = -1, out = -1, err = -1, fd3 = -1;
+    };
+    ChildEnds make_streams();
+    [[noreturn]] void become_program(const ChildEnds& ends, StartReport& report);
+    void write_input(short revents, std::size_t& written);
+
+    const RunOptions& options_;
+    std::vector<char*> argv_, envp_;
+    pid_t pid_ = -1;
+    std::unique_ptr<Running> running_; // while it runs: a stop of the checker ends it
+    int to_child_ = -1, from_out_ = -1, from_err_ = -1, fd3_ = -1; // our ends
+    std::chrono::steady_clock::time_point deadline_;
+    int status_ = 0;
+    bool exited_ = false;
+};
+
+PipeRun::~PipeRun()
+{
+    for (const int fd : {to_child_, from_out_, from_err_, fd3_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
+PipeRun::ChildEnds PipeRun::make_streams()
+{
+    ChildEnds child;
+    int ends[2];
+    if (!options_.input_path.empty()) {
+        child.in = open_file(options_.input_path, O_RDONLY);
+    }
+    else if (options_.input) {
+        make_pipe(ends);
+        child.in = ends[0];
+        to_child_ = ends[1];
+    }
+    if (options_.output_unwritable) {
+        make_pipe(ends); // a pipe that nobody reads
+        child.out = ends[1];
+        close(ends[0]);
+    }
+    else if (!options_.output_closed) {
+        make_pipe(ends);
+        from_out_ = ends[0];
+        child.out = ends[1];
+    }
+    make_pipe(ends);
+    from_err_ = ends[0];
+    child.err = ends[1];
+    make_descriptor_3_pipe(options_.pipe_on_fd3, ends);
+    fd3_ = ends[0];
+    child.fd3 = ends[1];
+    return child;
+}
+
+void PipeRun::become_program(const ChildEnds& ends, StartReport& report)
+{
+    // A session of its own, and so a process group of its own, which ends
+    // with the run, and no terminal: a program that opens /dev/tty cannot
+    // stop there waiting for a key. It cannot fail here: a child just
+    // forked leads no process group.
+    static_cast<void>(setsid());
+    if (!options_.output_unwritable) {
+        std::signal(SIGPIPE, SIG_DFL);
+    }
+    report.become(ends.in, STDIN_FILENO);
+    report.become(ends.out, STDOUT_FILENO);
+    report.become(ends.err, STDERR_FILENO);
+    if (ends.fd3 >= 0) {
+        report.become_descriptor_3(ends.fd3);
+    }
+    start_in_child(argv_.data(), envp_.empty() ? nullptr : envp_.data(), options_, report);
+}
+
+std::string PipeRun::start(const std::vector<std::string>& command)
+{
+    // A program that stops reading must not kill the checker with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    argv_ = argv_for(command);
+    envp_ = envp_for(options_.environment);
 
     // No other thread may start a program while this one's pipes are open
     // without FD_CLOEXEC, or that program would keep them open.
     adopt_orphans();
     std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
-
-    // The child's ends of its three streams (-1: closed), and ours.
-    int child_in = -1, child_out = -1, child_err = -1;
-    int to_child = -1, from_out = -1, from_err = -1;
-    int ends[2];
-    if (!options.input_path.empty()) {
-        child_in = open_file(options.input_path, O_RDONLY);
-    }
-    else if (options.input) {
-        make_pipe(ends);
-        child_in = ends[0];
-        to_child = ends[1];
-    }
-    if (options.output_unwritable) {
-        make_pipe(ends); // a pipe that nobody reads
-        child_out = ends[1];
-        close(ends[0]);
-    }
-    else if (!options.output_closed) {
-        make_pipe(ends);
-        from_out = ends[0];
-        child_out = ends[1];
-    }
-    make_pipe(ends);
-    from_err = ends[0];
-    child_err = ends[1];
+    const ChildEnds child = make_streams();
     StartReport report;
-    int fd3[2];
-    make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
-
-    const pid_t pid = fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) {
-        // A session of its own, and so a process group of its own, which
-        // ends with the run, and no terminal: a program that opens /dev/tty
-        // cannot stop there waiting for a key. It cannot fail here: a child
-        // just forked leads no process group.
-        static_cast<void>(setsid());
-        if (!options.output_unwritable) {
-            std::signal(SIGPIPE, SIG_DFL);
-        }
-        report.become(child_in, STDIN_FILENO);
-        report.become(child_out, STDOUT_FILENO);
-        report.become(child_err, STDERR_FILENO);
-        if (fd3[1] >= 0) {
-            report.become_descriptor_3(fd3[1]);
-        }
-        start_in_child(argv.data(), envp.empty() ? nullptr : envp.data(), options, report);
+    pid_ = fork();
+    check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        become_program(child, report);
     }
     // Here, in this process only: between fork and exec the child may take
-    // no lock and allocate nothing. Until the run ends, a stop of the whole
-    // checker ends it too.
-    const Running running(
+    // no lock and allocate nothing.
+    const pid_t pid = pid_;
+    running_ = std::make_unique<Running>(
         [pid]() {
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
         },
         pid);
-
-    for (const int fd : {child_in, child_out, child_err, fd3[1]}) {
+    for (const int fd : {child.in, child.out, child.err, child.fd3}) {
         if (fd >= 0) {
             close(fd);
         }
@@ -169,88 +225,91 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     report.close_child_end();
     starting.unlock();
 
-    RunResult result;
-    result.start_error = report.outcome(command.front(), options.folder);
-    if (!result.start_error.empty()) {
-        for (const int fd : {to_child, from_out, from_err, fd3[0]}) {
-            if (fd >= 0) {
-                close(fd);
-            }
+    const std::string start_error = report.outcome(argv_[0], options_.folder);
+    if (!start_error.empty()) {
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
         }
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
-        }
-        return result;
+        running_.reset();
+        return start_error;
     }
-    if (to_child >= 0) {
-        check(fcntl(to_child, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-        if (options.input->empty()) {
-            close(to_child);
-            to_child = -1;
+    if (to_child_ >= 0) {
+        check(fcntl(to_child_, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+        if (options_.input->empty()) {
+            close(to_child_);
+            to_child_ = -1;
         }
     }
+    deadline_ = std::chrono::steady_clock::now() + options_.limits.time;
+    return "";
+}
 
-    const std::string no_input;
-    const std::string& input = options.input ? *options.input : no_input; // not copied
+// Writes what the pipe to its standard input takes of the rest of its input.
+void PipeRun::write_input(short revents, std::size_t& written)
+{
+    if (to_child_ < 0 || revents == 0) {
+        return;
+    }
+    const std::string& input = *options_.input;
+    const ssize_t n = write(to_child_, input.data() + written, input.size() - written);
+    if (n > 0) {
+        written += static_cast<std::size_t>(n);
+    }
+    if ((n < 0 && errno != EAGAIN) || written == input.size()) {
+        close(to_child_); // all written, or the program closed its end
+        to_child_ = -1;
+    }
+}
+
+void PipeRun::exchange(RunResult& result)
+{
     std::size_t written = 0;
-    const auto deadline = std::chrono::steady_clock::now() + options.limits.time;
-    int status = 0;
-    bool exited = false;
-    MemoryWatch memory(pid, options.limits.total_memory_bytes);
-    while (from_out >= 0 || from_err >= 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+    MemoryWatch memory(pid_, options_.limits.total_memory_bytes);
+    while (from_out_ >= 0 || from_err_ >= 0) {
+        if (std::chrono::steady_clock::now() >= deadline_) {
             result.timed_out = true;
-            break;
+            return;
         }
-        if (!exited && memory.over()) {
+        if (!exited_ && memory.over()) {
             result.hit_memory_limit = true;
-            break;
+            return;
         }
-        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+        if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
             // It has ended: what it started ends too, and with them their
             // hold on its output, which is then read to its end.
-            exited = true;
-            kill(-pid, SIGKILL); // not looked at: the group may be gone already
+            exited_ = true;
+            kill(-pid_, SIGKILL); // not looked at: the group may be gone already
         }
-        pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
-        const int ready = poll(fds, 3, std::min(milliseconds_until(deadline), 20));
+        pollfd fds[3] = {{from_out_, POLLIN, 0}, {from_err_, POLLIN, 0}, {to_child_, POLLOUT, 0}};
+        const int ready = poll(fds, 3, std::min(milliseconds_until(deadline_), 20));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         check(ready >= 0, "poll");
-
-        if (to_child >= 0 && fds[2].revents != 0) {
-            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-            }
-            if ((n < 0 && errno != EAGAIN) || written == input.size()) {
-                close(to_child); // all written, or the program closed its end
-                to_child = -1;
-            }
-        }
-
-        // Collect what arrived on standard output and standard error.
-        collect(from_out, fds[0].revents, result.output);
-        collect(from_err, fds[1].revents, result.errors);
-        if (result.output.size() > options.limits.output_bytes ||
-            result.errors.size() > options.limits.output_bytes) {
-            result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
-            result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
+        write_input(fds[2].revents, written);
+        collect(from_out_, fds[0].revents, result.output);
+        collect(from_err_, fds[1].revents, result.errors);
+        const std::size_t most = options_.limits.output_bytes;
+        if (result.output.size() > most || result.errors.size() > most) {
+            result.output.resize(std::min(result.output.size(), most));
+            result.errors.resize(std::min(result.errors.size(), most));
             result.hit_output_limit = true;
-            break;
+            return;
         }
     }
+}
 
-    for (const int fd : {to_child, from_out, from_err}) {
-        if (fd >= 0) {
-            close(fd);
+void PipeRun::finish(RunResult& result)
+{
+    for (int* fd : {&to_child_, &from_out_, &from_err_}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
         }
     }
-
     // Its output streams are closed; the program should be on its way out.
     bool stopped = result.timed_out || result.hit_output_limit || result.hit_memory_limit;
-    while (!stopped && !exited && waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+    while (!stopped && !exited_ && waitpid(pid_, &status_, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline_) {
             result.timed_out = stopped = true;
         }
         else {
@@ -259,19 +318,31 @@ RunResult run_once(const std::vector<std::string>& command, const RunOptions& op
     }
     // Itself when stopped, and anything it started and left behind; its
     // result is not looked at: the group may be gone already.
-    kill(-pid, SIGKILL);
-    if (stopped && !exited) {
-        waitpid(pid, &status, 0); // it cannot outlive SIGKILL
+    kill(-pid_, SIGKILL);
+    if (stopped && !exited_) {
+        waitpid(pid_, &status_, 0); // it cannot outlive SIGKILL
     }
-    result.fd3_output = drain_descriptor_3(fd3[0]);
+    running_.reset();
+    result.fd3_output = drain_descriptor_3(fd3_);
     if (stopped) {
-        return result;
+        return;
     }
-    if (WIFEXITED(status)) {
-        result.exit_code = WEXITSTATUS(status);
+    if (WIFEXITED(status_)) {
+        result.exit_code = WEXITSTATUS(status_);
     }
-    else if (WIFSIGNALED(status)) {
-        result.signal = WTERMSIG(status);
+    else if (WIFSIGNALED(status_)) {
+        result.signal = WTERMSIG(status_);
+    }
+}
+
+RunResult run_once(const std::vector<std::string>& command, const RunOptions& options)
+{
+    RunResult result;
+    PipeRun run(options);
+    result.start_error = run.start(command);
+    if (result.start_error.empty()) {
+        run.exchange(result);
+        run.finish(result);
     }
     return result;
 }

@@ -110,8 +110,7 @@ int main(int argc, char* argv[])
     }
 #if !defined(_WIN32)
     else if (mode == "allocate-in-children") {
-        // Four children of 100 MiB each: each under a limit of 128 MiB for
-        // one process, all together over one of 256 MiB for them all.
+        // Four children of 100 MiB each: all together over a limit of 256 MiB.
         for (int child = 0; child < 4; ++child) {
             if (fork() == 0) {
                 std::vector<char> block(100 << 20, 'x'); // every page of it written
