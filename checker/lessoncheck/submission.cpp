@@ -49,6 +49,21 @@ bool can_run(const std::string& path)
 #endif
 }
 
+// Gives `path` (a program or a folder) to everyone to read and run, or to
+// go into, and to its owner alone to change, whatever the umask: each check
+// may run as a user of its own. False when that could not be done.
+bool open_to_all(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::permissions(
+        path,
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+            std::filesystem::perms::others_exec,
+        error);
+    return !error;
+}
+
 // A new folder of its own for one submission.
 std::string make_scratch_folder()
 {
@@ -69,12 +84,7 @@ std::string make_scratch_folder()
         if (std::filesystem::create_directory(folder, error)) {
             // Readable by the user each check runs as, whatever the umask;
             // written by lessoncheck alone.
-            std::filesystem::permissions(
-                folder,
-                std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                    std::filesystem::perms::others_exec,
-                error);
+            open_to_all(folder.string());
             return folder.string();
         }
     }
@@ -102,14 +112,7 @@ bool copy_file(const std::string& from, const std::string& to)
             return false;
         }
     }
-    std::error_code error;
-    std::filesystem::permissions(
-        to,
-        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-            std::filesystem::perms::others_exec,
-        error);
-    return !error;
+    return open_to_all(to);
 }
 
 } // namespace
@@ -319,14 +322,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         submission.problem = compile_problem(compiled);
         return false;
     }
-    // Every check's user may run it, whatever the umask.
-    std::error_code error;
-    std::filesystem::permissions(
-        executable,
-        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-            std::filesystem::perms::others_exec,
-        error);
+    open_to_all(executable); // every check's user may run it, whatever the umask
     return true;
 }
 

@@ -22,23 +22,6 @@ std::string without(const std::string& text, const std::string& characters)
     return kept;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        line += c;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The kind for two outputs that are not the same.
 Kind difference_kind(const std::string& expected, const std::string& actual)
 {
@@ -138,6 +121,23 @@ void compare_run(const Case& run, const CaseRun& result, Verdict& verdict)
 }
 
 } // namespace
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        line += c;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 Position first_difference(const std::string& expected, const std::string& actual)
 {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace runner {
 
@@ -52,6 +53,10 @@ Verdict judge(const Case& run, const CaseRun& result);
 
 // The first line and column at which `actual` differs from `expected`,
 // lines counted with their line ends; {0, 0} when the two are the same.
+// `text` cut into lines, each with its line end; a last line without one
+// is a line too.
+std::vector<std::string> lines_of(const std::string& text);
+
 struct Position {
     std::size_t line = 0;
     std::size_t column = 0;

@@ -1,5 +1,7 @@
 #include "posix_orphans.hpp"
 
+#include "posix_processes.hpp"
+
 #include "run_program.hpp"
 #include "running.hpp"
 
@@ -20,22 +22,6 @@ namespace runner {
 
 namespace {
 
-std::string file_text(const std::string& path)
-{
-    std::string text;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return text;
-    }
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return text;
-}
-
 // This process's children, from each of its threads' list in /proc.
 std::vector<pid_t> children()
 {
@@ -49,7 +35,7 @@ std::vector<pid_t> children()
             continue;
         }
         std::istringstream listed(
-            file_text(std::string("/proc/self/task/") + entry->d_name + "/children"));
+            file_start(std::string("/proc/self/task/") + entry->d_name + "/children"));
         long child = 0;
         while (listed >> child) {
             found.push_back(static_cast<pid_t>(child));
