@@ -5,6 +5,7 @@
 #include "text_report.hpp"
 #include "words.hpp"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -313,6 +314,48 @@ TEST(Reports, HoldNothingThatIsNotPrintable)
     EXPECT_NE(reports[3].find("| \xE2\x90\x9B[2J\xE2\x90\x9B]0;title\\aEnter: 5\\xFF\\r\n"),
               std::string::npos)
         << reports[3];
+}
+
+} // namespace
+
+namespace {
+
+// A crash is told by what the run showed of its cause.
+TEST(Words, TellACrashByItsCause)
+{
+    struct Row {
+        std::string said;
+        int signal;
+        const char* why;
+        const char* hint;
+    };
+#if defined(_WIN32)
+    const int abort_code = 3, division = static_cast<int>(0xC0000094u),
+              bad_access = static_cast<int>(0xC0000005u);
+#else
+    const int abort_code = SIGABRT, division = SIGFPE, bad_access = SIGSEGV;
+#endif
+    const Row rows[] = {
+        {"terminate called after throwing an instance of 'std::invalid_argument'\n"
+         "  what():  stod\n",
+         abort_code, "an exception was thrown and never caught (what():  stod)",
+         "threw an exception"},
+        {"stopmean: stopmean.cpp:12: int main(): Assertion `count > 0' failed.\n", abort_code,
+         "an assert failed", "An assert in your program"},
+        {"", division, "It crashed: the system ended it with", "divided an int by zero"},
+        {"", bad_access, "It crashed: the system ended it with", "memory that is not its own"},
+    };
+    const runner::Case run;
+    for (const Row& row : rows) {
+        runner::Verdict verdict;
+        verdict.kind = Kind::crashed;
+        verdict.signal = row.signal;
+        verdict.said = row.said;
+        EXPECT_NE(lessoncheck::why(run, verdict).find(row.why), std::string::npos)
+            << lessoncheck::why(run, verdict);
+        EXPECT_NE(lessoncheck::hint(run, verdict).find(row.hint), std::string::npos)
+            << lessoncheck::hint(run, verdict);
+    }
 }
 
 } // namespace

@@ -65,6 +65,49 @@ bool windows_line_end(const runner::Verdict& verdict)
            at_actual < verdict.actual.size() && verdict.actual.compare(at_actual, 2, "\r\n") == 0;
 }
 
+// What the C++ runtime says of an exception that nothing caught:
+// "what():  stod" for "terminate called after throwing an instance of
+// 'std::invalid_argument'\n  what():  stod"; "" when it says nothing of one.
+std::string thrown(const std::string& said)
+{
+    if (said.find("terminate called after throwing") == std::string::npos) {
+        return "";
+    }
+    const std::size_t what = said.find("what():");
+    if (what == std::string::npos) {
+        return "terminate called after throwing an exception";
+    }
+    std::string line = said.substr(what, said.find('\n', what) - what);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The hint for a crash, by what the run showed of its cause.
+std::string crash_hint(const runner::Verdict& verdict)
+{
+    if (!thrown(verdict.said).empty()) {
+        return "A function your program called could not do its job and threw an exception, "
+               "which nothing caught: the line above names it. Check the input before you hand "
+               "it on (is it a number at all, has the input ended?), or catch the exception.";
+    }
+    if (verdict.said.find("Assertion") != std::string::npos) {
+        return "An assert in your program found false what it expected to be true; the message "
+               "above names its line and its test.";
+    }
+    const std::string id = runner::signal_id(verdict.signal);
+    if (id == "SIGFPE" || id == "0xC0000094") {
+        return "Your program divided an int by zero: check the divisor (a count of no scores?) "
+               "before you divide, or divide as double.";
+    }
+    if (id == "SIGSEGV" || id == "SIGBUS" || id == "0xC0000005") {
+        return "Your program used memory that is not its own: an array, vector or string used "
+               "past its end, or a pointer that points nowhere.";
+    }
+    return kind_info(Kind::crashed).hint;
+}
+
 } // namespace
 
 std::string signal_words(int signal)
@@ -84,8 +127,16 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
     switch (verdict.kind) {
     case Kind::passed:
         return "";
-    case Kind::crashed:
+    case Kind::crashed: {
+        const std::string what = thrown(verdict.said);
+        if (!what.empty()) {
+            return "It crashed: an exception was thrown and never caught (" + what + ").";
+        }
+        if (verdict.said.find("Assertion") != std::string::npos) {
+            return "It crashed: an assert failed.";
+        }
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
+    }
     case Kind::memory_limit: {
         const std::string limit =
             verdict.memory_limit_bytes > 0
@@ -133,6 +184,9 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict)
     }
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < run.hints.size()) {
         return run.hints[static_cast<std::size_t>(verdict.hint)].advice;
+    }
+    if (verdict.kind == Kind::crashed) {
+        return crash_hint(verdict);
     }
     return kind_info(verdict.kind).hint;
 }

@@ -36,6 +36,17 @@ Kind difference_kind(const std::string& expected, const std::string& actual)
     return Kind::wrong_output;
 }
 
+// The last few lines of `text`: where a runtime that ends a program says why.
+std::string last_lines(const std::string& text)
+{
+    const std::vector<std::string> lines = lines_of(text);
+    std::string last;
+    for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) {
+        last += lines[i];
+    }
+    return last;
+}
+
 bool writes_far_more(const std::string& expected, const std::string& actual)
 {
     return actual.size() > expected.size() + kFarTooMuch;
@@ -88,6 +99,7 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
         verdict.kind = Kind::crashed;
         verdict.signal = signal;
         verdict.run = pipe.signal != 0 ? Run::pipe : Run::terminal;
+        verdict.said = last_lines(verdict.run == Run::pipe ? pipe.errors : terminal->screen);
     }
     else if (terminal_output || pipe.hit_output_limit) {
         verdict.kind = Kind::output_limit;

@@ -41,10 +41,12 @@ struct Verdict {
     // are the same.
     std::size_t line = 0;
     std::size_t column = 0;
-    int signal = 0;                     // crashed: the signal (Windows: the exception code)
-    int exit_code = -1;                 // exit_status: the status it ended with
-    bool at_time_limit = false;         // output_limit: met as the time limit while still writing
-    bool refused_by_runtime = false;    // memory_limit: the C++ runtime refused it (std::bad_alloc)
+    int signal = 0;                  // crashed: the signal (Windows: the exception code)
+    std::string said;                // crashed: the run's last lines on its standard error (at the
+                                     // terminal: on its screen), where the runtime says why
+    int exit_code = -1;              // exit_status: the status it ended with
+    bool at_time_limit = false;      // output_limit: met as the time limit while still writing
+    bool refused_by_runtime = false; // memory_limit: the C++ runtime refused it (std::bad_alloc)
     std::size_t memory_limit_bytes = 0; // memory_limit: the limit, where its checker tells it
     int hint = -1;                      // the case's hint whose wrong text the run shows; -1: none
 };
