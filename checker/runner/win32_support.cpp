@@ -74,8 +74,12 @@ HANDLE make_job(std::size_t memory_bytes)
     limits.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     if (memory_bytes > 0) {
-        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        // Each process, and all of the job's together: a program's children
+        // cannot add up to more than one program may hold.
+        limits.BasicLimitInformation.LimitFlags |=
+            JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_JOB_MEMORY;
         limits.ProcessMemoryLimit = memory_bytes;
+        limits.JobMemoryLimit = memory_bytes;
     }
     if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ==
         0) {
