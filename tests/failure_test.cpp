@@ -223,6 +223,9 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
         }
         options.input = row.huge_input + std::string(100 << 20, '1') + "\n";
         options.limits.memory_bytes = 64 << 20;
+        // 100 MiB through a pipe takes a second here, and many more on two
+        // busy processors: the limit is for a program that hangs.
+        options.limits.time = std::chrono::seconds(50); // within its test's 60 s
     }
     const auto run = run_program(command_with(row.program), options);
     EXPECT_FALSE(run.timed_out);

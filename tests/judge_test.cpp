@@ -92,6 +92,13 @@ const Row kRows[] = {
                            "  what():  std::bad_alloc\n";
      },
      Kind::memory_limit},
+    {"an exception that nothing caught, where abort() leaves exit status 3",
+     [](CaseRun& ran) {
+         ran.pipe.exit_code = 3;
+         ran.pipe.errors = "terminate called after throwing an instance of "
+                           "'std::invalid_argument'\n  what():  stod\n";
+     },
+     Kind::crashed},
     {"the output limit",
      [](CaseRun& ran) {
          ran.pipe.hit_output_limit = true;

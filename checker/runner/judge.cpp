@@ -78,6 +78,16 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
     const bool terminal_memory = terminal != nullptr && terminal->memory_limit;
     const bool at_a_limit = pipe.timed_out || pipe.hit_output_limit || pipe.hit_memory_limit ||
                             terminal_time || terminal_output || terminal_memory;
+    // Where abort() leaves an exit status, not a signal (Windows: 3), the
+    // C++ runtime's own words tell that it ended the program.
+    const std::string runtime_end = "terminate called after throwing";
+    const bool pipe_aborted =
+        pipe.signal != 0 ||
+        (pipe.exit_code > 0 && pipe.errors.find(runtime_end) != std::string::npos);
+    const bool terminal_aborted =
+        terminal != nullptr &&
+        (terminal->signal != 0 ||
+         (terminal->exit_code > 0 && terminal->screen.find(runtime_end) != std::string::npos));
     const int terminal_signal = terminal != nullptr ? terminal->signal : 0;
     const int signal = pipe.signal != 0 ? pipe.signal : terminal_signal;
     const bool terminal_far = terminal != nullptr && writes_far_more(run.screen, terminal->screen);
@@ -86,19 +96,19 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
     // A refusal of memory that the C++ runtime turned into std::bad_alloc
     // ends the program with an abort, and says so on its standard error.
     const std::string bad_alloc = "std::bad_alloc";
-    const bool refused =
-        signal != 0 &&
-        (pipe.errors.find(bad_alloc) != std::string::npos ||
-         (terminal != nullptr && terminal->screen.find(bad_alloc) != std::string::npos));
-    if (pipe.hit_memory_limit || terminal_memory || refused) {
+    const bool pipe_refused = pipe_aborted && pipe.errors.find(bad_alloc) != std::string::npos;
+    const bool terminal_refused =
+        terminal_aborted && terminal->screen.find(bad_alloc) != std::string::npos;
+    if (pipe.hit_memory_limit || terminal_memory || pipe_refused || terminal_refused) {
         verdict.kind = Kind::memory_limit;
         verdict.refused_by_runtime = !pipe.hit_memory_limit && !terminal_memory;
-        verdict.run = terminal_memory || (refused && pipe.signal == 0) ? Run::terminal : Run::pipe;
+        verdict.run = terminal_memory || (!pipe.hit_memory_limit && !pipe_refused) ? Run::terminal
+                                                                                   : Run::pipe;
     }
-    else if (signal != 0 && !(at_a_limit && is_kill(signal))) {
+    else if ((pipe_aborted || terminal_aborted) && !(at_a_limit && is_kill(signal))) {
         verdict.kind = Kind::crashed;
         verdict.signal = signal;
-        verdict.run = pipe.signal != 0 ? Run::pipe : Run::terminal;
+        verdict.run = pipe_aborted ? Run::pipe : Run::terminal;
         verdict.said = last_lines(verdict.run == Run::pipe ? pipe.errors : terminal->screen);
     }
     else if (terminal_output || pipe.hit_output_limit) {
