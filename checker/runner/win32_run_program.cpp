@@ -83,6 +83,79 @@ bool is_kill(int)
     return false; // a job that is ended leaves an exit code, not an exception
 }
 
+namespace {
+
+// The program's three streams: the ends it inherits, and ours.
+struct Streams {
+    Handle child_in, child_out, child_err; // inherited; none: closed
+    Handle to_child, from_out, from_err;   // ours
+};
+
+void make_streams(const RunOptions& options, Streams& streams)
+{
+    if (!options.input_path.empty()) {
+        // FILE_FLAG_BACKUP_SEMANTICS: a folder opens too, and its reads then fail.
+        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+        *streams.child_in.out() =
+            CreateFileW(wide(options.input_path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                        &inheritable, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        check(streams.child_in.get() != INVALID_HANDLE_VALUE, "open " + options.input_path);
+    }
+    else if (options.input) {
+        make_pipe(streams.child_in, streams.to_child, false);
+    }
+    if (options.output_unwritable) {
+        Handle unread;
+        make_pipe(unread, streams.child_out, true);
+        unread.reset(); // a pipe that nobody reads
+    }
+    else if (!options.output_closed) {
+        make_pipe(streams.from_out, streams.child_out, true);
+    }
+    make_pipe(streams.from_err, streams.child_err, true);
+}
+
+// Writes its input and reads what it writes, on threads of their own, until
+// it ends or a limit ends the job; then ends whatever it left behind.
+void exchange(const RunOptions& options, Streams& streams, HANDLE program, HANDLE job,
+              RunResult& result)
+{
+    std::atomic<bool> over_limit(false);
+    std::thread writer;
+    if (streams.to_child.get() != nullptr) {
+        writer = std::thread(write_all, std::ref(streams.to_child), std::cref(*options.input));
+    }
+    std::thread output_reader;
+    if (streams.from_out.get() != nullptr) {
+        output_reader = std::thread(read_all, streams.from_out.get(), std::ref(result.output),
+                                    options.limits.output_bytes, std::ref(over_limit), job);
+    }
+    std::thread error_reader(read_all, streams.from_err.get(), std::ref(result.errors),
+                             options.limits.output_bytes, std::ref(over_limit), job);
+
+    const auto milliseconds = std::max<long long>(options.limits.time.count(), 0);
+    const DWORD waited =
+        WaitForSingleObject(program, static_cast<DWORD>(std::min<long long>(
+                                         milliseconds, static_cast<long long>(INFINITE - 1))));
+    result.timed_out = waited != WAIT_OBJECT_0 && !over_limit;
+    // Whatever it started and left behind ends now, and with it the last
+    // hold on its pipes, so the readers come to their end.
+    TerminateJobObject(job, 1);
+    WaitForSingleObject(program, INFINITE);
+    for (std::thread* thread : {&writer, &output_reader, &error_reader}) {
+        if (thread->joinable()) {
+            thread->join();
+        }
+    }
+    result.hit_output_limit = over_limit;
+    if (result.hit_output_limit) {
+        result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
+        result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
+    }
+}
+
+} // namespace
+
 RunResult run_program(const std::vector<std::string>& command, const RunOptions& options)
 {
     // A program that crashes must end at once, without a window asking what
@@ -91,62 +164,40 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     if (options.pipe_on_fd3) {
         throw std::invalid_argument("run_program: a pipe on descriptor 3 is for POSIX systems");
     }
-
     std::wstring command_line;
     for (const std::string& word : command) {
         command_line += (command_line.empty() ? L"" : L" ") + quoted_argument(wide(word));
     }
-
     Handle job(make_job(options.limits.memory_bytes));
 
     // No other thread may start a program while this one's inheritable
     // pipe ends are open, or that program would keep them open.
     std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
-    Handle child_in, child_out, child_err, to_child, from_out, from_err, unread;
-    if (!options.input_path.empty()) {
-        // FILE_FLAG_BACKUP_SEMANTICS: a folder opens too, and its reads then fail.
-        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-        *child_in.out() =
-            CreateFileW(wide(options.input_path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                        &inheritable, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        check(child_in.get() != INVALID_HANDLE_VALUE, "open " + options.input_path);
-    }
-    else if (options.input) {
-        make_pipe(child_in, to_child, false);
-    }
-    if (options.output_unwritable) {
-        make_pipe(unread, child_out, true);
-        unread.reset(); // a pipe that nobody reads
-    }
-    else if (!options.output_closed) {
-        make_pipe(from_out, child_out, true);
-    }
-    make_pipe(from_err, child_err, true);
-
+    Streams streams;
+    make_streams(options, streams);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = child_in.get();
-    startup.hStdOutput = child_out.get();
-    startup.hStdError = child_err.get();
+    startup.hStdInput = streams.child_in.get();
+    startup.hStdOutput = streams.child_out.get();
+    startup.hStdError = streams.child_err.get();
     PROCESS_INFORMATION process = {};
-    const std::wstring folder = wide(options.folder);
-    const DWORD start_error = start_suspended(command_line, true, 0, folder, startup, process);
-    const bool started = start_error == 0;
+    const DWORD start_error =
+        start_suspended(command_line, true, 0, wide(options.folder), startup, process);
     // Until the run ends, a stop of the whole checker ends its job too.
     std::unique_ptr<Running> stop_entry;
-    if (started) {
+    if (start_error == 0) {
         const HANDLE whole_job = job.get();
         stop_entry = std::make_unique<Running>([whole_job]() { TerminateJobObject(whole_job, 1); });
     }
-    child_in.reset();
-    child_out.reset();
-    child_err.reset();
+    streams.child_in.reset();
+    streams.child_out.reset();
+    streams.child_err.reset();
     starting.unlock();
 
     RunResult result;
-    if (!started) {
+    if (start_error != 0) {
         result.start_error =
             "cannot start " + command.front() + ": " + windows_message(start_error);
         return result;
@@ -161,40 +212,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
         throw std::runtime_error("AssignProcessToJobObject failed: " + windows_message(error));
     }
     ResumeThread(first_thread.get());
-
-    std::atomic<bool> over_limit(false);
-    std::thread writer;
-    if (to_child.get() != nullptr) {
-        writer = std::thread(write_all, std::ref(to_child), std::cref(*options.input));
-    }
-    std::thread output_reader;
-    if (from_out.get() != nullptr) {
-        output_reader = std::thread(read_all, from_out.get(), std::ref(result.output),
-                                    options.limits.output_bytes, std::ref(over_limit), job.get());
-    }
-    std::thread error_reader(read_all, from_err.get(), std::ref(result.errors),
-                             options.limits.output_bytes, std::ref(over_limit), job.get());
-
-    const auto milliseconds = std::max<long long>(options.limits.time.count(), 0);
-    const DWORD waited = WaitForSingleObject(
-        program.get(), static_cast<DWORD>(std::min<long long>(
-                           milliseconds, static_cast<long long>(INFINITE - 1))));
-    result.timed_out = waited != WAIT_OBJECT_0 && !over_limit;
-    // Whatever it started and left behind ends now, and with it the last
-    // hold on its pipes, so the readers come to their end.
-    TerminateJobObject(job.get(), 1);
-    WaitForSingleObject(program.get(), INFINITE);
-    for (std::thread* thread : {&writer, &output_reader, &error_reader}) {
-        if (thread->joinable()) {
-            thread->join();
-        }
-    }
-
-    result.hit_output_limit = over_limit;
-    if (result.hit_output_limit) {
-        result.output.resize(std::min(result.output.size(), options.limits.output_bytes));
-        result.errors.resize(std::min(result.errors.size(), options.limits.output_bytes));
-    }
+    exchange(options, streams, program.get(), job.get(), result);
     if (result.timed_out || result.hit_output_limit) {
         return result;
     }
