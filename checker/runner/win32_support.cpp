@@ -104,12 +104,25 @@ DWORD start_suspended(std::wstring& command_line, bool inherit, DWORD flags,
                       const std::wstring& folder, STARTUPINFOW& startup,
                       PROCESS_INFORMATION& process)
 {
-    if (CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, inherit ? TRUE : FALSE,
-                       flags | CREATE_SUSPENDED, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                       &startup, &process) != 0) {
-        return 0;
+    // Under wine on a busy machine a start fails now and then with "Internal
+    // error" (ERROR_INTERNAL_ERROR), for a program that starts the next
+    // time: such a start is tried twice more, a moment later each time.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            Sleep(static_cast<DWORD>(100 * attempt));
+        }
+        if (CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, inherit ? TRUE : FALSE,
+                           flags | CREATE_SUSPENDED, nullptr,
+                           folder.empty() ? nullptr : folder.c_str(), &startup, &process) != 0) {
+            return 0;
+        }
+        error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR) {
+            return error;
+        }
     }
-    return GetLastError();
+    return error;
 }
 
 } // namespace runner
