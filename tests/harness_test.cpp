@@ -164,6 +164,17 @@ TEST(RunProgram, StopsProcessesThatHoldTooMuchMemoryTogether)
     EXPECT_EQ(run.output, "");
 }
 
+// A bound on processes that the runner counts itself: it holds for any
+// user, where the system's (RLIMIT_NPROC) would count all of theirs.
+TEST(RunProgram, StopsAProgramWithMoreProcessesThanTheLimit)
+{
+    RunOptions options;
+    options.limits.processes = 20;
+    const auto run = run_program(helper("fork-many"), options);
+    EXPECT_TRUE(run.hit_process_limit);
+    EXPECT_EQ(run.output, "");
+}
+
 TEST(TerminalSession, StopsProcessesThatHoldTooMuchMemoryTogether)
 {
     runner::TerminalOptions options;

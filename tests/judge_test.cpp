@@ -78,6 +78,13 @@ const Row kRows[] = {
          ran.terminal->time_limit = true;
      },
      Kind::crashed},
+    {"the limit on processes",
+     [](CaseRun& ran) {
+         ran.pipe.hit_process_limit = true;
+         ran.pipe.exit_code = -1;
+         ran.pipe.signal = kKill;
+     },
+     Kind::process_limit},
     {"the memory limit for all its processes",
      [](CaseRun& ran) {
          ran.pipe.hit_memory_limit = true;

@@ -11,33 +11,36 @@ const KindInfo kKinds[] = {
     {Kind::crashed, "crashed", 0,
      "Your program was stopped by the system before it finished: look for a division by zero "
      "or an array used past its end."},
-    {Kind::memory_limit, "memory-limit", 1,
+    {Kind::process_limit, "process-limit", 1,
+     "Your program started more processes than the limit: does a loop start a program (fork, "
+     "system) on each pass?"},
+    {Kind::memory_limit, "memory-limit", 2,
      "Your program kept asking for memory: does a loop add to a vector or a string without "
      "end? Check that the loop's test becomes false, and that each pass reads something new."},
-    {Kind::time_limit, "time-limit", 2,
+    {Kind::time_limit, "time-limit", 3,
      "Your program was still running, not waiting for input, when the time was up: a loop "
      "whose test never becomes false? Check that the loop's step changes the variable that its "
      "test looks at."},
-    {Kind::output_limit, "output-limit", 3,
+    {Kind::output_limit, "output-limit", 4,
      "Your program wrote far more than the case expects: a loop that never ends?"},
-    {Kind::waits_for_input, "waits-for-input", 4,
+    {Kind::waits_for_input, "waits-for-input", 5,
      "Your program read more numbers than the case types. Check your loop's test and how many "
      "times your program reads."},
-    {Kind::prompt_not_shown, "prompt-not-shown", 5,
+    {Kind::prompt_not_shown, "prompt-not-shown", 6,
      "Your program waited for input before its question was on the screen. std::cin shows what "
      "std::cout has written only while the two are tied: remove std::cin.tie(nullptr), or "
      "write std::flush after the question."},
-    {Kind::wrong_output, "wrong-output", 6,
+    {Kind::wrong_output, "wrong-output", 7,
      "Compare your line with the expected one at the first difference: the text, the numbers "
      "and their order must be exactly the same."},
-    {Kind::missing_line_end, "missing-line-end", 7,
+    {Kind::missing_line_end, "missing-line-end", 8,
      "A line does not end: end it with std::endl (or \"\\n\"), as the expected screen does."},
-    {Kind::whitespace, "whitespace", 8,
+    {Kind::whitespace, "whitespace", 9,
      "Only spaces or tabs differ: count the spaces inside your quoted texts (the dots above are "
      "spaces)."},
-    {Kind::exit_status, "exit-status", 9,
+    {Kind::exit_status, "exit-status", 10,
      "The screen is right, but main returned another value: end main with return 0."},
-    {Kind::passed, "passed", 10, ""},
+    {Kind::passed, "passed", 11, ""},
 };
 
 } // namespace

@@ -182,9 +182,6 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     if (user.id() >= 0) {
         start.user = user.id();
     }
-    else {
-        start.limits.processes = 0;
-    }
     start.environment = console_environment();
     start.pipe_on_fd3 = sandbox.on;
     return start;
@@ -217,14 +214,16 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
     const std::size_t memory_bytes = limits.total_memory_bytes;
 #if defined(__linux__)
     const std::string all_together = " for all its processes together";
+    const bool processes_counted = true; // among a run's processes, where /proc tells them
 #else
     const std::string all_together = " for each of its processes";
+    const bool processes_counted = sandbox.as_root;
 #endif
     const std::string memory =
         memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
     const std::string processes =
-        sandbox.as_root && limits.processes > 0
+        processes_counted && limits.processes > 0
             ? ", " + std::to_string(limits.processes) + " processes at once"
             : "";
     if (sandbox.on) {

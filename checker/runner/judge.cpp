@@ -76,8 +76,10 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
     const bool terminal_time = terminal != nullptr && terminal->time_limit;
     const bool terminal_output = terminal != nullptr && terminal->output_limit;
     const bool terminal_memory = terminal != nullptr && terminal->memory_limit;
+    const bool terminal_processes = terminal != nullptr && terminal->process_limit;
     const bool at_a_limit = pipe.timed_out || pipe.hit_output_limit || pipe.hit_memory_limit ||
-                            terminal_time || terminal_output || terminal_memory;
+                            pipe.hit_process_limit || terminal_time || terminal_output ||
+                            terminal_memory || terminal_processes;
     // Where abort() leaves an exit status, not a signal (Windows: 3), the
     // C++ runtime's own words tell that it ended the program.
     const std::string runtime_end = "terminate called after throwing";
@@ -99,7 +101,11 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
     const bool pipe_refused = pipe_aborted && pipe.errors.find(bad_alloc) != std::string::npos;
     const bool terminal_refused =
         terminal_aborted && terminal->screen.find(bad_alloc) != std::string::npos;
-    if (pipe.hit_memory_limit || terminal_memory || pipe_refused || terminal_refused) {
+    if (pipe.hit_process_limit || terminal_processes) {
+        verdict.kind = Kind::process_limit;
+        verdict.run = terminal_processes ? Run::terminal : Run::pipe;
+    }
+    else if (pipe.hit_memory_limit || terminal_memory || pipe_refused || terminal_refused) {
         verdict.kind = Kind::memory_limit;
         verdict.refused_by_runtime = !pipe.hit_memory_limit && !terminal_memory;
         verdict.run = terminal_memory || (!pipe.hit_memory_limit && !pipe_refused) ? Run::terminal

@@ -17,8 +17,9 @@ struct Limits {
                                         // memory); 0: no limit
     std::size_t total_memory_bytes = 0; // Linux: the resident memory of all its processes
                                         // together, looked at every 50 ms; 0: no limit
-    std::size_t processes = 0;          // POSIX: processes of the program's user at once; a
-                                        // bound for one run only with a `user` of its own; 0: none
+    std::size_t processes = 0;          // processes at once: on Linux counted among the run's every
+                                        // 50 ms, and with a `user` of its own also held by the
+                                        // system (POSIX: RLIMIT_NPROC); 0: no limit
     std::size_t file_bytes = 0;         // POSIX: the largest file it may write; 0: no limit
 };
 

@@ -89,19 +89,26 @@ std::vector<pid_t> processes_of(pid_t leader)
     return found;
 }
 
-bool MemoryWatch::over()
+RunWatch::Over RunWatch::over()
 {
-    if (limit_ == 0) {
-        return false;
+    if (memory_limit_ == 0 && process_limit_ == 0) {
+        return Over::nothing;
     }
     const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
                               .count();
     if (now - last_look_ < 50) {
-        return false;
+        return Over::nothing;
     }
     last_look_ = now;
-    return resident_bytes(processes_of(leader_)) > limit_;
+    const std::vector<pid_t> processes = processes_of(leader_);
+    if (process_limit_ > 0 && processes.size() > process_limit_) {
+        return Over::processes;
+    }
+    if (memory_limit_ > 0 && resident_bytes(processes) > memory_limit_) {
+        return Over::memory;
+    }
+    return Over::nothing;
 }
 
 std::size_t resident_bytes(const std::vector<pid_t>& processes)

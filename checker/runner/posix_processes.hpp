@@ -25,18 +25,25 @@ std::vector<pid_t> processes_of(pid_t leader);
 // /proc/<pid>/statm; 0 where there is no /proc.
 std::size_t resident_bytes(const std::vector<pid_t>& processes);
 
-// Looks, at most every 50 ms, at how much memory a run's processes hold in
-// all, against a limit for them all (0: none).
-class MemoryWatch {
+// Looks, at most every 50 ms, at a run's processes: how much memory they
+// hold in all, and how many there are, against its limits for them all
+// (0: none).
+class RunWatch {
   public:
-    MemoryWatch(pid_t leader, std::size_t limit) : leader_(leader), limit_(limit) {}
+    enum class Over { nothing, memory, processes };
 
-    // True once they hold more than the limit.
-    bool over();
+    RunWatch(pid_t leader, std::size_t memory_limit, std::size_t process_limit)
+        : leader_(leader), memory_limit_(memory_limit), process_limit_(process_limit)
+    {
+    }
+
+    // The limit that they are over, if any, as last looked at.
+    Over over();
 
   private:
     pid_t leader_;
-    std::size_t limit_;
+    std::size_t memory_limit_;
+    std::size_t process_limit_;
     long long last_look_ = 0; // in ms of the steady clock
 };
 

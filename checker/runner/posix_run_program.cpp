@@ -263,14 +263,16 @@ void PipeRun::write_input(short revents, std::size_t& written)
 void PipeRun::exchange(RunResult& result)
 {
     std::size_t written = 0;
-    MemoryWatch memory(pid_, options_.limits.total_memory_bytes);
+    RunWatch watch(pid_, options_.limits.total_memory_bytes, options_.limits.processes);
     while (from_out_ >= 0 || from_err_ >= 0) {
         if (std::chrono::steady_clock::now() >= deadline_) {
             result.timed_out = true;
             return;
         }
-        if (!exited_ && memory.over()) {
-            result.hit_memory_limit = true;
+        const RunWatch::Over over = exited_ ? RunWatch::Over::nothing : watch.over();
+        if (over != RunWatch::Over::nothing) {
+            (over == RunWatch::Over::memory ? result.hit_memory_limit : result.hit_process_limit) =
+                true;
             return;
         }
         if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
@@ -307,7 +309,8 @@ void PipeRun::finish(RunResult& result)
         }
     }
     // Its output streams are closed; the program should be on its way out.
-    bool stopped = result.timed_out || result.hit_output_limit || result.hit_memory_limit;
+    bool stopped = result.timed_out || result.hit_output_limit || result.hit_memory_limit ||
+                   result.hit_process_limit;
     while (!stopped && !exited_ && waitpid(pid_, &status_, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline_) {
             result.timed_out = stopped = true;

@@ -201,8 +201,11 @@ void start_in_child(char* const argv[], char* const envp[], const StartOptions& 
             report.failed(StartReport::Step::program);
         }
     }
-    // Counted for the user it now is: so after the change of user.
-    set_limit(RLIMIT_NPROC, options.limits.processes, report);
+    // The system counts all of a user's processes: a bound on one run only
+    // for a user of the run's own, and counted for the user it now is.
+    if (options.user >= 0) {
+        set_limit(RLIMIT_NPROC, options.limits.processes, report);
+    }
     close_at_exec_from(options.pipe_on_fd3 ? 4 : 3);
     if (envp != nullptr) {
         execve(argv[0], argv, envp);

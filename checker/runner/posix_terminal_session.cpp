@@ -106,7 +106,7 @@ struct TerminalSession::Platform {
     std::map<pid_t, long long> sleeps_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
     std::unique_ptr<Running> running_; // while the program runs
-    std::unique_ptr<MemoryWatch> memory_;
+    std::unique_ptr<RunWatch> watch_;
     Clock::time_point last_scan_;
     Clock::time_point last_output_;
 };
@@ -190,7 +190,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         pid_ = -1; // a session that has ended
     }
     if (pid_ > 0) {
-        memory_ = std::make_unique<MemoryWatch>(pid_, options.limits.total_memory_bytes);
+        watch_ = std::make_unique<RunWatch>(pid_, options.limits.total_memory_bytes,
+                                            options.limits.processes);
     }
     // The time limit counts from the start itself, not from the wait for the
     // start lock, which on a busy machine can outlast the whole limit.
@@ -336,9 +337,10 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
             kill_program();
             return State::time_limit;
         }
-        if (memory_ && memory_->over()) {
+        const RunWatch::Over over = watch_ ? watch_->over() : RunWatch::Over::nothing;
+        if (over != RunWatch::Over::nothing) {
             kill_program();
-            return State::memory_limit;
+            return over == RunWatch::Over::memory ? State::memory_limit : State::process_limit;
         }
         if (unread_input() > 0) {
             continue;

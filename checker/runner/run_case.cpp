@@ -72,6 +72,7 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
     result.time_limit = state == State::time_limit;
     result.output_limit = state == State::output_limit;
     result.memory_limit = state == State::memory_limit;
+    result.process_limit = state == State::process_limit;
     return result;
 }
 

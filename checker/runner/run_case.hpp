@@ -23,6 +23,7 @@ struct TerminalRun {
     bool time_limit = false;
     bool output_limit = false;
     bool memory_limit = false;
+    bool process_limit = false;
     bool wanted_more_input = false;
     // The first time it waited for input with another screen than the case
     // shows before that input: the screen it showed, and the one expected.

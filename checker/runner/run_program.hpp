@@ -13,17 +13,18 @@
 namespace runner {
 
 struct RunResult {
-    std::string start_error;       // empty: it started; else why it could not,
-                                   // as "cannot start <path>: <reason>"
-    std::string output;            // every byte written to standard output
-    std::string errors;            // every byte written to standard error
-    std::string fd3_output;        // what it wrote on descriptor 3 (pipe_on_fd3)
-    int exit_code = -1;            // -1 when the program did not exit by itself
-    int signal = 0;                // the signal that ended it, if one did (on
-                                   // Windows: its exception code, 0xC0000005 and so on)
-    bool timed_out = false;        // killed: the time limit ran out
-    bool hit_output_limit = false; // killed: it wrote more than the output limit
-    bool hit_memory_limit = false; // killed: its processes held more than the memory limit
+    std::string start_error;        // empty: it started; else why it could not,
+                                    // as "cannot start <path>: <reason>"
+    std::string output;             // every byte written to standard output
+    std::string errors;             // every byte written to standard error
+    std::string fd3_output;         // what it wrote on descriptor 3 (pipe_on_fd3)
+    int exit_code = -1;             // -1 when the program did not exit by itself
+    int signal = 0;                 // the signal that ended it, if one did (on
+                                    // Windows: its exception code, 0xC0000005 and so on)
+    bool timed_out = false;         // killed: the time limit ran out
+    bool hit_output_limit = false;  // killed: it wrote more than the output limit
+    bool hit_memory_limit = false;  // killed: its processes held more than the memory limit
+    bool hit_process_limit = false; // killed: it had more processes than the limit
 };
 
 // What the program is started with: the streams here, the rest as for

@@ -12,6 +12,7 @@
 //   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
 //                               machine, then asks "ready: " and writes back the line
 //   runner_helper allocate-in-children  (POSIX) four children of 100 MiB each, for 3 s
+//   runner_helper fork-many     (POSIX) a hundred children that sleep for 2 s
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
 //   runner_helper says-cannot-start
@@ -109,6 +110,19 @@ int main(int argc, char* argv[])
         std::cout << block[block.size() / 2] << "\n";
     }
 #if !defined(_WIN32)
+    else if (mode == "fork-many") {
+        // A hundred children that sleep a moment: a bounded stand-in for a
+        // program that starts processes without end.
+        for (int child = 0; child < 100; ++child) {
+            if (fork() == 0) {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                return 0;
+            }
+        }
+        while (wait(nullptr) > 0) {
+        }
+        std::cout << "done" << std::endl;
+    }
     else if (mode == "allocate-in-children") {
         // Four children of 100 MiB each: all together over a limit of 256 MiB.
         for (int child = 0; child < 4; ++child) {
