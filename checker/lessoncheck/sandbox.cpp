@@ -3,11 +3,10 @@
 #include "run_program.hpp"
 #include "submission.hpp"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #if !defined(_WIN32)
 #include <cstddef>
@@ -23,7 +22,7 @@ namespace {
 // Why bubblewrap could not start `program`, in its own words, the last line
 // of `said` ("bwrap: execvp PROGRAM: No such file or directory"), told as
 // the runner tells it: "cannot start PROGRAM: No such file or directory".
-std::string start_error(std::string said, const std::string& program)
+std::string bubblewrap_start_error(std::string said, const std::string& program)
 {
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) {
         said.pop_back();
@@ -37,19 +36,57 @@ std::string start_error(std::string said, const std::string& program)
     return "cannot start " + program + ": " + (reason.empty() ? "bwrap did not say why" : reason);
 }
 
-// True when bubblewrap ended by itself without having started the
-// program: its status, on descriptor 3, gives an exit code only for a
-// program that ran.
-bool not_started(int exit_code, const std::string& start_error, const std::string& status)
+// What report-exit said on descriptor 3 of one run: "started" as soon as
+// bubblewrap started it, then how the program ended (its first word after
+// that: a program that could not start is then also said to exit 127).
+struct ExitReport {
+    bool started = false;
+    std::string ended; // "exited N", "signal N", "cannot start: REASON"; "" if it was stopped
+};
+
+ExitReport read_report(const std::string& said)
 {
-    return exit_code >= 0 && start_error.empty() &&
-           status.find("\"exit-code\"") == std::string::npos;
+    ExitReport report;
+    std::size_t at = 0;
+    while (at < said.size()) {
+        const std::size_t end = std::min(said.find('\n', at), said.size());
+        const std::string line = said.substr(at, end - at);
+        if (line == "started") {
+            report.started = true;
+        }
+        else if (report.started && report.ended.empty()) {
+            report.ended = line;
+        }
+        at = end + 1;
+    }
+    return report;
 }
 
-// bubblewrap passes on a program ended by signal N as exit status 128 + N.
-void unwrap_signal(int& exit_code, int& signal)
+// One run, `exit_code` and `signal` as the runner saw bubblewrap end,
+// told as the program ended, by report-exit's report in `said`; `output`
+// holds bubblewrap's own words if it could not start report-exit.
+void unwrap_run(int& exit_code, int& signal, std::string& start_error, const std::string& said,
+                const std::string& output, const std::string& program)
 {
-    if (exit_code > 128 && exit_code < 128 + 65) {
+    if (!start_error.empty() || exit_code < 0) {
+        return; // bubblewrap itself did not start, or was stopped at a limit
+    }
+    const ExitReport report = read_report(said);
+    const std::string cannot = "cannot start: ";
+    if (!report.started) {
+        start_error = bubblewrap_start_error(output, program);
+        exit_code = -1;
+    }
+    else if (report.ended.compare(0, cannot.size(), cannot) == 0) {
+        start_error = "cannot start " + program + ": " + report.ended.substr(cannot.size());
+        exit_code = -1;
+    }
+    else if (report.ended.compare(0, 7, "signal ") == 0) {
+        signal = std::atoi(report.ended.c_str() + 7);
+        exit_code = -1;
+    }
+    else if (report.ended.empty() && exit_code > 128 && exit_code < 128 + 65) {
+        // report-exit itself was ended, by signal N: bubblewrap says 128 + N.
         signal = exit_code - 128;
         exit_code = -1;
     }
@@ -93,6 +130,31 @@ std::vector<std::string> box(const Sandbox& sandbox)
                     "--unshare-ipc", "--unshare-net", "--unshare-pid", "--cap-drop", "ALL",
                     "--disable-userns", "--die-with-parent"});
     return command;
+}
+
+// report-exit beside lessoncheck (in the build folder), where the install
+// puts it, else where the build put it (for the tests); "" where there is
+// none, or no sandbox to use it in.
+std::string find_report_exit()
+{
+#if defined(REPORT_EXIT_PATH)
+    std::error_code error;
+    const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::vector<std::filesystem::path> candidates = {REPORT_EXIT_PATH};
+    if (!error) {
+        const std::filesystem::path installed = REPORT_EXIT_INSTALLED;
+        candidates.insert(
+            candidates.begin(),
+            {own.parent_path() / "report-exit",
+             installed.is_absolute() ? installed : own.parent_path().parent_path() / installed});
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.string();
+        }
+    }
+#endif
+    return "";
 }
 
 // The environment that a console program needs, and nothing of
@@ -193,7 +255,8 @@ Sandbox find_sandbox()
 #if defined(__linux__)
     sandbox.as_root = geteuid() == 0;
     sandbox.bwrap = find_on_path("bwrap");
-    if (!sandbox.bwrap.empty()) {
+    sandbox.report_exit = find_report_exit();
+    if (!sandbox.bwrap.empty() && !sandbox.report_exit.empty()) {
         // Tried as a check runs, where it would fail.
         std::vector<std::string> command = box(sandbox);
         command.insert(command.end(), {"--", "/bin/true"});
@@ -243,8 +306,10 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
            "could read and change your files, as you can. A job object still bounded its time, "
            "its memory and every process that it started.";
 #else
-    std::string why =
-        sandbox.bwrap.empty() ? "bwrap is not installed" : "bwrap is installed but cannot run here";
+    std::string why = sandbox.bwrap.empty()         ? "bwrap is not installed"
+                      : sandbox.report_exit.empty() ? "lessoncheck's report-exit, which runs "
+                                                      "inside it, is not installed"
+                                                    : "bwrap is installed but cannot run here";
 #if !defined(__linux__)
     why = "there is no sandbox on this system";
 #endif
@@ -264,8 +329,8 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
         return {program};
     }
     std::vector<std::string> command = box(sandbox);
-    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder,
-                                   "--json-status-fd", "3", "--", program});
+    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
+                                   report_exit_in(folder, sandbox), program});
     return command;
 }
 
@@ -328,21 +393,9 @@ std::vector<std::string> compiler_environment(const std::string& folder, const S
     return environment;
 }
 
-std::string cannot_start_inside(const std::string& program, const Sandbox& sandbox)
+std::string report_exit_in(const std::string& folder, const Sandbox& sandbox)
 {
-    if (!sandbox.on) {
-        return ""; // the system itself says so when it tries
-    }
-    std::ifstream file(program, std::ios::binary);
-    char start[4] = {};
-    file.read(start, sizeof start);
-    const std::string magic(start, static_cast<std::size_t>(file.gcount()));
-    if (magic == "\x7f"
-                 "ELF" ||
-        magic.compare(0, 2, "#!") == 0) {
-        return "";
-    }
-    return "cannot start " + program + ": " + std::strerror(ENOEXEC);
+    return sandbox.on ? folder + "/.report-exit" : "";
 }
 
 void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sandbox& sandbox)
@@ -351,18 +404,12 @@ void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sand
         return;
     }
     runner::RunResult& pipe = ran.pipe;
-    if (not_started(pipe.exit_code, pipe.start_error, pipe.fd3_output)) {
-        pipe.start_error = start_error(pipe.errors, program);
-        pipe.exit_code = -1;
-    }
-    unwrap_signal(pipe.exit_code, pipe.signal);
+    unwrap_run(pipe.exit_code, pipe.signal, pipe.start_error, pipe.fd3_output, pipe.errors,
+               program);
     if (ran.terminal) {
         runner::TerminalRun& terminal = *ran.terminal;
-        if (not_started(terminal.exit_code, terminal.start_error, terminal.fd3_output)) {
-            terminal.start_error = start_error(terminal.screen, program);
-            terminal.exit_code = -1;
-        }
-        unwrap_signal(terminal.exit_code, terminal.signal);
+        unwrap_run(terminal.exit_code, terminal.signal, terminal.start_error, terminal.fd3_output,
+                   terminal.screen, program);
     }
 }
 

@@ -13,10 +13,11 @@
 namespace lessoncheck {
 
 struct Sandbox {
-    bool on = false;      // run inside bubblewrap
-    std::string bwrap;    // its path, where it is installed
-    bool as_root = false; // lessoncheck runs as root: each check then runs as a user
-                          // of its own, which has no privilege
+    bool on = false;         // run inside bubblewrap
+    std::string bwrap;       // its path, where it is installed
+    std::string report_exit; // lessoncheck's report-exit, which tells inside how a program ended
+    bool as_root = false;    // lessoncheck runs as root: each check then runs as a user
+                             // of its own, which has no privilege
 };
 
 // The bounds of one check beyond its time, output and memory.
@@ -79,21 +80,23 @@ std::string unreachable_for_checks(const std::string& folder, const Sandbox& san
 // the box's private /tmp inside.
 std::vector<std::string> compiler_environment(const std::string& folder, const Sandbox& sandbox);
 
-// Empty when `program` is a file that the system can start; otherwise why
-// not, as "cannot start <program>: <reason>". Inside bubblewrap a file
-// that is not a program would be handed to /bin/sh instead.
-std::string cannot_start_inside(const std::string& program, const Sandbox& sandbox);
+// Where report-exit must be in `folder` for sandboxed() to start it there
+// (a copy, since the users that checks run as may not reach the installed
+// one); "" when the sandbox is off.
+std::string report_exit_in(const std::string& folder, const Sandbox& sandbox);
 
 // The command that runs `program` in `folder`: inside bubblewrap when it
-// is on, else the program alone. Inside, bubblewrap reports on
-// descriptor 3, which must then be a pipe (run_case's pipe_on_fd3).
+// is on, through report-exit, else the program alone. Inside, report-exit
+// reports on descriptor 3, which must then be a pipe (run_case's
+// pipe_on_fd3).
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
                                    const Sandbox& sandbox);
 
 // A case's two runs of `program` told as the program's own, not
-// bubblewrap's: a program that bubblewrap could not start has its start
-// error, and one ended by signal N, which bubblewrap passes on as exit
-// status 128 + N, that signal.
+// bubblewrap's, from report-exit's report: a program that could not start
+// has its start error, and one ended by signal N, which bubblewrap passes
+// on as exit status 128 + N, that signal; a program that returned 128 + N
+// keeps that exit status.
 void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sandbox& sandbox);
 
 } // namespace lessoncheck

@@ -368,10 +368,12 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     const bool ready =
         !source.empty() ? compile(submission, source, executable, prepared.folder, settings.sandbox)
                         : copy_program(submission, built, executable);
-    const std::string refused = ready ? cannot_start_inside(executable, settings.sandbox) : "";
-    if (!refused.empty()) {
+    // report-exit goes beside the program, where every check can reach it.
+    const std::string report_exit = report_exit_in(prepared.folder, settings.sandbox);
+    if (ready && !report_exit.empty() && !copy_file(settings.sandbox.report_exit, report_exit)) {
         submission.status = Status::cannot_start;
-        submission.problem = refused;
+        submission.problem =
+            "cannot copy " + settings.sandbox.report_exit + " into the scratch folder";
         return;
     }
     if (ready) {

@@ -1,0 +1,71 @@
+// report-exit PROGRAM: runs PROGRAM, inside the sandbox, and writes on
+// descriptor 3 that it started ("started"), then how PROGRAM ended:
+// "exited N", "signal N", or "cannot start: REASON". bubblewrap passes on
+// a signal N as exit status 128 + N, so without this a program that
+// returns 139 could not be told from one that crashed with SIGSEGV.
+// PROGRAM never sees descriptor 3.
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kReport = 3;
+
+void report(const std::string& line)
+{
+    const std::string text = line + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t now = write(kReport, text.data() + written, text.size() - written);
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            return; // nobody reads the report: the run still ends as it would
+        }
+        written += static_cast<std::size_t>(now);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    report("started");
+    if (argc < 2) {
+        report("cannot start: report-exit was given no program");
+        return 127;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        report(std::string("cannot start: ") + std::strerror(errno));
+        return 127;
+    }
+    if (child == 0) {
+        // The program must not see the report: it closes as the program starts.
+        fcntl(kReport, F_SETFD, FD_CLOEXEC);
+        execv(argv[1], argv + 1);
+        report(std::string("cannot start: ") + std::strerror(errno));
+        _exit(127);
+    }
+    int status = 0;
+    pid_t ended = -1;
+    do {
+        ended = waitpid(child, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    if (ended < 0) {
+        return 127; // no report: lessoncheck then reads bubblewrap's exit status alone
+    }
+    if (WIFSIGNALED(status)) {
+        report("signal " + std::to_string(WTERMSIG(status)));
+        return 128 + WTERMSIG(status);
+    }
+    report("exited " + std::to_string(WEXITSTATUS(status)));
+    return WEXITSTATUS(status);
+}
