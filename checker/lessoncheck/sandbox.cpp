@@ -135,6 +135,7 @@ std::vector<std::string> box(const Sandbox& sandbox)
 // report-exit beside lessoncheck (in the build folder), where the install
 // puts it, else where the build put it (for the tests); "" where there is
 // none, or no sandbox to use it in.
+#if defined(__linux__)
 std::string find_report_exit()
 {
 #if defined(REPORT_EXIT_PATH)
@@ -156,6 +157,7 @@ std::string find_report_exit()
 #endif
     return "";
 }
+#endif
 
 // The environment that a console program needs, and nothing of
 // lessoncheck's own (a token that CI set, say).
