@@ -140,4 +140,44 @@ TEST(Judge, TellsAStopAtALimitFromACrash)
     }
 }
 
+struct HintRow {
+    const char* what;
+    std::string screen;        // the terminal's screen; the pipe's output is the same
+    const char* chosen_advice; // nullptr: none
+};
+
+// Of the hints that a screen shows, the one whose text comes first wins,
+// and of two as early the one with the longer text; the order in the case
+// file does not count.
+TEST(Judge, ChoosesTheHintWhoseTextComesFirst)
+{
+    runner::Case run = one_line();
+    run.hints = {{"= 30", false, "later"},
+                 {"n: 5\nsix", false, "earlier"},
+                 {"n: 5\nsix\nseven", false, "earlier and longer"},
+                 {"zero\n", true, "at the end"}};
+    const HintRow rows[] = {
+        {"no hint's text", "n: 5\nfour\n", nullptr},
+        {"one hint's text", "n: 5\n3 x 10 = 30\n", "later"},
+        {"two, the one in the file first comes later", "n: 5\nsix = 30\n", "earlier"},
+        {"two as early: the longer", "n: 5\nsix\nseven = 30\n", "earlier and longer"},
+        {"a text that must end the screen, and does", "n: 5\nzero\n", "at the end"},
+        {"a text that must end the screen, and does not", "n: 5\nzero\nfive\n", nullptr},
+    };
+    for (const HintRow& row : rows) {
+        CaseRun ran = as_expected();
+        ran.terminal->screen = row.screen;
+        ran.pipe.output = row.screen;
+        const runner::Verdict verdict = runner::judge(run, ran);
+        if (row.chosen_advice == nullptr) {
+            EXPECT_EQ(verdict.hint, -1) << row.what;
+        }
+        else {
+            ASSERT_GE(verdict.hint, 0) << row.what;
+            EXPECT_EQ(run.hints[static_cast<std::size_t>(verdict.hint)].advice, row.chosen_advice)
+                << row.what;
+        }
+    }
+}
+
 } // namespace

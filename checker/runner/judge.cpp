@@ -1,6 +1,7 @@
 #include "judge.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace runner {
@@ -52,15 +53,47 @@ bool writes_far_more(const std::string& expected, const std::string& actual)
     return actual.size() > expected.size() + kFarTooMuch;
 }
 
-// Whether `output` holds the text of a known mistake.
-bool shows(const std::string& output, const Hint& hint)
+// Where `output` first holds the text of a known mistake; npos where it
+// does not.
+std::size_t shown_at(const std::string& output, const Hint& hint)
 {
     if (hint.at_the_end) {
-        return output.size() >= hint.wrong_text.size() &&
-               output.compare(output.size() - hint.wrong_text.size(), hint.wrong_text.size(),
-                              hint.wrong_text) == 0;
+        const std::size_t size = hint.wrong_text.size();
+        return output.size() >= size &&
+                       output.compare(output.size() - size, size, hint.wrong_text) == 0
+                   ? output.size() - size
+                   : std::string::npos;
     }
-    return output.find(hint.wrong_text) != std::string::npos;
+    return output.find(hint.wrong_text);
+}
+
+// The case's hint for what the runs show, -1 for none: the one whose text
+// comes first in the run that failed, since the first wrong line is the
+// one to mend first; of two as early, the one with the longer text, which
+// says more. A hint shown only in the other run comes after all of those.
+int chosen_hint(const Case& run, const std::string& failed, const std::string& other)
+{
+    int chosen = -1;
+    std::size_t chosen_at = 0;
+    std::size_t chosen_length = 0;
+    for (std::size_t i = 0; i < run.hints.size(); ++i) {
+        const Hint& hint = run.hints[i];
+        std::size_t at = shown_at(failed, hint);
+        if (at == std::string::npos) {
+            at = shown_at(other, hint);
+            if (at == std::string::npos) {
+                continue;
+            }
+            at += failed.size() + 1;
+        }
+        const bool says_more = at == chosen_at && hint.wrong_text.size() > chosen_length;
+        if (chosen < 0 || at < chosen_at || says_more) {
+            chosen = static_cast<int>(i);
+            chosen_at = at;
+            chosen_length = hint.wrong_text.size();
+        }
+    }
+    return chosen;
 }
 
 // The kind of a run that did not end by itself, or that a signal ended:
@@ -226,13 +259,10 @@ Verdict judge(const Case& run, const CaseRun& result)
     const Position at = first_difference(verdict.expected, verdict.actual);
     verdict.line = at.line;
     verdict.column = at.column;
-    for (std::size_t i = 0; i < run.hints.size(); ++i) {
-        if (shows(result.pipe.output, run.hints[i]) ||
-            (terminal != nullptr && shows(terminal->screen, run.hints[i]))) {
-            verdict.hint = static_cast<int>(i);
-            break;
-        }
-    }
+    const std::string no_screen;
+    const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
+    verdict.hint = verdict.run == Run::terminal ? chosen_hint(run, screen, result.pipe.output)
+                                                : chosen_hint(run, result.pipe.output, screen);
     return verdict;
 }
 
