@@ -1,4 +1,4 @@
-// expect: wrong-output, hint: two ints
+// expect: wrong-output, hint: int is divided by an int
 // Keeps the total and the count in ints: the average loses its fraction.
 #include <iomanip>
 #include <iostream>
