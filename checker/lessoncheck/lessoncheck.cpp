@@ -384,24 +384,35 @@ int report(const Class& checked, std::vector<ReportFile>& files)
         std::cout << checked.terminal << "\n";
     }
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
+    std::size_t not_compiled = 0, not_started = 0;
     for (const Submission& submission : checked.submissions) {
         std::cout << "\n" << lessoncheck::text_report(submission, colour);
         for (const lessoncheck::CaseResult& result : submission.cases) {
             (result.verdict.kind == runner::Kind::passed ? cases_passed : cases_failed) += 1;
         }
-        if (submission.cases.empty()) {
-            cases_failed += checked.cases.size(); // none could run
-        }
+        not_compiled += submission.status == Status::compile_error ? 1 : 0;
+        not_started += submission.status == Status::cannot_start ? 1 : 0;
         submissions_passed += submission.status == Status::passed ? 1 : 0;
     }
     const bool files_written = write_report_files(files, checked);
     std::cout << "\n";
-    if (checked.submissions.size() > 1) {
-        std::cout << "submissions: " << submissions_passed << " passed, "
-                  << checked.submissions.size() - submissions_passed << " failed\n";
-    }
     errno = 0;
-    std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
+    if (checked.submissions.size() == 1 && not_compiled + not_started == 1) {
+        // No case ran: there is nothing to count.
+        std::cout << "not checked: "
+                  << (not_compiled == 1 ? "it did not compile" : "it could not start") << std::endl;
+    }
+    else {
+        if (checked.submissions.size() > 1) {
+            std::cout << "submissions: " << submissions_passed << " passed, "
+                      << checked.submissions.size() - submissions_passed << " failed\n";
+        }
+        if (not_compiled + not_started > 0) {
+            std::cout << "not checked: " << not_compiled << " did not compile, " << not_started
+                      << " could not start\n";
+        }
+        std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
+    }
     if (!std::cout) {
         // The report could not be written (a full disk, a closed pipe): say why.
         std::cerr << "lessoncheck: cannot write to standard output: "
