@@ -1,5 +1,6 @@
 // lessoncheck's own failures, through a real lessoncheck: each is told on
-// standard error with its cause, and exit status 3.
+// standard error with its cause, and exit status 3; and what it says of a
+// submission that it could not check.
 #include "programs.hpp"
 
 #include <gtest/gtest.h>
@@ -38,5 +39,19 @@ TEST(LessonCheck, SaysWhyItsReportCannotBeWritten)
     EXPECT_EQ(run.errors.rfind("lessoncheck: cannot write to standard output: ", 0), 0U)
         << run.errors;
 }
+
+#if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
+TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
+{
+    const auto run = run_program(
+        lessoncheck({"bumpshow", std::string(GALLERY_DIR) + "/bumpshow-syntax-error.cpp"}),
+        program_options());
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string last = "\nnot checked: it did not compile\n";
+    EXPECT_TRUE(run.output.size() >= last.size() &&
+                run.output.compare(run.output.size() - last.size(), last.size(), last) == 0)
+        << run.output;
+}
+#endif
 
 } // namespace

@@ -159,6 +159,36 @@ TEST(TextReport, ShowsTheFirstDifferenceAndTheCasesHint)
     }
 }
 
+// Two failures of one kind: the second in a line, or in full when every
+// failure is asked for.
+TEST(TextReport, ShowsEveryFailureInFullWhenAsked)
+{
+    runner::Case first, second;
+    first.name = "first";
+    second.name = "second";
+    runner::Verdict verdict;
+    verdict.kind = Kind::wrong_output;
+    verdict.expected = "n: 5\nfive\n";
+    verdict.actual = "n: 5\nsix\n";
+    verdict.line = 2;
+    verdict.column = 1;
+    lessoncheck::Submission submission;
+    submission.given = "ana.cpp";
+    submission.program = "stopmean";
+    submission.status = lessoncheck::Status::failed;
+    submission.cases = {{&first, {}, verdict}, {&second, {}, verdict}};
+    const std::string in_short = lessoncheck::text_report(submission, false);
+    EXPECT_NE(in_short.find("second (lesson): wrong-output, too\n"), std::string::npos) << in_short;
+    const std::string in_full = lessoncheck::text_report(submission, false, true);
+    EXPECT_EQ(in_full.find(", too"), std::string::npos) << in_full;
+    std::size_t differences = 0;
+    for (std::size_t at = in_full.find("first difference: line"); at != std::string::npos;
+         at = in_full.find("first difference: line", at + 1)) {
+        ++differences;
+    }
+    EXPECT_EQ(differences, 2U) << in_full;
+}
+
 // A first difference past the 40th line: the table starts later, so that
 // it is shown; its lines are shown whole past 300 characters, and the caret
 // stands under the column, past what the marks before it take.

@@ -3,7 +3,7 @@
 // plain words where and why it differs.
 //
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
-//               [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
+//               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //   lessoncheck --list [--cases DIR]
 #include "check_class.hpp"
 #include "formats.hpp"
@@ -45,7 +45,7 @@ using lessoncheck::Submission;
 
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
-    "                   [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "       lessoncheck --list [--cases DIR]\n"
@@ -58,6 +58,7 @@ struct Options {
     std::vector<std::string> submissions;
     std::string level = "lesson";
     std::string cases_folder;
+    bool every_failure = false; // each failed case in full, not only the first of its kind
     unsigned jobs = 0;
     std::size_t memory_mib = 512;
     std::size_t process_limit = lessoncheck::kCheckProcesses;
@@ -148,6 +149,9 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--cases") {
         options.cases_folder = value();
+    }
+    else if (arg == "--every-failure") {
+        options.every_failure = true;
     }
     else if (arg == "--jobs") {
         options.jobs = static_cast<unsigned>(
@@ -372,9 +376,10 @@ std::size_t check_submissions(Class& checked, const Options& options, const Sett
     return not_checked;
 }
 
-// Writes each submission's report and the counts, and the report files
-// asked for; returns the exit status.
-int report(const Class& checked, std::vector<ReportFile>& files)
+// Writes each submission's report (`every_failure`: each failed case in
+// full) and the counts, and the report files asked for; returns the exit
+// status.
+int report(const Class& checked, std::vector<ReportFile>& files, bool every_failure)
 {
     const char* no_colour = std::getenv("NO_COLOR");
     const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
@@ -384,24 +389,35 @@ int report(const Class& checked, std::vector<ReportFile>& files)
         std::cout << checked.terminal << "\n";
     }
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
+    std::size_t not_compiled = 0, not_started = 0;
     for (const Submission& submission : checked.submissions) {
-        std::cout << "\n" << lessoncheck::text_report(submission, colour);
+        std::cout << "\n" << lessoncheck::text_report(submission, colour, every_failure);
         for (const lessoncheck::CaseResult& result : submission.cases) {
             (result.verdict.kind == runner::Kind::passed ? cases_passed : cases_failed) += 1;
         }
-        if (submission.cases.empty()) {
-            cases_failed += checked.cases.size(); // none could run
-        }
+        not_compiled += submission.status == Status::compile_error ? 1 : 0;
+        not_started += submission.status == Status::cannot_start ? 1 : 0;
         submissions_passed += submission.status == Status::passed ? 1 : 0;
     }
     const bool files_written = write_report_files(files, checked);
     std::cout << "\n";
-    if (checked.submissions.size() > 1) {
-        std::cout << "submissions: " << submissions_passed << " passed, "
-                  << checked.submissions.size() - submissions_passed << " failed\n";
-    }
     errno = 0;
-    std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
+    if (checked.submissions.size() == 1 && not_compiled + not_started == 1) {
+        // No case ran: there is nothing to count.
+        std::cout << "not checked: "
+                  << (not_compiled == 1 ? "it did not compile" : "it could not start") << std::endl;
+    }
+    else {
+        if (checked.submissions.size() > 1) {
+            std::cout << "submissions: " << submissions_passed << " passed, "
+                      << checked.submissions.size() - submissions_passed << " failed\n";
+        }
+        if (not_compiled + not_started > 0) {
+            std::cout << "not checked: " << not_compiled << " did not compile, " << not_started
+                      << " could not start\n";
+        }
+        std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
+    }
     if (!std::cout) {
         // The report could not be written (a full disk, a closed pipe): say why.
         std::cerr << "lessoncheck: cannot write to standard output: "
@@ -477,7 +493,7 @@ int check(const Options& options, const char* argv0)
         });
         not_checked = check_submissions(checked, options, settings);
     }
-    const int status = report(checked, files);
+    const int status = report(checked, files, options.every_failure);
     if (stopped_by == 0) {
         return status;
     }

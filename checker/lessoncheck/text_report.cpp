@@ -175,7 +175,7 @@ std::string explain(const runner::Case& run, const runner::Verdict& verdict, boo
     return out.str();
 }
 
-std::string text_report(const Submission& submission, bool colour_on)
+std::string text_report(const Submission& submission, bool colour_on, bool every_failure)
 {
     const Colour colour(colour_on);
     std::ostringstream out;
@@ -191,7 +191,8 @@ std::string text_report(const Submission& submission, bool colour_on)
         out << colour.red << status_name(submission.status) << colour.plain << ": " << problem
             << (problem.back() == '\n' ? "" : "\n");
     }
-    // The first failure of each kind in full; the others of that kind in a line.
+    // The first failure of each kind in full; the others of that kind in a
+    // line, unless every failure is asked for.
     std::vector<runner::Kind> explained;
     for (const CaseResult& result : submission.cases) {
         const runner::Verdict& verdict = result.verdict;
@@ -201,7 +202,8 @@ std::string text_report(const Submission& submission, bool colour_on)
         }
         out << colour.red << "  FAILED  " << colour.plain << result.run->name << " ("
             << result.run->level << "): " << colour.bold << kind_name(verdict.kind) << colour.plain;
-        if (std::find(explained.begin(), explained.end(), verdict.kind) != explained.end()) {
+        if (!every_failure &&
+            std::find(explained.begin(), explained.end(), verdict.kind) != explained.end()) {
             out << ", too\n";
             continue;
         }

@@ -14,8 +14,9 @@ namespace lessoncheck {
 // One failed case, explained. `colour`: with terminal colours.
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour);
 
-// The report of one submission.
-std::string text_report(const Submission& submission, bool colour);
+// The report of one submission: the first failure of each kind in full and
+// the others of that kind in a line, or with `every_failure` each in full.
+std::string text_report(const Submission& submission, bool colour, bool every_failure = false);
 
 // `text` with spaces, tabs and line ends made visible (· → ⏎), and the
 // rest printable (formats.hpp).
