@@ -275,9 +275,8 @@ const KnownWarning kKnownWarnings[] = {
      "an = inside a test gives the variable a new value instead of comparing it: to compare, "
      "write ==."},
     {{"-Wsequence-point", "-Wunsequenced"},
-     "one statement changes a variable and uses it again, and C++ does not run the two in the "
-     "order you may think (the README's table shows what C++17 does): make the change a "
-     "statement of its own."},
+     "one statement changes a variable and uses it again: make the change a statement of its "
+     "own (the README's table shows what C++17 prints for such lines)."},
     {{"-Wsign-compare"},
      "a signed and an unsigned number are compared, and a negative one would compare as a huge "
      "number: give both the same type, such as int."},
