@@ -159,6 +159,49 @@ TEST(TextReport, ShowsTheFirstDifferenceAndTheCasesHint)
     }
 }
 
+struct WarnedRow {
+    const char* messages;
+    const char* starts; // what the sentence starts with; "" for none
+};
+
+TEST(Words, TellTheCompilersWarningInPlainWordsWithItsLine)
+{
+    const WarnedRow rows[] = {
+        {"t.cpp: In function 'int main()':\n"
+         "t.cpp:17:70: warning: 'total' may be used uninitialized [-Wmaybe-uninitialized]\n"
+         "t.cpp:9:19: note: 'total' was declared here\n",
+         "The compiler warned at line 17: a variable is used before it is given a value"},
+        {"t.cpp:9:23: warning: while loop has empty body [-Wempty-body]\n",
+         "The compiler warned at line 9: the lines indented under a loop"},
+        {"C:\\class\\t.cpp:9:5: warning: this 'while' clause does not guard... "
+         "[-Wmisleading-indentation]\n",
+         "The compiler warned at line 9: the lines indented under a loop"},
+        {"t.cpp:12:16: warning: using the result of an assignment as a condition without "
+         "parentheses [-Wparentheses]\n",
+         "The compiler warned at line 12: an = inside a test"},
+        {"t.cpp:8:20: warning: operation on 'i' may be undefined [-Wsequence-point]\n",
+         "The compiler warned at line 8: one statement changes a variable and uses it again"},
+        {"t.cpp:3:9: warning: suggest parentheses around '&&' within '||' [-Wparentheses]\n",
+         "The compiler warned at line 3: \"suggest parentheses around '&&' within '||'\"."},
+        // One that the table does not know, then one that it does: the known one.
+        {"t.cpp:5:9: warning: unused variable 'x' [-Wunused-variable]\n"
+         "t.cpp:11:20: warning: comparison of integer expressions of different signedness "
+         "[-Wsign-compare]\n",
+         "The compiler warned at line 11: a signed and an unsigned number"},
+        {"t.cpp:5:9: warning: unused variable 'x' [-Wunused-variable]\n",
+         "The compiler warned at line 5: \"unused variable 'x'\". Its warnings"},
+        {"t.cpp:4:1: error: expected ';' before '}' token\n", ""},
+        {"", ""},
+    };
+    for (const WarnedRow& row : rows) {
+        const std::string said = lessoncheck::compiler_warning(row.messages);
+        EXPECT_EQ(said.rfind(row.starts, 0), 0U) << row.messages << "\ngave: " << said;
+        if (*row.starts == '\0') {
+            EXPECT_EQ(said, "") << row.messages;
+        }
+    }
+}
+
 // Two failures of one kind: the second in a line, or in full when every
 // failure is asked for.
 TEST(TextReport, ShowsEveryFailureInFullWhenAsked)

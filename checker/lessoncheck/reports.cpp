@@ -128,7 +128,7 @@ std::string json_report(const Class& checked)
                 << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
                 << ", \"kind\": " << json_text(kind_name(result.verdict.kind));
-            const std::string advice = hint(*result.run, result.verdict);
+            const std::string advice = hint(*result.run, result.verdict, submission.warned);
             if (!advice.empty()) {
                 out << ", \"hint\": " << json_text(advice);
             }

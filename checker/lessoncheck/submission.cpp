@@ -2,12 +2,14 @@
 
 #include "run_program.hpp"
 #include "terminal_session.hpp"
+#include "words.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -160,7 +162,33 @@ std::vector<std::string> compiler_flags(const std::string& compiler_name)
     if (name == "cl" || name == "clang-cl") {
         return {"/nologo", "/std:c++17", "/EHsc", "/W4"};
     }
-    return {"-std=c++17", "-Wall", "-Wextra"};
+    return {"-std=c++17", "-Wall", "-Wextra", "-O1"};
+}
+
+std::vector<std::string> optional_compiler_flags(const std::string& compiler_path)
+{
+    static std::mutex tried_mutex;
+    static std::map<std::string, std::vector<std::string>> tried;
+    const std::lock_guard<std::mutex> one_at_a_time(tried_mutex);
+    const auto known = tried.find(compiler_path);
+    if (known != tried.end()) {
+        return known->second;
+    }
+    std::vector<std::string> taken;
+    if (compiler_flags(compiler_path).front() != "/nologo") {
+        for (const std::string flag : {"-fno-finite-loops", "-ftrivial-auto-var-init=pattern"}) {
+            runner::RunOptions options;
+            options.input = ""; // the empty program, on standard input
+            options.limits.time = std::chrono::seconds(30);
+            const runner::RunResult run = runner::run_program(
+                {compiler_path, flag, "-fsyntax-only", "-x", "c++", "-"}, options);
+            if (run.exit_code == 0 && run.errors.empty()) {
+                taken.push_back(flag);
+            }
+        }
+    }
+    tried[compiler_path] = taken;
+    return taken;
 }
 
 bool is_folder(const std::string& path)
@@ -278,7 +306,12 @@ std::string compile_problem(const runner::RunResult& compiled)
 bool compile(Submission& submission, const std::string& source, const std::string& executable,
              const std::string& folder, const Sandbox& sandbox)
 {
-    const std::vector<std::string> flags = compiler_flags(compiler());
+    std::vector<std::string> flags = compiler_flags(compiler());
+    const std::string compiler_path = find_on_path(compiler());
+    if (!compiler_path.empty()) {
+        const std::vector<std::string> optional = optional_compiler_flags(compiler_path);
+        flags.insert(flags.end(), optional.begin(), optional.end());
+    }
     submission.compiled_with = compiler();
     for (const std::string& flag : flags) {
         submission.compiled_with += " " + flag;
@@ -288,7 +321,6 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         submission.problem = "there is no file " + source;
         return false;
     }
-    const std::string compiler_path = find_on_path(compiler());
     if (compiler_path.empty()) {
         submission.status = Status::compile_error;
         submission.problem = "there is no compiler " + compiler() + " (set CXX to one)";
@@ -323,6 +355,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         return false;
     }
     open_to_all(executable); // every check's user may run it, whatever the umask
+    submission.warned = compiler_warning(submission.compiler_messages);
     return true;
 }
 

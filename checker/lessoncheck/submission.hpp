@@ -29,6 +29,7 @@ struct Submission {
     Status status = Status::passed;
     std::string compiled_with; // the compile command, when it was a source file
     std::string compiler_messages;
+    std::string warned;  // the compiler's first warning in plain words (compiler_warning)
     std::string problem; // why it cannot start, or did not compile
     std::vector<CaseResult> cases;
 };
@@ -69,8 +70,17 @@ void settle(Submission& submission);
 // else clang++).
 std::string compiler();
 
-// Its flags: C++17 with its usual warnings.
+// Its flags: C++17 with its usual warnings, and (not for cl) -O1, without
+// which GCC cannot tell a variable used before it has a value.
 std::vector<std::string> compiler_flags(const std::string& compiler_name);
+
+// The flags of compiler_flags that the compiler at `compiler_path` takes
+// (tried once each, on an empty program): -fno-finite-loops, so that a loop
+// that never ends stays in the program as written (the optimiser may
+// otherwise take it out), and -ftrivial-auto-var-init=pattern, so that a
+// variable read before it is given a value holds a telling wrong value
+// (an int -16843010, a double a huge negative number), never a lucky 0.
+std::vector<std::string> optional_compiler_flags(const std::string& compiler_path);
 
 // True when `path` is a folder.
 bool is_folder(const std::string& path);

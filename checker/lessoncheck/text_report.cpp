@@ -160,7 +160,8 @@ std::string visible(const std::string& text)
     return shown + printable(rest);
 }
 
-std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on)
+std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on,
+                    const std::string& warned)
 {
     const Colour colour(colour_on);
     std::ostringstream out;
@@ -168,7 +169,7 @@ std::string explain(const runner::Case& run, const runner::Verdict& verdict, boo
     out << "  typed: " << typed_input(run) << "\n";
     side_by_side(out, verdict, colour);
     first_difference(out, verdict, colour);
-    const std::string advice = hint(run, verdict);
+    const std::string advice = hint(run, verdict, warned);
     if (!advice.empty()) {
         out << "  " << colour.bold << "hint:" << colour.plain << " " << advice << "\n";
     }
@@ -209,7 +210,7 @@ std::string text_report(const Submission& submission, bool colour_on, bool every
         }
         explained.push_back(verdict.kind);
         out << "\n";
-        std::istringstream details(explain(*result.run, verdict, colour_on));
+        std::istringstream details(explain(*result.run, verdict, colour_on, submission.warned));
         std::string line;
         while (std::getline(details, line)) {
             out << "    " << line << "\n";

@@ -11,8 +11,10 @@
 
 namespace lessoncheck {
 
-// One failed case, explained. `colour`: with terminal colours.
-std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour);
+// One failed case, explained. `colour`: with terminal colours; `warned`:
+// the compiler's warning in plain words, which leads the hint.
+std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour,
+                    const std::string& warned = "");
 
 // The report of one submission: the first failure of each kind in full and
 // the others of that kind in a line, or with `every_failure` each in full.

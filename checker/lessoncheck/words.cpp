@@ -1,7 +1,12 @@
 #include "words.hpp"
 
+#include "formats.hpp"
 #include "kinds.hpp"
 #include "run_program.hpp"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
 
 namespace lessoncheck {
 
@@ -174,10 +179,13 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
     return "";
 }
 
-std::string hint(const runner::Case& run, const runner::Verdict& verdict)
+std::string hint(const runner::Case& run, const runner::Verdict& verdict, const std::string& warned)
 {
     if (verdict.kind == Kind::passed) {
         return "";
+    }
+    if (!warned.empty()) {
+        return warned + " " + hint(run, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
         return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
@@ -190,7 +198,129 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict)
     if (verdict.kind == Kind::crashed) {
         return crash_hint(verdict);
     }
+    const bool right_so_far =
+        verdict.expected.compare(0, verdict.actual.size(), verdict.actual) == 0;
+    if (verdict.kind == Kind::time_limit && right_so_far) {
+        return "Your screen was right as far as it went, then nothing more came, and your program "
+               "was still busy when the time was up: a loop that never ends. Check that the "
+               "loop's body changes what its test looks at (a read, a step), and that no "
+               "semicolon stands right after while (...), which leaves the body empty.";
+    }
+    if (verdict.kind == Kind::output_limit && verdict.read_what_was_typed) {
+        return "Your program read what was typed, then wrote on and on once the input had "
+               "ended: a read that fails (at the end of the input) leaves the variable as it was, "
+               "and the loop never ends. Test the read too, as in "
+               "while (std::cin >> score && score != -999).";
+    }
     return kind_info(verdict.kind).hint;
+}
+
+namespace {
+
+// A warning as the compiler wrote it.
+struct Warning {
+    std::string line; // its line in the program
+    std::string text;
+    std::string flag; // "-Wempty-body"; "" where it names none
+};
+
+// The warnings in `messages`, in order.
+std::vector<Warning> warnings_in(const std::string& messages)
+{
+    std::vector<Warning> found;
+    std::istringstream lines(messages);
+    std::string line;
+    const std::string marker = ": warning: ";
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos) {
+            continue;
+        }
+        // "file:line:column" before the marker: the line is between its last two colons.
+        const std::size_t column_colon = line.rfind(':', at - 1);
+        const std::size_t line_colon = column_colon == std::string::npos || column_colon == 0
+                                           ? std::string::npos
+                                           : line.rfind(':', column_colon - 1);
+        Warning warning;
+        if (line_colon != std::string::npos) {
+            warning.line = line.substr(line_colon + 1, column_colon - line_colon - 1);
+        }
+        warning.text = line.substr(at + marker.size());
+        const std::size_t flag_at = warning.text.rfind(" [-W");
+        if (flag_at != std::string::npos && warning.text.back() == ']') {
+            warning.flag = warning.text.substr(flag_at + 2, warning.text.size() - flag_at - 3);
+            warning.text.erase(flag_at);
+        }
+        found.push_back(warning);
+    }
+    return found;
+}
+
+// The warnings that a beginner meets, in plain words: each flag that
+// GCC or Clang gives them, and what to do.
+struct KnownWarning {
+    std::vector<std::string> flags;
+    std::string words; // "" where only its text tells (see below)
+};
+
+const KnownWarning kKnownWarnings[] = {
+    {{"-Wempty-body", "-Wmisleading-indentation"},
+     "the lines indented under a loop (or an if) are not all inside it: a semicolon right after "
+     "while (...) or for (...) ends the loop there, and a missing { } ends it after one "
+     "statement."},
+    {{"-Wmaybe-uninitialized", "-Wuninitialized", "-Wsometimes-uninitialized"},
+     "a variable is used before it is given a value: give it a starting value where you declare "
+     "it (double total = 0;)."},
+    {{"-Wparentheses"},
+     "an = inside a test gives the variable a new value instead of comparing it: to compare, "
+     "write ==."},
+    {{"-Wsequence-point", "-Wunsequenced"},
+     "one statement changes a variable and uses it again: make the change a statement of its "
+     "own (the README's table shows what C++17 prints for such lines)."},
+    {{"-Wsign-compare"},
+     "a signed and an unsigned number are compared, and a negative one would compare as a huge "
+     "number: give both the same type, such as int."},
+};
+
+// The plain words for `warning`, "" where the table has none. Of the
+// -Wparentheses warnings only an assignment used as a test is meant.
+std::string known_words(const Warning& warning)
+{
+    for (const KnownWarning& known : kKnownWarnings) {
+        if (std::find(known.flags.begin(), known.flags.end(), warning.flag) == known.flags.end()) {
+            continue;
+        }
+        if (warning.flag == "-Wparentheses" &&
+            warning.text.find("assignment") == std::string::npos) {
+            return "";
+        }
+        return known.words;
+    }
+    return "";
+}
+
+std::string at_line(const Warning& warning)
+{
+    return warning.line.empty() ? "The compiler warned: "
+                                : "The compiler warned at line " + warning.line + ": ";
+}
+
+} // namespace
+
+std::string compiler_warning(const std::string& messages)
+{
+    const std::vector<Warning> warnings = warnings_in(messages);
+    for (const Warning& warning : warnings) {
+        const std::string words = known_words(warning);
+        if (!words.empty()) {
+            return at_line(warning) + words;
+        }
+    }
+    if (warnings.empty()) {
+        return "";
+    }
+    return at_line(warnings.front()) + "\"" + printable(warnings.front().text) +
+           "\". Its warnings above often point at the mistake.";
 }
 
 } // namespace lessoncheck

@@ -14,7 +14,15 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict);
 // The hint: for a carriage return before a line end at the first
 // difference, the one for a Windows line end; else the case's own where its
 // wrong text is on the screen, else the kind's; "" for a case that passed.
-std::string hint(const runner::Case& run, const runner::Verdict& verdict);
+// `warned` (compiler_warning's sentence, if any) leads it.
+std::string hint(const runner::Case& run, const runner::Verdict& verdict,
+                 const std::string& warned = "");
+
+// The compiler's first warning in `messages` (GCC's and Clang's form,
+// "file:line:column: warning: text [-Wflag]") in plain words, with its
+// line: of the warnings that a beginner's loop or average meets, the first;
+// else the first of any; "" when it did not warn.
+std::string compiler_warning(const std::string& messages);
 
 // A signal (Windows: an exception code) that ends a program, named by the
 // system with a few plain words: "SIGSEGV (a bad memory access)".

@@ -261,6 +261,14 @@ Verdict judge(const Case& run, const CaseRun& result)
     verdict.column = at.column;
     const std::string no_screen;
     const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
+    if (terminal != nullptr && !run.typing.empty()) {
+        // Its screen goes on past the first typed line: the program read it.
+        const Keystrokes& first = run.typing.front();
+        std::string echoed = first.keys;
+        echoed.erase(std::remove(echoed.begin(), echoed.end(), '\x04'), echoed.end());
+        const std::string read = first.screen_before + echoed;
+        verdict.read_what_was_typed = !echoed.empty() && screen.compare(0, read.size(), read) == 0;
+    }
     verdict.hint = verdict.run == Run::terminal ? chosen_hint(run, screen, result.pipe.output)
                                                 : chosen_hint(run, result.pipe.output, screen);
     return verdict;
