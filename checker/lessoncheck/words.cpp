@@ -198,6 +198,11 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
     if (verdict.kind == Kind::crashed) {
         return crash_hint(verdict);
     }
+    if (verdict.kind == Kind::missing_line_end && !verdict.actual.empty() &&
+        verdict.actual.back() == '\n' && verdict.expected == verdict.actual + "\n") {
+        return "Every line of yours ends, but the expected screen ends with one more, empty line: "
+               "end the last line with a second std::endl (or \"\\n\"), as the lesson does.";
+    }
     const bool right_so_far =
         verdict.expected.compare(0, verdict.actual.size(), verdict.actual) == 0;
     if (verdict.kind == Kind::time_limit && right_so_far) {
