@@ -52,6 +52,22 @@ TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
                 run.output.compare(run.output.size() - last.size(), last.size(), last) == 0)
         << run.output;
 }
+
+// A loop with a semicolon after its while: the compiler warns, and the
+// hint of the case that fails leads with that warning in plain words.
+TEST(LessonCheck, LeadsTheHintWithTheCompilersWarning)
+{
+    const auto run =
+        run_program(lessoncheck({"launchtick",
+                                 std::string(GALLERY_DIR) + "/launchtick-semicolon-after-while.cpp",
+                                 "--time-limit", "1"}),
+                    program_options());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("hint: The compiler warned at line 10: the lines indented under a "
+                              "loop"),
+              std::string::npos)
+        << run.output;
+}
 #endif
 
 } // namespace
