@@ -213,8 +213,8 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
     }
     if (verdict.kind == Kind::output_limit && verdict.read_what_was_typed) {
         return "Your program read what was typed, then wrote on and on once the input had "
-               "ended: a read that fails (at the end of the input) leaves the variable as it was, "
-               "and the loop never ends. Test the read too, as in "
+               "ended: after the end of the input every read fails at once, so a loop whose test "
+               "looks only at the value read never ends. Test the read too, as in "
                "while (std::cin >> score && score != -999).";
     }
     return kind_info(verdict.kind).hint;

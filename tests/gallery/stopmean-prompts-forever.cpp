@@ -1,4 +1,4 @@
-// expect: output-limit
+// expect: output-limit, hint: far more than the case expects
 // The loop writes the prompt but forgets to read.
 #include <iomanip>
 #include <iostream>
