@@ -211,7 +211,7 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
                "loop's body changes what its test looks at (a read, a step), and that no "
                "semicolon stands right after while (...), which leaves the body empty.";
     }
-    if (verdict.kind == Kind::output_limit && verdict.read_what_was_typed) {
+    if (verdict.kind == Kind::output_limit && verdict.read_all_that_was_typed) {
         return "Your program read what was typed, then wrote on and on once the input had "
                "ended: after the end of the input every read fails at once, so a loop whose test "
                "looks only at the value read never ends. Test the read too, as in "

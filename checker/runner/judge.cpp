@@ -262,12 +262,20 @@ Verdict judge(const Case& run, const CaseRun& result)
     const std::string no_screen;
     const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
     if (terminal != nullptr && !run.typing.empty()) {
-        // Its screen goes on past the first typed line: the program read it.
-        const Keystrokes& first = run.typing.front();
-        std::string echoed = first.keys;
-        echoed.erase(std::remove(echoed.begin(), echoed.end(), '\x04'), echoed.end());
-        const std::string read = first.screen_before + echoed;
-        verdict.read_what_was_typed = !echoed.empty() && screen.compare(0, read.size(), read) == 0;
+        // Its screen goes on past the last thing typed: the program read all
+        // of it (the runner types only at a program that waits for input).
+        // A Ctrl-D shows nothing, so some line must have been typed too.
+        auto echoed = [](std::string keys) {
+            keys.erase(std::remove(keys.begin(), keys.end(), '\x04'), keys.end());
+            return keys;
+        };
+        bool typed_a_line = false;
+        for (const Keystrokes& typed : run.typing) {
+            typed_a_line = typed_a_line || !echoed(typed.keys).empty();
+        }
+        const Keystrokes& last = run.typing.back();
+        const std::string read = last.screen_before + echoed(last.keys);
+        verdict.read_all_that_was_typed = typed_a_line && screen.compare(0, read.size(), read) == 0;
     }
     verdict.hint = verdict.run == Run::terminal ? chosen_hint(run, screen, result.pipe.output)
                                                 : chosen_hint(run, result.pipe.output, screen);

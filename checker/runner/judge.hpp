@@ -48,9 +48,9 @@ struct Verdict {
     int exit_code = -1;              // exit_status: the status it ended with
     bool at_time_limit = false;      // output_limit: met as the time limit while still writing
     bool refused_by_runtime = false; // memory_limit: the C++ runtime refused it (std::bad_alloc)
-    std::size_t memory_limit_bytes = 0; // memory_limit: the limit, where its checker tells it
-    bool read_what_was_typed = false;   // at the terminal it read the first line typed at it
-    int hint = -1;                      // the case's hint whose wrong text the run shows; -1: none
+    std::size_t memory_limit_bytes = 0;   // memory_limit: the limit, where its checker tells it
+    bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
+    int hint = -1; // the case's hint whose wrong text the run shows; -1: none
 };
 
 Verdict judge(const Case& run, const CaseRun& result);
