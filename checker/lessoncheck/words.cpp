@@ -212,10 +212,10 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
                "semicolon stands right after while (...), which leaves the body empty.";
     }
     if (verdict.kind == Kind::output_limit && verdict.read_all_that_was_typed) {
-        return "Your program read what was typed, then wrote on and on once the input had "
-               "ended: after the end of the input every read fails at once, so a loop whose test "
-               "looks only at the value read never ends. Test the read too, as in "
-               "while (std::cin >> score && score != -999).";
+        return "Your program read all that was typed, then wrote on and on once the input had "
+               "ended: after the end of the input every read fails at once, so a loop that goes "
+               "on past it never ends. Check what ends the loop (a count, the sentinel), and test "
+               "the read too, as in while (std::cin >> score && ...).";
     }
     return kind_info(verdict.kind).hint;
 }
@@ -275,7 +275,7 @@ const KnownWarning kKnownWarnings[] = {
      "statement."},
     {{"-Wmaybe-uninitialized", "-Wuninitialized", "-Wsometimes-uninitialized"},
      "a variable is used before it is given a value: give it a starting value where you declare "
-     "it (double total = 0;)."},
+     "it (such as double total = 0;)."},
     {{"-Wparentheses"},
      "an = inside a test gives the variable a new value instead of comparing it: to compare, "
      "write ==."},

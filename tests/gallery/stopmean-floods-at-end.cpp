@@ -1,4 +1,4 @@
-// expect: output-limit, hint: Test the read too, level: all
+// expect: output-limit, hint: test the read too, level: all
 // The loop tests the sentinel but not the read: once the input has ended,
 // every read fails at once and the prompt is written for ever.
 #include <iomanip>
