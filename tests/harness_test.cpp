@@ -328,6 +328,25 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
 }
 
+// The same after the last line typed: a program that is slow to answer it
+// has not asked for more input.
+TEST(RunCase, WaitsForAnAnswerThatIsSlowToShow)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    runner::Case slow;
+    slow.typing = {{"ready: ", "go\n"}};
+    slow.screen = "ready: go\ngo\n";
+    slow.pipe_input = "go\n";
+    slow.pipe_output = "ready: go\n";
+    runner::Limits limits = runner::case_limits();
+    limits.time = std::chrono::seconds(10); // well over the waits
+    const runner::CaseRun result =
+        runner::run_case(helper("slow-answer"), slow, runner::with_limits(limits), true);
+    ASSERT_TRUE(result.terminal.has_value());
+    const runner::Verdict verdict = runner::judge(slow, result);
+    EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
+}
+
 // run_case carries each run's start error: the terminal's too.
 TEST(RunCase, SaysWhyAProgramCannotStartBothWays)
 {

@@ -235,13 +235,13 @@ std::string terminal_sentence()
 #if defined(_WIN32)
     return "Each case ran at a console and through a pipe (a case that types Ctrl-D or a tab "
            "through the pipe only); at the console, waiting for input was told by a quiet "
-           "period of 300 ms (2 s if the screen was not yet the expected one) in which the "
-           "program used almost no processor time.";
+           "period of 300 ms (2 s if the screen was not yet the expected one, or after the last "
+           "line typed) in which the program used almost no processor time.";
 #else
     if (!runner::TerminalSession::waiting_is_detected()) {
         return "Each case ran at a terminal and through a pipe; at the terminal, waiting for "
                "input was told by a quiet period of 300 ms (2 s if the screen was not yet the "
-               "expected one).";
+               "expected one, or after the last line typed).";
     }
 #endif
     return "Each case ran at a terminal and through a pipe.";

@@ -7,8 +7,9 @@ namespace runner {
 namespace {
 
 // Where waiting for input is guessed from a quiet period, a wait before the
-// expected screen is looked at again for this long before it is believed:
-// a busy machine can take that long to start a program or show its prompt.
+// expected screen, or after the last line typed, is looked at again for
+// this long before it is believed: a busy machine can take that long to
+// start a program, show its prompt or answer.
 constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
 
 RunResult run_through_pipe(const std::vector<std::string>& command, const Case& run,
@@ -43,6 +44,12 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
             break;
         }
         if (typed == run.typing.size()) {
+            if (!TerminalSession::waiting_is_detected()) { // a guess: look again, for longer
+                state = session.wait_for_input_or_end(kSlowScreenQuiet);
+                if (state != State::waiting_for_input) {
+                    break;
+                }
+            }
             result.wanted_more_input = true;
             session.kill_program();
             break;

@@ -11,6 +11,8 @@
 //   runner_helper spin          computes for ever, writing and reading nothing
 //   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
 //                               machine, then asks "ready: " and writes back the line
+//   runner_helper slow-answer   asks "ready: ", reads a line, says nothing for 1.5 s,
+//                               then writes the line back and ends
 //   runner_helper allocate-in-children  (POSIX) four children of 100 MiB each, for 3 s
 //   runner_helper fork-many     (POSIX) a hundred children that sleep for 2 s
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
@@ -103,6 +105,13 @@ int main(int argc, char* argv[])
         std::string line;
         std::cout << "ready: ";
         std::getline(std::cin, line);
+        std::cout << line << std::endl;
+    }
+    else if (mode == "slow-answer") {
+        std::string line;
+        std::cout << "ready: " << std::flush;
+        std::getline(std::cin, line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::cout << line << std::endl;
     }
     else if (mode == "allocate") {
