@@ -285,8 +285,14 @@ bool TerminalSession::Platform::reap()
         GetExitCodeProcess(process_.get(), &code);
         take_exit_code(code, exit_code_, signal_);
     }
-    const auto until = Clock::now() + std::chrono::milliseconds(500);
-    while (Clock::now() < until && Clock::now() - last_change_ < kQuietPeriod / 3) {
+    // The console shows the program's last lines after it has ended, later
+    // on a busy machine: what arrives until a quiet period from the end, or
+    // for 1 s at most, is the program's too. (Counted from its last output
+    // alone, a program that was quiet a while before its last line and its
+    // end lost that line on a loaded machine.)
+    const auto ended = Clock::now();
+    const auto until = ended + std::chrono::milliseconds(1000);
+    while (Clock::now() < until && Clock::now() - std::max(last_change_, ended) < kQuietPeriod) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         read_available();
     }
