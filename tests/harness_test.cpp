@@ -308,12 +308,10 @@ TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
     EXPECT_EQ(session->wait_for_input_or_end(), State::waiting_for_input);
 }
 
-// Where waiting is guessed from a quiet period, a program that is slow to
-// show its prompt (1.5 s, longer than the quiet period allowed at the
-// start) is given more time before its silence counts as waiting.
-TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
+// A case that types "go" at a prompt "ready: ", run with `mode` of the
+// helper: it must pass, however slow the helper is to show its screen.
+void expect_slow_helper_to_pass(const std::string& mode)
 {
-    SKIP_WITHOUT_A_TERMINAL();
     runner::Case slow;
     slow.typing = {{"ready: ", "go\n"}};
     slow.screen = "ready: go\ngo\n";
@@ -322,10 +320,19 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
     runner::Limits limits = runner::case_limits();
     limits.time = std::chrono::seconds(10); // well over the waits
     const runner::CaseRun result =
-        runner::run_case(helper("slow-prompt"), slow, runner::with_limits(limits), true);
+        runner::run_case(helper(mode), slow, runner::with_limits(limits), true);
     ASSERT_TRUE(result.terminal.has_value());
     const runner::Verdict verdict = runner::judge(slow, result);
     EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
+}
+
+// Where waiting is guessed from a quiet period, a program that is slow to
+// show its prompt (1.5 s, longer than the quiet period allowed at the
+// start) is given more time before its silence counts as waiting.
+TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    expect_slow_helper_to_pass("slow-prompt");
 }
 
 // The same after the last line typed: a program that is slow to answer it
@@ -333,18 +340,7 @@ TEST(RunCase, WaitsForAPromptThatIsSlowToShow)
 TEST(RunCase, WaitsForAnAnswerThatIsSlowToShow)
 {
     SKIP_WITHOUT_A_TERMINAL();
-    runner::Case slow;
-    slow.typing = {{"ready: ", "go\n"}};
-    slow.screen = "ready: go\ngo\n";
-    slow.pipe_input = "go\n";
-    slow.pipe_output = "ready: go\n";
-    runner::Limits limits = runner::case_limits();
-    limits.time = std::chrono::seconds(10); // well over the waits
-    const runner::CaseRun result =
-        runner::run_case(helper("slow-answer"), slow, runner::with_limits(limits), true);
-    ASSERT_TRUE(result.terminal.has_value());
-    const runner::Verdict verdict = runner::judge(slow, result);
-    EXPECT_EQ(verdict.kind, runner::Kind::passed) << lessoncheck::explain(slow, verdict, false);
+    expect_slow_helper_to_pass("slow-answer");
 }
 
 // run_case carries each run's start error: the terminal's too.

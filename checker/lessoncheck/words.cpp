@@ -89,6 +89,12 @@ std::string thrown(const std::string& said)
     return line;
 }
 
+// Whether the run's last words are those of a failed assert.
+bool assert_failed(const std::string& said)
+{
+    return said.find("Assertion") != std::string::npos;
+}
+
 // The hint for a crash, by what the run showed of its cause.
 std::string crash_hint(const runner::Verdict& verdict)
 {
@@ -97,7 +103,7 @@ std::string crash_hint(const runner::Verdict& verdict)
                "which nothing caught: the line above names it. Check the input before you hand "
                "it on (is it a number at all, has the input ended?), or catch the exception.";
     }
-    if (verdict.said.find("Assertion") != std::string::npos) {
+    if (assert_failed(verdict.said)) {
         return "An assert in your program found false what it expected to be true; the message "
                "above names its line and its test.";
     }
@@ -137,7 +143,7 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
         if (!what.empty()) {
             return "It crashed: an exception was thrown and never caught (" + what + ").";
         }
-        if (verdict.said.find("Assertion") != std::string::npos) {
+        if (assert_failed(verdict.said)) {
             return "It crashed: an assert failed.";
         }
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";

@@ -96,6 +96,23 @@ int chosen_hint(const Case& run, const std::string& failed, const std::string& o
     return chosen;
 }
 
+// Whether the terminal's `screen` goes on past the last thing typed: the
+// program read all of it (the runner types only at a program that waits
+// for input). A Ctrl-D shows nothing, so some line must have been typed too.
+bool read_all_typed(const Case& run, const std::string& screen)
+{
+    if (run.typing.empty()) {
+        return false;
+    }
+    bool typed_a_line = false;
+    for (const Keystrokes& typed : run.typing) {
+        typed_a_line = typed_a_line || !without(typed.keys, "\x04").empty();
+    }
+    const Keystrokes& last = run.typing.back();
+    const std::string read = last.screen_before + without(last.keys, "\x04");
+    return typed_a_line && screen.compare(0, read.size(), read) == 0;
+}
+
 // The kind of a run that did not end by itself, or that a signal ended:
 // a kill is what ends a program at a limit, so a run stopped at a limit is
 // told by that limit, never as a crash by the kill that stopped it. A
@@ -261,22 +278,7 @@ Verdict judge(const Case& run, const CaseRun& result)
     verdict.column = at.column;
     const std::string no_screen;
     const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
-    if (terminal != nullptr && !run.typing.empty()) {
-        // Its screen goes on past the last thing typed: the program read all
-        // of it (the runner types only at a program that waits for input).
-        // A Ctrl-D shows nothing, so some line must have been typed too.
-        auto echoed = [](std::string keys) {
-            keys.erase(std::remove(keys.begin(), keys.end(), '\x04'), keys.end());
-            return keys;
-        };
-        bool typed_a_line = false;
-        for (const Keystrokes& typed : run.typing) {
-            typed_a_line = typed_a_line || !echoed(typed.keys).empty();
-        }
-        const Keystrokes& last = run.typing.back();
-        const std::string read = last.screen_before + echoed(last.keys);
-        verdict.read_all_that_was_typed = typed_a_line && screen.compare(0, read.size(), read) == 0;
-    }
+    verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(run, screen);
     verdict.hint = verdict.run == Run::terminal ? chosen_hint(run, screen, result.pipe.output)
                                                 : chosen_hint(run, result.pipe.output, screen);
     return verdict;

@@ -38,17 +38,23 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
     using State = TerminalSession::State;
     State state = State::ended;
     std::size_t typed = 0;
+    // A wait that is only guessed is looked at again, for longer, before it
+    // is believed; false when the program ended or met a limit meanwhile.
+    auto still_waiting = [&session, &state] {
+        if (TerminalSession::waiting_is_detected()) {
+            return true;
+        }
+        state = session.wait_for_input_or_end(kSlowScreenQuiet);
+        return state == State::waiting_for_input;
+    };
     while (true) {
         state = session.wait_for_input_or_end();
         if (state != State::waiting_for_input) {
             break;
         }
         if (typed == run.typing.size()) {
-            if (!TerminalSession::waiting_is_detected()) { // a guess: look again, for longer
-                state = session.wait_for_input_or_end(kSlowScreenQuiet);
-                if (state != State::waiting_for_input) {
-                    break;
-                }
+            if (!still_waiting()) {
+                break;
             }
             result.wanted_more_input = true;
             session.kill_program();
@@ -56,11 +62,8 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
         }
         const Keystrokes& next = run.typing[typed];
         if (!result.waited_early && session.screen() != next.screen_before) {
-            if (!TerminalSession::waiting_is_detected()) { // a guess: look again, for longer
-                state = session.wait_for_input_or_end(kSlowScreenQuiet);
-                if (state != State::waiting_for_input) {
-                    break;
-                }
+            if (!still_waiting()) {
+                break;
             }
             if (session.screen() != next.screen_before) {
                 result.waited_early = true;
