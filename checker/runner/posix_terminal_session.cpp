@@ -39,41 +39,34 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
 
-// What /proc says of one process: whether it is blocked reading its
-// standard input, and how often it has gone to sleep so far.
-struct ReadState {
-    bool blocked_reading = false;
-    long long sleeps = -1;
-};
-
 std::string first_line(const std::string& path)
 {
     const std::string text = file_start(path);
     return text.substr(0, text.find('\n'));
 }
 
-ReadState read_state(pid_t pid)
+// Whether a process is blocked reading its standard input, as /proc says.
+bool blocked_reading(pid_t pid)
 {
-    ReadState state;
 #if defined(__linux__)
-    const std::string folder = "/proc/" + std::to_string(pid);
-    std::istringstream syscall(first_line(folder + "/syscall"));
+    std::istringstream syscall(first_line("/proc/" + std::to_string(pid) + "/syscall"));
     std::string number, first_argument;
     syscall >> number >> first_argument;
-    state.blocked_reading = number == std::to_string(SYS_read) && first_argument == "0x0";
-    if (!state.blocked_reading) {
-        return state;
-    }
-    const std::string status = file_start(folder + "/status");
-    const std::string key = "\nvoluntary_ctxt_switches:";
-    const std::size_t at = status.find(key);
-    if (at != std::string::npos) {
-        state.sleeps = std::atoll(status.c_str() + at + key.size());
-    }
+    return number == std::to_string(SYS_read) && first_argument == "0x0";
 #else
     static_cast<void>(pid);
+    return false;
 #endif
-    return state;
+}
+
+// How many reads a process has finished so far (`syscr` in /proc/<pid>/io),
+// or -1 where /proc does not tell.
+long long reads_finished(pid_t pid)
+{
+    const std::string io = file_start("/proc/" + std::to_string(pid) + "/io");
+    const std::string key = "\nsyscr:";
+    const std::size_t at = io.find(key);
+    return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + key.size());
 }
 
 } // namespace
@@ -103,7 +96,7 @@ struct TerminalSession::Platform {
     int fd3_ = -1; // our end of its descriptor 3, while it runs
     std::string fd3_output_;
     std::string raw_;
-    std::map<pid_t, long long> sleeps_when_typed_;
+    std::map<pid_t, long long> reads_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
     std::unique_ptr<Running> running_; // while the program runs
     std::unique_ptr<RunWatch> watch_;
@@ -124,7 +117,8 @@ bool TerminalSession::can_type(const std::string&)
 bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)
-    static const bool readable = !first_line("/proc/self/syscall").empty();
+    static const bool readable =
+        !first_line("/proc/self/syscall").empty() && reads_finished(getpid()) >= 0;
     return readable;
 #else
     return false;
@@ -286,14 +280,16 @@ bool TerminalSession::Platform::blocked_reading_input()
     // ones seen last time first, and a new look through /proc only now and
     // then, since that is the slow part.
     auto waits = [this](pid_t pid) {
-        const ReadState state = read_state(pid);
-        if (!state.blocked_reading) {
+        if (!blocked_reading(pid)) {
             return false;
         }
-        // After a line was typed, the reader must have woken and gone back
-        // to sleep; until then it is still on its way to the line.
-        const auto typed = sleeps_when_typed_.find(pid);
-        return typed == sleeps_when_typed_.end() || state.sleeps > typed->second;
+        // After a line was typed, the reader must have finished a read since;
+        // until then it is still on its way to the line. (Counting its sleeps
+        // is not enough: one read can sleep twice, waiting for the terminal
+        // to pass the line on, and a busy machine makes that slow.)
+        const auto typed = reads_when_typed_.find(pid);
+        return typed == reads_when_typed_.end() || typed->second < 0 ||
+               reads_finished(pid) > typed->second;
     };
     for (const pid_t pid : group_) {
         if (waits(pid)) {
@@ -361,13 +357,13 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
 
 void TerminalSession::Platform::type(const std::string& keys)
 {
-    sleeps_when_typed_.clear();
+    reads_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
         if (group_.empty()) {
             group_ = processes_of(pid_);
         }
         for (const pid_t pid : group_) {
-            sleeps_when_typed_[pid] = read_state(pid).sleeps;
+            reads_when_typed_[pid] = reads_finished(pid);
         }
     }
     last_output_ = Clock::now();
