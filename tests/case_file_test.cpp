@@ -108,6 +108,9 @@ const std::vector<BadFile> kBadFiles = {
      {"exit is a whole number from 0 to 255, not \"abc\""}},
     {"ExitWithLetters", "exit: 3x\n---\n", "a:1", {"exit is a whole number", "\"3x\""}},
     {"ExitAbove255", "exit: 256\n---\n", "a:1", {"from 0 to 255", "\"256\""}},
+    {"PointsAbove100", "points: 101\n---\n", "a:1", {"points is a whole number from 0 to 100"}},
+    {"PointsNegative", "points: -1\n---\n", "a:1", {"points is a whole number", "\"-1\""}},
+    {"HiddenNotYesOrNo", "hidden: true\n---\n", "a:1", {"hidden is yes or no, not \"true\""}},
     {"HintWithoutArrow",
      "hint: 3 x 0 -> start at 1\n---\n",
      "a:1",
@@ -187,11 +190,16 @@ std::string bad_name(const testing::TestParamInfo<BadFile>& row)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCaseFile, testing::ValuesIn(kBadFiles), bad_name);
 
-// The headers as one line: level, exit, [arguments], and each hint as
+// The headers as one line: level, exit, points and hidden where not the
+// default, [arguments], and each hint as
 // [wrong text], "$" when at the end, and [advice].
 std::string headers_of(const Case& run)
 {
     std::string text = run.level + " exit " + std::to_string(run.exit_status);
+    if (run.points != 1) {
+        text += " points " + std::to_string(run.points);
+    }
+    text += run.hidden ? " hidden" : "";
     for (const std::string& word : run.arguments) {
         text += " [" + word + "]";
     }
@@ -220,13 +228,14 @@ void PrintTo(const GoodFile& row, std::ostream* out)
 
 const std::vector<GoodFile> kGoodFiles = {
     {"TypingAndHeaders",
-     {{"prog/a", "# a note\n\nlevel: edge\nexit: 3\narguments: -n  7\n---\nName: " + typed("Ann") +
-                     "\nHi Ann\n"}},
+     {{"prog/a",
+       "# a note\n\nlevel: edge\nexit: 3\npoints: 3\nhidden: yes\narguments: -n  7\n---\nName: " +
+           typed("Ann") + "\nHi Ann\n"}},
      {{"Name: ", "Ann\n"}},
      "Name: Ann\nHi Ann\n",
      "Ann\n",
      "Name: Hi Ann\n",
-     "edge exit 3 [-n] [7]"},
+     "edge exit 3 points 3 hidden [-n] [7]"},
     {"EndOfInput",
      {{"prog/a", "---\nN: " + typed("^D") + "Bye\n"}},
      {{"N: ", "\x04"}},

@@ -220,9 +220,9 @@ TEST(TextReport, ShowsEveryFailureInFullWhenAsked)
     submission.program = "stopmean";
     submission.status = lessoncheck::Status::failed;
     submission.cases = {{&first, {}, verdict}, {&second, {}, verdict}};
-    const std::string in_short = lessoncheck::text_report(submission, false);
+    const std::string in_short = lessoncheck::text_report(submission);
     EXPECT_NE(in_short.find("second (lesson): wrong-output, too\n"), std::string::npos) << in_short;
-    const std::string in_full = lessoncheck::text_report(submission, false, true);
+    const std::string in_full = lessoncheck::text_report(submission, {false, true});
     EXPECT_EQ(in_full.find(", too"), std::string::npos) << in_full;
     std::size_t differences = 0;
     for (std::size_t at = in_full.find("first difference: line"); at != std::string::npos;
@@ -355,30 +355,35 @@ TEST(Reports, HoldNothingThatIsNotPrintable)
     not_started.program = "stopmean";
     not_started.status = lessoncheck::Status::cannot_start;
     not_started.problem = "cannot start /tmp/x\x1b[2J: No such file";
+    for (lessoncheck::Submission* each : {&failed, &not_compiled, &not_started}) {
+        each->max_score = 1;
+    }
     checked.submissions = {failed, not_compiled, not_started};
 
     const std::string json = lessoncheck::json_report(checked);
     const std::vector<std::string> reports = {lessoncheck::csv_report(checked),
                                               lessoncheck::html_report(checked),
                                               json,
-                                              lessoncheck::text_report(failed, false),
-                                              lessoncheck::text_report(not_compiled, false),
-                                              lessoncheck::text_report(not_started, false)};
+                                              lessoncheck::text_report(failed),
+                                              lessoncheck::text_report(not_compiled),
+                                              lessoncheck::text_report(not_started)};
     for (const std::string& report : reports) {
         EXPECT_EQ(lessoncheck::printable(report), report) << report;
     }
-    EXPECT_NE(reports[0].find("\nodd\\r\\xFFname.cpp,failed,wrong-output\n"), std::string::npos)
+    EXPECT_NE(reports[0].find("\nodd\\r\\xFFname.cpp,failed,0,1,wrong-output\n"), std::string::npos)
         << reports[0];
-    EXPECT_NE(reports[0].find("\n'=cmd|' /C calc'!A0.cpp,compile-error,compile-error\n"),
+    EXPECT_NE(reports[0].find("\n'=cmd|' /C calc'!A0.cpp,compile-error,0,1,compile-error\n"),
               std::string::npos)
         << reports[0];
     const char* in_json[] = {
-        "{\"submission\": \"odd\\\\r\\\\xFFname.cpp\", \"status\": \"failed\", \"kind\": "
-        "\"wrong-output\"",
-        "\"status\": \"compile-error\", \"problem\": \"it did not compile\", \"messages\": \"8 | "
+        "{\"submission\": \"odd\\\\r\\\\xFFname.cpp\", \"status\": \"failed\", \"score\": "
+        "0, \"max_score\": 1, \"kind\": \"wrong-output\"",
+        "\"status\": \"compile-error\", \"score\": 0, \"max_score\": 1, \"problem\": \"it did not "
+        "compile\", \"messages\": \"8 | "
         "\\\"\xE2\x90\x9B]0;x\\\\a\\\\xFF\\\" std::endl;\\n\", \"kind\": \"compile-error\", "
         "\"cases\": []}",
-        "\"status\": \"cannot-start\", \"problem\": \"cannot start /tmp/x\xE2\x90\x9B[2J: No such "
+        "\"status\": \"cannot-start\", \"score\": 0, \"max_score\": 1, \"problem\": \"cannot start "
+        "/tmp/x\xE2\x90\x9B[2J: No such "
         "file\", \"kind\": \"cannot-start\", \"cases\": []}",
     };
     for (const char* part : in_json) {

@@ -174,6 +174,9 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         Submission submission = one.prepared.submission;
         submission.given = given[i];
         submission.program = checked.program;
+        for (const runner::Case& run : checked.cases) {
+            submission.max_score += run.points;
+        }
         if (!one.failure.empty()) {
             submission.status = Status::cannot_start;
             submission.problem = "it could not be checked: " + one.failure;

@@ -391,7 +391,7 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
     std::size_t not_compiled = 0, not_started = 0;
     for (const Submission& submission : checked.submissions) {
-        std::cout << "\n" << lessoncheck::text_report(submission, colour, every_failure);
+        std::cout << "\n" << lessoncheck::text_report(submission, {colour, every_failure});
         for (const lessoncheck::CaseResult& result : submission.cases) {
             (result.verdict.kind == runner::Kind::passed ? cases_passed : cases_failed) += 1;
         }

@@ -41,13 +41,14 @@ std::string submission_kind(const Submission& submission)
 std::string csv_report(const Class& checked)
 {
     std::ostringstream out;
-    out << "submission,status";
+    out << "submission,status,score,max_score";
     for (const runner::Case& run : checked.cases) {
         out << "," << csv_field(run.name);
     }
     out << "\n";
     for (const Submission& submission : checked.submissions) {
-        out << csv_field(printable(submission.given)) << "," << status_name(submission.status);
+        out << csv_field(printable(submission.given)) << "," << status_name(submission.status)
+            << "," << score(submission) << "," << submission.max_score;
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             out << "," << cell(submission, i);
         }
@@ -75,7 +76,7 @@ std::string html_report(const Class& checked)
         << "<h1>lessoncheck: " << html_text(checked.program) << "</h1>\n"
         << "<p>Cases: " << html_text(checked.level) << ". " << html_text(checked.sandbox) << " "
         << html_text(checked.terminal)
-        << "</p>\n<table id=\"class\">\n<tr><th>submission</th><th>status</th>";
+        << "</p>\n<table id=\"class\">\n<tr><th>submission</th><th>status</th><th>score</th>";
     for (const runner::Case& run : checked.cases) {
         out << "<th class=\"case\">" << html_text(run.name) << "</th>";
     }
@@ -83,7 +84,8 @@ std::string html_report(const Class& checked)
     for (const Submission& submission : checked.submissions) {
         const std::string status = status_name(submission.status);
         out << "<tr><td>" << html_text(printable(submission.given)) << "</td><td class=\"" << status
-            << "\">" << status << "</td>";
+            << "\">" << status << "</td><td>" << score(submission) << " of " << submission.max_score
+            << "</td>";
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             const std::string kind = cell(submission, i);
             out << "<td class=\"kind " << kind << "\">" << kind << "</td>";
@@ -96,7 +98,7 @@ std::string html_report(const Class& checked)
             continue;
         }
         out << "<h3>" << html_text(printable(submission.given)) << "</h3>\n<pre>"
-            << html_text(text_report(submission, false)) << "</pre>\n";
+            << html_text(text_report(submission, {false, false, true})) << "</pre>\n";
     }
     out << "</body>\n</html>\n";
     return out.str();
@@ -113,7 +115,8 @@ std::string json_report(const Class& checked)
         const Submission& submission = checked.submissions[s];
         out << (s > 0 ? ", " : "")
             << "\n  {\"submission\": " << json_text(printable(submission.given))
-            << ", \"status\": " << json_text(status_name(submission.status));
+            << ", \"status\": " << json_text(status_name(submission.status))
+            << ", \"score\": " << score(submission) << ", \"max_score\": " << submission.max_score;
         if (!submission.problem.empty()) {
             out << ", \"problem\": " << json_text(shown(submission.problem));
         }
@@ -127,7 +130,10 @@ std::string json_report(const Class& checked)
             out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.run->name)
                 << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
-                << ", \"kind\": " << json_text(kind_name(result.verdict.kind));
+                << ", \"kind\": " << json_text(kind_name(result.verdict.kind))
+                << ", \"score\": " << case_score(result)
+                << ", \"max_score\": " << result.run->points
+                << ", \"hidden\": " << (result.run->hidden ? "true" : "false");
             const std::string advice = hint(*result.run, result.verdict, submission.warned);
             if (!advice.empty()) {
                 out << ", \"hint\": " << json_text(advice);

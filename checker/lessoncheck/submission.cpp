@@ -453,4 +453,18 @@ void settle(Submission& submission)
     }
 }
 
+int case_score(const CaseResult& result)
+{
+    return result.verdict.kind == runner::Kind::passed ? result.run->points : 0;
+}
+
+int score(const Submission& submission)
+{
+    int total = 0;
+    for (const CaseResult& result : submission.cases) {
+        total += case_score(result);
+    }
+    return total;
+}
+
 } // namespace lessoncheck

@@ -32,7 +32,14 @@ struct Submission {
     std::string warned;  // the compiler's first warning in plain words (compiler_warning)
     std::string problem; // why it cannot start, or did not compile
     std::vector<CaseResult> cases;
+    int max_score = 0; // the points of every case it was checked against
 };
+
+// The points a case earned: all of them when it passed, else none.
+int case_score(const CaseResult& result);
+
+// The points its cases earned; 0 when it did not compile or could not start.
+int score(const Submission& submission);
 
 struct Settings {
     runner::Limits limits = runner::case_limits();

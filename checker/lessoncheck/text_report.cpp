@@ -176,9 +176,14 @@ std::string explain(const runner::Case& run, const runner::Verdict& verdict, boo
     return out.str();
 }
 
-std::string text_report(const Submission& submission, bool colour_on, bool every_failure)
+std::string points_text(int points)
 {
-    const Colour colour(colour_on);
+    return std::to_string(points) + (points == 1 ? " point" : " points");
+}
+
+std::string text_report(const Submission& submission, const TextOptions& options)
+{
+    const Colour colour(options.colour);
     std::ostringstream out;
     out << colour.bold << printable(submission.given) << colour.plain << " (" << submission.program
         << ")\n";
@@ -196,27 +201,44 @@ std::string text_report(const Submission& submission, bool colour_on, bool every
     // line, unless every failure is asked for.
     std::vector<runner::Kind> explained;
     for (const CaseResult& result : submission.cases) {
+        const runner::Case& run = *result.run;
         const runner::Verdict& verdict = result.verdict;
+        const bool hide = run.hidden && !options.show_hidden;
+        // What the line says of the case besides its name: its level where
+        // it failed, and whether it is hidden and its points where they differ
+        // from the usual one point.
+        std::string about = verdict.kind == runner::Kind::passed ? "" : run.level;
+        for (const std::string& more :
+             {run.hidden ? std::string("hidden") : std::string(),
+              run.points != 1 || run.hidden ? points_text(run.points) : std::string()}) {
+            about += more.empty() ? "" : (about.empty() ? "" : ", ") + more;
+        }
+        about = about.empty() ? "" : " (" + about + ")";
         if (verdict.kind == runner::Kind::passed) {
-            out << colour.green << "  passed  " << colour.plain << result.run->name << "\n";
+            out << colour.green << "  passed  " << colour.plain << run.name << about << "\n";
             continue;
         }
-        out << colour.red << "  FAILED  " << colour.plain << result.run->name << " ("
-            << result.run->level << "): " << colour.bold << kind_name(verdict.kind) << colour.plain;
-        if (!every_failure &&
+        out << colour.red << "  FAILED  " << colour.plain << run.name << about << ": "
+            << colour.bold << kind_name(verdict.kind) << colour.plain;
+        if (hide) {
+            out << "\n";
+            continue;
+        }
+        if (!options.every_failure &&
             std::find(explained.begin(), explained.end(), verdict.kind) != explained.end()) {
             out << ", too\n";
             continue;
         }
         explained.push_back(verdict.kind);
         out << "\n";
-        std::istringstream details(explain(*result.run, verdict, colour_on, submission.warned));
+        std::istringstream details(explain(run, verdict, options.colour, submission.warned));
         std::string line;
         while (std::getline(details, line)) {
             out << "    " << line << "\n";
         }
     }
-    out << printable(submission.given) << ": " << status_name(submission.status) << "\n";
+    out << printable(submission.given) << ": " << status_name(submission.status) << ", score "
+        << score(submission) << " of " << submission.max_score << "\n";
     return out.str();
 }
 

@@ -16,9 +16,20 @@ namespace lessoncheck {
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour,
                     const std::string& warned = "");
 
+struct TextOptions {
+    bool colour = false;
+    bool every_failure = false; // each failed case in full, not the first of its kind alone
+    bool show_hidden = false;   // a hidden case's screens and hint too: for the teacher
+};
+
 // The report of one submission: the first failure of each kind in full and
-// the others of that kind in a line, or with `every_failure` each in full.
-std::string text_report(const Submission& submission, bool colour, bool every_failure = false);
+// the others of that kind in a line, or with `every_failure` each in full;
+// a hidden case by its name, level, points and kind alone, unless
+// `show_hidden`. It ends with the status and the score.
+std::string text_report(const Submission& submission, const TextOptions& options = {});
+
+// "1 point", "3 points".
+std::string points_text(int points);
 
 // `text` with spaces, tabs and line ends made visible (· → ⏎), and the
 // rest printable (formats.hpp).

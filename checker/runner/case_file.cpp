@@ -198,8 +198,8 @@ Parts split_at_rule(const std::string& path, const std::string& text)
     throw std::runtime_error(path + ": no line \"---\" between the headers and the screen");
 }
 
-// An exit status, 0 to 255, or -1 when `value` is not one.
-int exit_status(const std::string& value)
+// A whole number from 0 to `most`, or -1 when `value` is not one.
+int whole_number(const std::string& value, int most)
 {
     if (value.empty()) {
         return -1;
@@ -210,7 +210,7 @@ int exit_status(const std::string& value)
             return -1;
         }
         status = status * 10 + (c - '0');
-        if (status > 255) {
+        if (status > most) {
             return -1;
         }
     }
@@ -292,11 +292,24 @@ ScreenHeaders read_headers(Case& run, const std::string& headers)
             run.level = value;
         }
         else if (key == "exit") {
-            run.exit_status = exit_status(value);
+            run.exit_status = whole_number(value, 255);
             if (run.exit_status < 0) {
                 fail(run.path, number,
                      "exit is a whole number from 0 to 255, not " + in_quotes(value));
             }
+        }
+        else if (key == "points") {
+            run.points = whole_number(value, 100);
+            if (run.points < 0) {
+                fail(run.path, number,
+                     "points is a whole number from 0 to 100, not " + in_quotes(value));
+            }
+        }
+        else if (key == "hidden") {
+            if (value != "yes" && value != "no") {
+                fail(run.path, number, "hidden is yes or no, not " + in_quotes(value));
+            }
+            run.hidden = value == "yes";
         }
         else if (key == "arguments") {
             std::istringstream words(value);

@@ -13,11 +13,12 @@
 //     ...
 //
 // Headers: `level` (lesson or edge), `exit` (the exit status, 0 to 255, 0
-// when not given), `arguments` (words given to the program), `then typed`
-// (a line typed after the program has stopped reading: it is on the
-// standard input of the pipe run, and never typed at the terminal), `hint`
-// (a text that a known mistake writes, " => ", and what to tell the
-// learner; in the text, \n is a line end, and a "$" at its end means that
+// when not given), `points` (what passing it is worth, 0 to 100, 1 when
+// not given), `hidden` (yes: a learner's report names the case, its kind
+// and its points, never its screen, typed input or hint), `arguments` (words given to the program),
+// `then typed` (a line typed after the program has stopped reading: it is on the standard input of
+// the pipe run, and never typed at the terminal), `hint` (a text that a known mistake writes, " =>
+// ", and what to tell the learner; in the text, \n is a line end, and a "$" at its end means that
 // the output ends with it), and `same screen as` (another case,
 // "program/case" or "case", whose screen this one shares; the screen is
 // then left empty, and no case may come back to itself this way).
@@ -52,6 +53,8 @@ struct Case {
     std::string path;
     std::string level = "lesson";
     int exit_status = 0;
+    int points = 1;
+    bool hidden = false;
     std::vector<std::string> arguments;
     std::vector<Hint> hints;
 
