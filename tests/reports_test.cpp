@@ -232,6 +232,44 @@ TEST(TextReport, ShowsEveryFailureInFullWhenAsked)
     EXPECT_EQ(differences, 2U) << in_full;
 }
 
+// A hidden case that failed: the learner sees its name, level, points and
+// kind, never its screens, typed input or hint; the teacher sees them.
+// The last line gives the score of the points of the cases that passed.
+TEST(TextReport, HidesAHiddenCaseFromTheLearner)
+{
+    runner::Case shown_case, hidden_case;
+    shown_case.name = "shown";
+    shown_case.points = 2;
+    hidden_case.name = "secret";
+    hidden_case.points = 3;
+    hidden_case.hidden = true;
+    runner::Verdict passed, failed;
+    failed.kind = Kind::wrong_output;
+    failed.expected = "The average is 80.0\n";
+    failed.actual = "The average is 80\n";
+    failed.line = 1;
+    failed.column = 18;
+    lessoncheck::Submission submission;
+    submission.given = "ana.cpp";
+    submission.program = "stopmean";
+    submission.status = lessoncheck::Status::failed;
+    submission.max_score = 5;
+    submission.cases = {{&shown_case, {}, passed}, {&hidden_case, {}, failed}};
+    const std::string learner = lessoncheck::text_report(submission);
+    EXPECT_NE(learner.find("  passed  shown (2 points)\n"), std::string::npos) << learner;
+    EXPECT_NE(learner.find("  FAILED  secret (lesson, hidden, 3 points): wrong-output\n"),
+              std::string::npos)
+        << learner;
+    for (const char* secret : {"80", "hint", "typed"}) {
+        EXPECT_EQ(learner.find(secret), std::string::npos) << secret << " in\n" << learner;
+    }
+    EXPECT_TRUE(learner.size() > 30 &&
+                learner.compare(learner.size() - 30, 30, "ana.cpp: failed, score 2 of 5\n") == 0)
+        << learner;
+    const std::string teacher = lessoncheck::text_report(submission, {false, false, true});
+    EXPECT_NE(teacher.find("first difference: line 1, column 18"), std::string::npos) << teacher;
+}
+
 // A first difference past the 40th line: the table starts later, so that
 // it is shown; its lines are shown whole past 300 characters, and the caret
 // stands under the column, past what the marks before it take.
