@@ -1,4 +1,5 @@
 // What lessoncheck writes, on made-up verdicts: no program is started.
+#include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
@@ -472,6 +473,63 @@ TEST(Words, TellACrashByItsCause)
         EXPECT_NE(lessoncheck::hint(run, verdict).find(row.hint), std::string::npos)
             << lessoncheck::hint(run, verdict);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each submission by the part of its path that tells it from the others.
+TEST(ClassSummary, NamesEachSubmissionByWhatTellsItApart)
+{
+    struct Row {
+        std::vector<std::string> given, named;
+    };
+    const Row rows[] = {
+        {{"/home/t/class/ana/stopmean.cpp", "/home/t/class/bo/stopmean.cpp"}, {"ana", "bo"}},
+        {{"ana.cpp", "bo.cpp"}, {"ana.cpp", "bo.cpp"}},
+        {{"class/ana.cpp", "class/bo/stopmean.cpp"}, {"ana.cpp", "bo/stopmean.cpp"}},
+        {{"/home/t/class/ana/stopmean.cpp"}, {"stopmean.cpp"}},
+        {{"class/ana", "class/ana/stopmean.cpp"}, {"ana", "stopmean.cpp"}},
+        {{"a/x.cpp", "a/x.cpp"}, {"x.cpp", "x.cpp (2)"}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(lessoncheck::short_names(row.given), row.named) << row.given[0];
+    }
+}
+
+// A hint counts once for each submission that got it, however many of its
+// cases did; the most frequent comes first, and the kinds are counted too.
+TEST(ClassSummary, CountsTheClassesMistakes)
+{
+    runner::Case one, two;
+    one.name = "one";
+    two.name = "two";
+    one.hints = two.hints = {{"-306.3", false, "The sentinel was added in."}};
+    runner::Verdict added, passed, other;
+    added.kind = other.kind = Kind::wrong_output;
+    added.hint = 0;
+    auto submission = [](std::vector<lessoncheck::CaseResult> cases) {
+        lessoncheck::Submission made;
+        made.status = lessoncheck::Status::failed;
+        made.cases = std::move(cases);
+        return made;
+    };
+    lessoncheck::Class checked;
+    checked.submissions = {submission({{&one, {}, added}, {&two, {}, added}}),
+                           submission({{&one, {}, added}, {&two, {}, passed}}),
+                           submission({{&one, {}, other}, {&two, {}, passed}}),
+                           submission({{&one, {}, passed}, {&two, {}, passed}})};
+    checked.submissions[3].status = lessoncheck::Status::passed;
+    lessoncheck::Submission not_compiled;
+    not_compiled.status = lessoncheck::Status::compile_error;
+    checked.submissions.push_back(not_compiled);
+    EXPECT_EQ(lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked)),
+              "common mistakes:\n"
+              "  2 of 5: The sentinel was added in.\n"
+              "kinds of failure:\n"
+              "  3 of 5: wrong-output\n"
+              "  1 of 5: compile-error\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //   lessoncheck --list [--cases DIR]
 #include "check_class.hpp"
+#include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
@@ -409,6 +410,7 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
     }
     else {
         if (checked.submissions.size() > 1) {
+            std::cout << lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked));
             std::cout << "submissions: " << submissions_passed << " passed, "
                       << checked.submissions.size() - submissions_passed << " failed\n";
         }

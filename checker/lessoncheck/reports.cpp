@@ -1,5 +1,6 @@
 #include "reports.hpp"
 
+#include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
 #include "text_report.hpp"
@@ -142,7 +143,19 @@ std::string json_report(const Class& checked)
         }
         out << "]}";
     }
-    out << "\n]}\n";
+    const CommonMistakes mistakes = common_mistakes(checked);
+    out << "\n], \"common_mistakes\": {\"of\": " << mistakes.of;
+    for (const auto& [name, list] :
+         {std::make_pair("hints", &mistakes.hints), std::make_pair("kinds", &mistakes.kinds)}) {
+        out << ", \"" << name << "\": [";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            out << (i > 0 ? ", " : "") << "{\"submissions\": " << (*list)[i].submissions << ", \""
+                << (list == &mistakes.hints ? "hint" : "kind")
+                << "\": " << json_text((*list)[i].what) << "}";
+        }
+        out << "]";
+    }
+    out << "}}\n";
     return out.str();
 }
 

@@ -1,0 +1,159 @@
+#include "class_summary.hpp"
+
+#include "kinds.hpp"
+#include "words.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace lessoncheck {
+
+namespace {
+
+// A path's parts, split at "/" (and on Windows at "\" too); empty parts
+// (from "//" or a "/" at the end) are left out.
+std::vector<std::string> parts_of(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : path) {
+#if defined(_WIN32)
+        const bool separator = c == '/' || c == '\\';
+#else
+        const bool separator = c == '/';
+#endif
+        if (separator) {
+            if (!part.empty()) {
+                parts.push_back(part);
+            }
+            part.clear();
+        }
+        else {
+            part += c;
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to)
+{
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) {
+        text += (text.empty() ? "" : "/") + parts[i];
+    }
+    return text;
+}
+
+// Counted mistakes, most frequent first, then in the order of their text.
+std::vector<Mistake> most_first(const std::map<std::string, std::size_t>& counted)
+{
+    std::vector<Mistake> list;
+    for (const auto& [what, submissions] : counted) {
+        list.push_back({what, submissions});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Mistake& a, const Mistake& b) {
+        return a.submissions > b.submissions;
+    });
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> short_names(const std::vector<std::string>& given)
+{
+    std::vector<std::vector<std::string>> all;
+    std::size_t shortest = static_cast<std::size_t>(-1);
+    for (const std::string& path : given) {
+        all.push_back(parts_of(path));
+        shortest = std::min(shortest, all.back().size());
+    }
+    // How many parts all paths share at their start, and at their end.
+    auto shared = [&all, shortest](bool from_the_end) {
+        std::size_t count = 0;
+        for (; count < shortest; ++count) {
+            for (const std::vector<std::string>& parts : all) {
+                const std::string& first =
+                    from_the_end ? all[0][all[0].size() - 1 - count] : all[0][count];
+                if ((from_the_end ? parts[parts.size() - 1 - count] : parts[count]) != first) {
+                    return count;
+                }
+            }
+        }
+        return count;
+    };
+    const std::size_t front = given.size() > 1 ? shared(false) : 0;
+    const std::size_t back = given.size() > 1 ? shared(true) : 0;
+    std::vector<std::string> names;
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::vector<std::string>& parts = all[i];
+        std::string name;
+        if (all.size() > 1 && parts.size() > front + back) {
+            name = joined(parts, front, parts.size() - back);
+        }
+        if (name.empty()) {
+            name = parts.empty() ? given[i] : parts.back();
+        }
+        const int times = ++seen[name];
+        names.push_back(times > 1 ? name + " (" + std::to_string(times) + ")" : name);
+    }
+    return names;
+}
+
+CommonMistakes common_mistakes(const Class& checked)
+{
+    CommonMistakes mistakes;
+    mistakes.of = checked.submissions.size();
+    std::map<std::string, std::size_t> hints, kinds;
+    for (const Submission& submission : checked.submissions) {
+        std::set<std::string> own_hints, own_kinds;
+        if (submission.status == Status::compile_error ||
+            submission.status == Status::cannot_start) {
+            own_kinds.insert(status_name(submission.status));
+        }
+        for (const CaseResult& result : submission.cases) {
+            if (result.verdict.kind == runner::Kind::passed) {
+                continue;
+            }
+            own_kinds.insert(kind_name(result.verdict.kind));
+            if (result.verdict.hint >= 0) {
+                own_hints.insert(hint(*result.run, result.verdict));
+            }
+        }
+        for (const std::string& advice : own_hints) {
+            ++hints[advice];
+        }
+        for (const std::string& kind : own_kinds) {
+            ++kinds[kind];
+        }
+    }
+    mistakes.hints = most_first(hints);
+    mistakes.kinds = most_first(kinds);
+    return mistakes;
+}
+
+std::string mistakes_text(const CommonMistakes& mistakes)
+{
+    std::string text;
+    auto lines = [&text, &mistakes](const std::vector<Mistake>& list) {
+        for (const Mistake& mistake : list) {
+            text += "  " + std::to_string(mistake.submissions) + " of " +
+                    std::to_string(mistakes.of) + ": " + mistake.what + "\n";
+        }
+    };
+    if (!mistakes.hints.empty()) {
+        text += "common mistakes:\n";
+        lines(mistakes.hints);
+    }
+    if (!mistakes.kinds.empty()) {
+        text += "kinds of failure:\n";
+        lines(mistakes.kinds);
+    }
+    return text;
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,40 @@
+// What a teacher reads of a whole class at a glance: each submission by
+// the part of its path that tells it from the others, and the mistakes
+// that several submissions made.
+#pragma once
+
+#include "reports.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lessoncheck {
+
+// For each of `given`, the part of its path that differs from the others:
+// "ana" and "bo" for class/ana/stopmean.cpp and class/bo/stopmean.cpp. A
+// path given alone, or one that differs only where the others do not, keeps
+// its last part; the same path given twice gets " (2)" the second time.
+std::vector<std::string> short_names(const std::vector<std::string>& given);
+
+// One mistake and how many submissions made it.
+struct Mistake {
+    std::string what; // a hint's advice, or a kind's name
+    std::size_t submissions = 0;
+};
+
+// The hints that matched a known mistake of a case, and the kinds of
+// failure, each with the number of submissions it was seen in (once each,
+// however many cases), most frequent first; `of` is the class's size.
+struct CommonMistakes {
+    std::vector<Mistake> hints;
+    std::vector<Mistake> kinds;
+    std::size_t of = 0;
+};
+CommonMistakes common_mistakes(const Class& checked);
+
+// "2 of 7: what", one line each: the hints, then the kinds under
+// "kinds of failure:"; "" when no submission failed.
+std::string mistakes_text(const CommonMistakes& mistakes);
+
+} // namespace lessoncheck
