@@ -4,10 +4,12 @@
 //
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
 //               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
+//               [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
 //   lessoncheck --list [--cases DIR]
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "formats.hpp"
+#include "grade_books.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
@@ -49,6 +51,7 @@ const char* const kUsage =
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE]\n"
+    "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
@@ -65,6 +68,8 @@ struct Options {
     std::size_t process_limit = lessoncheck::kCheckProcesses;
     long time_limit_seconds = 2;
     std::string csv, html, json;
+    std::string gradescope, junit, markdown; // report files
+    std::string feedback;                    // the folder of each submission's report
 };
 
 [[noreturn]] void usage_error(const std::string& message)
@@ -179,6 +184,18 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--json") {
         options.json = value();
     }
+    else if (arg == "--gradescope") {
+        options.gradescope = value();
+    }
+    else if (arg == "--junit") {
+        options.junit = value();
+    }
+    else if (arg == "--markdown") {
+        options.markdown = value();
+    }
+    else if (arg == "--feedback") {
+        options.feedback = value();
+    }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
         std::exit(0);
@@ -222,6 +239,10 @@ Options parse(int argc, char* argv[])
     }
     options.program = words[0];
     options.submissions.assign(words.begin() + 1, words.end());
+    if (!options.gradescope.empty() && options.submissions.size() > 1) {
+        usage_error("--gradescope writes the results of one submission, not of " +
+                    std::to_string(options.submissions.size()));
+    }
     return options;
 }
 
@@ -255,12 +276,56 @@ constexpr int kOwnFailure = 3; // lessoncheck itself could not go on (usage erro
 
 // A report file asked for. It is opened before the first submission runs,
 // so that a file that cannot be written is told at once, not after the
-// whole class has run.
+// whole class has run. A feedback report is made then and opened again
+// once it is written (`file` null till then): a class may have more of
+// them than a process may hold open.
 struct ReportFile {
     std::string path;
-    std::string (*write)(const Class&);
+    std::function<std::string(const Class&)> write;
     std::FILE* file = nullptr;
 };
+
+// The feedback report of the index-th submission given. The submissions
+// checked are those given, in their order, less those that a stop left
+// unchecked.
+std::function<std::string(const Class&)> feedback_writer(const Options& options, std::size_t index)
+{
+    return [&options, index](const Class& checked) {
+        for (std::size_t given = 0, next = 0; given <= index && next < checked.submissions.size();
+             ++given) {
+            if (checked.submissions[next].given != options.submissions[given]) {
+                continue;
+            }
+            if (given == index) {
+                return lessoncheck::feedback_report(checked.submissions[next],
+                                                    options.every_failure);
+            }
+            ++next;
+        }
+        return std::string("not checked: lessoncheck was stopped first\n");
+    };
+}
+
+// Makes the feedback folder and a file in it for each submission.
+void make_feedback_files(const Options& options, std::vector<ReportFile>& files)
+{
+    std::error_code error;
+    std::filesystem::create_directories(options.feedback, error);
+    if (error || !lessoncheck::is_folder(options.feedback)) {
+        throw std::runtime_error("cannot make the folder " + options.feedback + ": " +
+                                 (error ? error.message() : std::strerror(ENOTDIR)));
+    }
+    const std::vector<std::string> names = lessoncheck::feedback_file_names(options.submissions);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string path = (std::filesystem::path(options.feedback) / names[i]).string();
+        std::FILE* made = std::fopen(path.c_str(), "wb");
+        if (made == nullptr) {
+            throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        }
+        std::fclose(made);
+        files.push_back({path, feedback_writer(options, i), nullptr});
+    }
+}
 
 std::vector<ReportFile> open_report_files(const Options& options)
 {
@@ -269,6 +334,9 @@ std::vector<ReportFile> open_report_files(const Options& options)
         {&options.csv, lessoncheck::csv_report},
         {&options.html, lessoncheck::html_report},
         {&options.json, lessoncheck::json_report},
+        {&options.gradescope, lessoncheck::gradescope_results},
+        {&options.junit, lessoncheck::junit_report},
+        {&options.markdown, lessoncheck::markdown_report},
     };
     for (const auto& [path, write] : asked) {
         if (path->empty()) {
@@ -284,6 +352,19 @@ std::vector<ReportFile> open_report_files(const Options& options)
         }
         files.push_back(report);
     }
+    if (!options.feedback.empty()) {
+        try {
+            make_feedback_files(options, files);
+        }
+        catch (const std::exception&) {
+            for (ReportFile& opened : files) {
+                if (opened.file != nullptr) {
+                    std::fclose(opened.file);
+                }
+            }
+            throw;
+        }
+    }
     return files;
 }
 
@@ -295,6 +376,15 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
     for (ReportFile& report : files) {
         const std::string text = report.write(checked);
         errno = 0;
+        if (report.file == nullptr) {
+            report.file = std::fopen(report.path.c_str(), "wb");
+        }
+        if (report.file == nullptr) {
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
+                      << std::strerror(errno) << "\n";
+            all_written = false;
+            continue;
+        }
         const bool written = std::fwrite(text.data(), 1, text.size(), report.file) == text.size();
         const int write_error = errno;
         const bool closed = std::fclose(report.file) == 0;

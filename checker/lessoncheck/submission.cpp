@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -421,9 +422,12 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
     result.run = &run;
     const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
     const CheckUser user(settings.sandbox);
+    const auto started = std::chrono::steady_clock::now();
     result.ran = runner::run_case(
         prepared.command, run,
         start_options(settings.sandbox, settings.limits, prepared.folder, user), at_terminal);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     unwrap_sandbox(result.ran, prepared.executable, settings.sandbox);
     result.verdict = runner::judge(run, result.ran);
     result.verdict.memory_limit_bytes = settings.limits.total_memory_bytes;

@@ -21,6 +21,7 @@ struct CaseResult {
     const runner::Case* run = nullptr;
     runner::CaseRun ran;
     runner::Verdict verdict;
+    double seconds = 0; // how long its runs took, from the first start to the last end
 };
 
 struct Submission {

@@ -176,6 +176,13 @@ std::string explain(const runner::Case& run, const runner::Verdict& verdict, boo
     return out.str();
 }
 
+std::string first_difference_text(const runner::Verdict& verdict)
+{
+    std::ostringstream out;
+    first_difference(out, verdict, Colour(false));
+    return out.str();
+}
+
 std::string points_text(int points)
 {
     return std::to_string(points) + (points == 1 ? " point" : " points");

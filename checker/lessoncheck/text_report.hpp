@@ -16,6 +16,11 @@ namespace lessoncheck {
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour,
                     const std::string& warned = "");
 
+// The first difference alone, as explain shows it: its line and column,
+// the two lines made visible and a caret under the column; "" when the
+// verdict has none.
+std::string first_difference_text(const runner::Verdict& verdict);
+
 struct TextOptions {
     bool colour = false;
     bool every_failure = false; // each failed case in full, not the first of its kind alone
