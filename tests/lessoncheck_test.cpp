@@ -3,7 +3,11 @@
 // submission that it could not check.
 #include "programs.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,58 @@ TEST(LessonCheck, SaysWhyItsReportCannotBeWritten)
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.errors.rfind("lessoncheck: cannot write to standard output: ", 0), 0U)
         << run.errors;
+}
+
+// The new report files are told as the others are: a usage error before
+// anything runs, or a file or folder that cannot be written, at once.
+TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("lessoncheck-test-" + std::to_string(std::random_device{}()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "taken" / "bumporder.txt");
+    std::ofstream(folder / "plain-file") << "x";
+    const std::string program = program_command("bumporder").front();
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string error_starts;
+    };
+    const Row rows[] = {
+        {{program, program, "--gradescope", (folder / "results.json").string()},
+         2,
+         "lessoncheck: --gradescope writes the results of one submission, not of 2\n"},
+        {{program, "--feedback", (folder / "plain-file" / "feedback").string()},
+         3,
+         "lessoncheck: cannot make the folder " + (folder / "plain-file" / "feedback").string() +
+             ": "},
+        {{program, "--feedback", (folder / "taken").string()},
+         3,
+         "lessoncheck: cannot write " + (folder / "taken" / "bumporder.txt").string() + ": "},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> arguments = {"bumporder"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const auto run = run_program(lessoncheck(arguments), program_options());
+        EXPECT_EQ(run.exit_code, row.status) << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.rfind(row.error_starts, 0), 0U) << run.errors;
+    }
+
+    // A folder that is not there yet is made, with a report for each submission.
+    const auto run = run_program(lessoncheck({"bumporder", program, program, "--feedback",
+                                              (folder / "new" / "fb").string()}),
+                                 program_options());
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    for (const char* name : {"bumporder.txt", "bumporder (2).txt"}) {
+        std::ifstream file(folder / "new" / "fb" / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_NE(text.str().find(": passed, score "), std::string::npos)
+            << name << ": " << text.str();
+    }
+    fs::remove_all(folder);
 }
 
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
