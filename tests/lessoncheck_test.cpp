@@ -51,10 +51,12 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("lessoncheck-test-" + std::to_string(std::random_device{}()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "taken" / "bumporder.txt");
-    std::ofstream(folder / "plain-file") << "x";
     const std::string program = program_command("bumporder").front();
+    // Its report's file: named after the program's own (bumporder.exe on Windows).
+    const std::string named = fs::path(program).filename().string();
+    fs::remove_all(folder);
+    fs::create_directories(folder / "taken" / (named + ".txt"));
+    std::ofstream(folder / "plain-file") << "x";
     struct Row {
         std::vector<std::string> arguments;
         int status;
@@ -70,7 +72,7 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
              ": "},
         {{program, "--feedback", (folder / "taken").string()},
          3,
-         "lessoncheck: cannot write " + (folder / "taken" / "bumporder.txt").string() + ": "},
+         "lessoncheck: cannot write " + (folder / "taken" / (named + ".txt")).string() + ": "},
     };
     for (const Row& row : rows) {
         std::vector<std::string> arguments = {"bumporder"};
@@ -86,7 +88,7 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
                                               (folder / "new" / "fb").string()}),
                                  program_options());
     EXPECT_EQ(run.exit_code, 0) << run.errors;
-    for (const char* name : {"bumporder.txt", "bumporder (2).txt"}) {
+    for (const std::string& name : {named + ".txt", named + " (2).txt"}) {
         std::ifstream file(folder / "new" / "fb" / name);
         std::stringstream text;
         text << file.rdbuf();
