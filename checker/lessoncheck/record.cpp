@@ -201,7 +201,7 @@ std::string with_new_screen(const std::string& old_text, const std::string& new_
             --length;
         }
         if (old_text.compare(start, length, "---") == 0 && length == 3) {
-            std::string headers = old_text.substr(0, stop);
+            std::string headers = old_text.substr(0, start + length);
             headers += crlf ? "\r\n" : "\n";
             if (!crlf) {
                 return headers + new_body;
@@ -429,12 +429,13 @@ std::string pipe_disagreement(const Prepared& prepared, const Settings& settings
     const std::string lead =
         "through a pipe, given the case's input, the model does not do what the case expects "
         "there (its screen without the typed input): ";
-    const std::string after = "a learner's program that does as the model does fails it too\n";
+    const std::string after =
+        "and a learner's program that does as the model does fails the case too\n";
     if (!pipe.start_error.empty()) {
         return lead + "it could not start: " + pipe.start_error + "\n";
     }
     if (pipe.output != recorded.pipe_output) {
-        return lead + "its output differs, " + after +
+        return lead + "its output differs from the case's, " + after +
                difference_text(recorded.pipe_output, pipe.output,
                                runner::first_difference(recorded.pipe_output, pipe.output), "pipe",
                                false) +
