@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,5 +311,103 @@ std::string good_name(const testing::TestParamInfo<GoodFile>& row)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodCaseFile, testing::ValuesIn(kGoodFiles), good_name);
+
+// A case written from a made-up run: its text, which reads back to the same
+// typing and screen.
+struct Written {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> typing; // screen before, keys
+    std::string screen;
+    std::string body; // the text after "---"
+};
+
+const std::vector<Written> kWritten = {
+    {"NothingTyped", {}, "Hi\n", "Hi\n"},
+    {"LinesAndEnter",
+     {{"N? ", "80\n"}, {"N? 80\nN? ", "\n"}},
+     "N? 80\nN? \nDone",
+     "N? " + typed("80") + "\nN? " + typed("") + "\nDone"},
+    {"CtrlDAlone",
+     {{"N? ", "\x04"}, {"N? ", "\x04"}},
+     "N? nan\n",
+     "N? " + typed("^D") + typed("^D") + "nan\n"},
+    {"TextThenCtrlD",
+     {{"N? ", "2\x04"}, {"N? 2", "\x04"}},
+     "N? 2=2\n",
+     "N? " + typed("2") + typed("^D") + "=2\n"},
+    {"SpacesAndATabKept",
+     {{"> ", " a\tb \n"}},
+     "> " + std::string(" a\tb \n") + " x ",
+     "> " + typed(" a\tb ") + "\n x "},
+};
+
+class WrittenCase : public testing::TestWithParam<Written> {};
+
+TEST_P(WrittenCase, ReadsBack)
+{
+    const Written& row = GetParam();
+    std::vector<runner::Keystrokes> typing;
+    for (const auto& [before, keys] : row.typing) {
+        typing.push_back({before, keys});
+    }
+    const std::string text = runner::case_text("level: edge\n", typing, row.screen);
+    EXPECT_EQ(text, "level: edge\n---\n" + row.body);
+    const Case back = runner::read_case_text(text, "prog/a.case", "prog");
+    std::vector<std::pair<std::string, std::string>> read;
+    for (const runner::Keystrokes& keys : back.typing) {
+        read.emplace_back(keys.screen_before, keys.keys);
+    }
+    EXPECT_EQ(read, row.typing);
+    EXPECT_EQ(back.screen, row.screen);
+    EXPECT_EQ(back.level, "edge");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrittenCase, testing::ValuesIn(kWritten),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Runs that no case can write, and the words that say why.
+struct Unwritable {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> typing;
+    std::string screen;
+    std::string words;
+};
+
+const std::vector<Unwritable> kUnwritable = {
+    {"EchoMissing", {{"N? ", "80\n"}}, "N? 8\n", "does not show typed input 1"},
+    {"OutputBeforeTheEcho", {{"N? ", "80\n"}}, "N? x80\n", "does not show typed input 1"},
+    {"ScreenBeforeIsNotItsStart", {{"M? ", "80\n"}}, "N? 80\n", "is not the start"},
+    {"MarkWritten", {}, "a " + runner::kTypedStart, "the program wrote"},
+    {"MarkTyped",
+     {{"", "a" + runner::kTypedEnd + "\n"}},
+     "a" + runner::kTypedEnd + "\n",
+     "the program wrote"},
+    {"CaretDTyped", {{"", "^D\n"}}, "^D\n", "read back as Ctrl-D"},
+    {"CarriageReturnTyped", {{"", "a\rb\n"}}, "a\rb\n", "a carriage return"},
+    {"TextThenCtrlDOnce", {{"N? ", "2\x04"}}, "N? 2=2\n", "a second Ctrl-D"},
+    {"OutputBetweenTheCtrlDs", {{"N? ", "2\x04"}, {"N? 2.", "\x04"}}, "N? 2.\n", "a second Ctrl-D"},
+    {"NeitherEnterNorCtrlD", {{"", "ab"}}, "ab", "neither Enter nor Ctrl-D"},
+};
+
+class UnwritableCase : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableCase, IsRefused)
+{
+    const Unwritable& row = GetParam();
+    std::vector<runner::Keystrokes> typing;
+    for (const auto& [before, keys] : row.typing) {
+        typing.push_back({before, keys});
+    }
+    try {
+        runner::case_text("", typing, row.screen);
+        ADD_FAILURE() << "written";
+    }
+    catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find(row.words), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableCase, testing::ValuesIn(kUnwritable),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -6,11 +6,13 @@
 //               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //               [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
 //   lessoncheck --list [--cases DIR]
+//   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"
+#include "record.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
 #include "stop.hpp"
@@ -53,6 +55,7 @@ const char* const kUsage =
     "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck --list [--cases DIR]\n"
+    "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -436,6 +439,10 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
             chosen.push_back(run);
         }
     }
+    if (chosen.empty() && !all.empty()) {
+        usage_error("the cases for " + options.program + " in " + folder +
+                    " are all edge cases: --level all checks them");
+    }
     if (chosen.empty()) {
         std::string known;
         for (const std::string& name : runner::programs_with_cases(folder)) {
@@ -595,10 +602,36 @@ int check(const Options& options, const char* argv0)
     return lessoncheck::stop_exit_status(stopped_by);
 }
 
+// lessoncheck record: its options read and its work done by record.hpp.
+int record_command(int argc, char* argv[])
+{
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    if (std::find(words.begin(), words.end(), "--help") != words.end() ||
+        std::find(words.begin(), words.end(), "-h") != words.end()) {
+        std::cout << lessoncheck::kRecordUsage;
+        return 0;
+    }
+    lessoncheck::RecordOptions options;
+    try {
+        options = lessoncheck::parse_record_options(words);
+    }
+    catch (const lessoncheck::RecordUsageError& error) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n"
+                  << lessoncheck::kRecordUsage;
+        return 2;
+    }
+    return lessoncheck::record(options, [argv](const std::string& program) {
+        return default_cases_folder(argv[0], program);
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1 && std::string(argv[1]) == "record") {
+        return record_command(argc, argv);
+    }
     const Options options = parse(argc, argv);
     try {
         return check(options, argv[0]);

@@ -109,34 +109,14 @@ std::string difference_line(const std::string& line, std::size_t column)
     return visible(kept.text) + more_characters(kept.more);
 }
 
-// The first difference, its two lines made visible, a caret under its column.
+// The first difference, as difference_text gives it.
 void first_difference(std::ostream& out, const runner::Verdict& verdict, const Colour& colour)
 {
     if (verdict.line == 0) {
         return;
     }
-    const std::vector<std::string> expected = lines_of(verdict.expected);
-    const std::vector<std::string> actual = lines_of(verdict.actual);
-    const std::size_t index = verdict.line - 1;
-    const std::string left = index < expected.size() ? expected[index] : "";
-    const std::string right = index < actual.size() ? actual[index] : "";
-    out << "  first difference: line " << verdict.line << ", column " << verdict.column << "\n";
-    out << "    expected: " << colour.green << difference_line(left, verdict.column) << colour.plain
-        << "\n";
-    out << "    yours:    " << colour.red << difference_line(right, verdict.column) << colour.plain
-        << "\n";
-    // The caret sits under the character that holds the column's byte, past
-    // the columns that the characters before it take once made visible.
-    std::size_t caret = 0;
-    for (std::size_t at = 0, size = 0; at < right.size(); at += size) {
-        size = character_size(right, at);
-        if (at + size > verdict.column - 1) {
-            break;
-        }
-        caret += width(visible(right.substr(at, size)));
-    }
-    out << "              " << std::string(caret, ' ') << "^\n";
-    out << "    (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)\n";
+    out << difference_text(verdict.expected, verdict.actual, {verdict.line, verdict.column},
+                           "yours", !colour.plain.empty());
 }
 
 } // namespace
@@ -158,6 +138,41 @@ std::string visible(const std::string& text)
         rest.clear();
     }
     return shown + printable(rest);
+}
+
+std::string difference_text(const std::string& expected_text, const std::string& actual_text,
+                            runner::Position at, const std::string& actual_label, bool colour_on)
+{
+    const Colour colour(colour_on);
+    std::ostringstream out;
+    const std::vector<std::string> expected = lines_of(expected_text);
+    const std::vector<std::string> actual = lines_of(actual_text);
+    const std::size_t index = at.line - 1;
+    const std::string left = index < expected.size() ? expected[index] : "";
+    const std::string right = index < actual.size() ? actual[index] : "";
+    const std::string label =
+        actual_label + ":" +
+        std::string(std::max<std::size_t>(9, actual_label.size() + 1) - (actual_label.size() + 1),
+                    ' ') +
+        " ";
+    out << "  first difference: line " << at.line << ", column " << at.column << "\n";
+    out << "    expected: " << colour.green << difference_line(left, at.column) << colour.plain
+        << "\n";
+    out << "    " << label << colour.red << difference_line(right, at.column) << colour.plain
+        << "\n";
+    // The caret sits under the character that holds the column's byte, past
+    // the columns that the characters before it take once made visible.
+    std::size_t caret = 0;
+    for (std::size_t byte = 0, size = 0; byte < right.size(); byte += size) {
+        size = character_size(right, byte);
+        if (byte + size > at.column - 1) {
+            break;
+        }
+        caret += width(visible(right.substr(byte, size)));
+    }
+    out << "    " << std::string(label.size(), ' ') << std::string(caret, ' ') << "^\n";
+    out << "    (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)\n";
+    return out.str();
 }
 
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on,

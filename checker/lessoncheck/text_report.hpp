@@ -36,6 +36,13 @@ std::string text_report(const Submission& submission, const TextOptions& options
 // "1 point", "3 points".
 std::string points_text(int points);
 
+// The first difference of `actual` from `expected`, at `at` (its line and
+// column, runner::first_difference), as a report shows it: the expected
+// line and the other under `actual_label` ("yours"), both made visible, a
+// caret under its column.
+std::string difference_text(const std::string& expected, const std::string& actual,
+                            runner::Position at, const std::string& actual_label, bool colour);
+
 // `text` with spaces, tabs and line ends made visible (· → ⏎), and the
 // rest printable (formats.hpp).
 std::string visible(const std::string& text);

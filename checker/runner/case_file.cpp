@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace runner {
 
@@ -393,7 +394,16 @@ void take_shared_screen(Case& run, const ScreenHeaders& shared, const std::strin
     run.pipe_output = screen.pipe_output;
 }
 
+Case case_from_text(const std::string& text, const std::string& path, const std::string& program,
+                    std::vector<Reading> chain);
+
 Case read_case_in(const std::string& path, const std::string& program, std::vector<Reading> chain)
+{
+    return case_from_text(file_text(path), path, program, std::move(chain));
+}
+
+Case case_from_text(const std::string& text, const std::string& path, const std::string& program,
+                    std::vector<Reading> chain)
 {
     Case run;
     run.program = program;
@@ -402,7 +412,7 @@ Case read_case_in(const std::string& path, const std::string& program, std::vect
     run.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     run.name = run.name.substr(0, run.name.size() - std::string(".case").size());
 
-    const Parts parts = split_at_rule(path, file_text(path));
+    const Parts parts = split_at_rule(path, with_unix_line_ends(text));
     const ScreenHeaders shared = read_headers(run, parts.headers);
     if (shared.same_screen_as.empty()) {
         read_screen(run, parts.screen, parts.screen_line);
@@ -423,6 +433,88 @@ Case read_case_in(const std::string& path, const std::string& program, std::vect
 Case read_case(const std::string& path, const std::string& program)
 {
     return read_case_in(path, program, {});
+}
+
+Case read_case_text(const std::string& text, const std::string& path, const std::string& program)
+{
+    return case_from_text(text, path, program, {});
+}
+
+namespace {
+
+// What a program wrote, as a case's screen holds it: never a mark.
+std::string program_text(const std::string& text)
+{
+    if (text.find(kTypedStart) != std::string::npos || text.find(kTypedEnd) != std::string::npos) {
+        throw std::invalid_argument("the program wrote " + kTypedStart + " or " + kTypedEnd +
+                                    ", which a case keeps for marking typed input");
+    }
+    return text;
+}
+
+// Text typed before Enter or Ctrl-D, between its marks.
+std::string typed_text(const std::string& text)
+{
+    if (text.find_first_of("\n\r\x04") != std::string::npos) {
+        throw std::invalid_argument(
+            "typed text holds a line end, a carriage return or Ctrl-D inside it, which a case "
+            "cannot write: " +
+            in_quotes(text));
+    }
+    if (text == kEndOfInput) {
+        throw std::invalid_argument("the text " + kEndOfInput +
+                                    " typed would read back as Ctrl-D, the end of the input");
+    }
+    return kTypedStart + program_text(text) + kTypedEnd;
+}
+
+} // namespace
+
+std::string case_text(const std::string& headers, const std::vector<Keystrokes>& typing,
+                      const std::string& screen)
+{
+    std::string body;
+    std::size_t at = 0; // how much of the screen is written
+    for (std::size_t i = 0; i < typing.size(); ++i) {
+        const Keystrokes& keys = typing[i];
+        const std::string& before = keys.screen_before;
+        const std::string which = "typed input " + std::to_string(i + 1);
+        if (before.size() < at || before.size() > screen.size() ||
+            screen.compare(0, before.size(), before) != 0) {
+            throw std::invalid_argument("the screen before " + which +
+                                        " is not the start of the screen after it");
+        }
+        body += program_text(screen.substr(at, before.size() - at));
+        at = before.size();
+        if (keys.keys == "\x04") {
+            body += kTypedStart + kEndOfInput + kTypedEnd;
+            continue;
+        }
+        if (keys.keys.empty() || (keys.keys.back() != '\n' && keys.keys.back() != '\x04')) {
+            throw std::invalid_argument(which + " ends with neither Enter nor Ctrl-D");
+        }
+        const bool enter = keys.keys.back() == '\n';
+        const std::string text = keys.keys.substr(0, keys.keys.size() - 1);
+        const std::string echo = enter ? text + "\n" : text;
+        if (screen.compare(at, echo.size(), echo) != 0) {
+            throw std::invalid_argument("the screen does not show " + which + ", " +
+                                        in_quotes(text) + ", where it was typed");
+        }
+        // Text that a Ctrl-D hands over is written with the second Ctrl-D,
+        // which ends the input, as one: the program may write nothing between.
+        if (!enter && (i + 1 == typing.size() || typing[i + 1].keys != "\x04" ||
+                       typing[i + 1].screen_before != before + text)) {
+            throw std::invalid_argument(
+                which + ", " + in_quotes(text) +
+                " without Enter, is handed over by Ctrl-D, and a case writes it only when a "
+                "second Ctrl-D, the end of the input, follows it before the program writes more");
+        }
+        body += typed_text(text) + (enter ? "\n" : kTypedStart + kEndOfInput + kTypedEnd);
+        at += echo.size();
+        i += enter ? 0 : 1;
+    }
+    body += program_text(screen.substr(at));
+    return headers + "---\n" + body;
 }
 
 std::vector<std::string> programs_with_cases(const std::string& folder)

@@ -1,7 +1,8 @@
 // A case: one run of a program, written as the screen a learner sees at a
 // terminal, with what the learner types marked inline: «80» followed by a
 // line end is 80 and Enter; «^D» is Ctrl-D, the end of the input; «2»«^D»
-// (text not followed by a line end) is 2 typed without Enter, then Ctrl-D.
+// (text not followed by a line end) is 2 typed without Enter, then Ctrl-D,
+// which hands it over, then once the program waits again a second Ctrl-D.
 //
 // A case file holds a few header lines, a line "---", then the screen:
 //
@@ -76,6 +77,25 @@ inline constexpr std::size_t kLargestCaseFile = 1024 * 1024;
 // naming the file, the line where there is one, and what was expected, when
 // the file is not a case.
 Case read_case(const std::string& path, const std::string& program);
+
+// Reads a case from `text`, the whole of a case file, as read_case reads
+// the file at `path` (which names it, and the folder where a case that
+// "same screen as" names is looked for).
+Case read_case_text(const std::string& text, const std::string& path, const std::string& program);
+
+// The text of a case file: `headers` (whole lines, each with its line end),
+// the line "---", and `screen` (everything the terminal showed, typed input
+// echoed) with each of `typing` marked where it was typed: its
+// screen_before is where the screen stood then, and its keys are a line and
+// Enter, Ctrl-D alone, or text and Ctrl-D followed at once by a Ctrl-D alone
+// (as read_case reads «2»«^D»: the first hands the text over, the second
+// ends the input). read_case gives back the same
+// typing and screen. Throws std::invalid_argument, saying why, when they
+// cannot be written so: the screen does not show a typed line's echo where
+// it was typed, typed text holds a line end, a carriage return, Ctrl-D,
+// "^D" alone or a typed-input mark, or the program wrote a mark.
+std::string case_text(const std::string& headers, const std::vector<Keystrokes>& typing,
+                      const std::string& screen);
 
 // Every case of every program under `folder` (folder/<program>/<name>.case),
 // sorted by program and name. With `only_program` set, that program's alone.

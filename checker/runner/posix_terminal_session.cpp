@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -102,6 +103,7 @@ struct TerminalSession::Platform {
     std::unique_ptr<RunWatch> watch_;
     Clock::time_point last_scan_;
     Clock::time_point last_output_;
+    std::optional<Clock::time_point> waiting_since_; // told as waiting, and not yet typed at
 };
 
 std::string TerminalSession::unavailable_reason()
@@ -344,12 +346,14 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
         if (waiting_is_detected()) {
             if (blocked_reading_input()) {
                 read_available(0); // a prompt written just before the read
+                waiting_since_ = Clock::now();
                 return State::waiting_for_input;
             }
         }
         else if (now - last_output_ >= std::max(quiet, kQuietPeriod)) {
             read_available(0);
             deadline_ += now - last_output_; // it waited: that is not running time
+            waiting_since_ = now;
             return State::waiting_for_input;
         }
     }
@@ -357,6 +361,10 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
 
 void TerminalSession::Platform::type(const std::string& keys)
 {
+    if (waiting_since_) {
+        deadline_ += Clock::now() - *waiting_since_; // it waited to be typed at
+        waiting_since_.reset();
+    }
     reads_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
         if (group_.empty()) {

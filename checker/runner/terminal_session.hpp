@@ -13,8 +13,10 @@
 
 namespace runner {
 
-// The time limit is for the whole session; where waiting is told by a quiet
-// period, the quiet periods that were taken as waiting do not count.
+// The time limit is for the whole session, less the time from each wait
+// for input told until the next typing (a person may take long to type);
+// where waiting is told by a quiet period, the quiet periods that were taken
+// as waiting do not count either.
 struct TerminalOptions : StartOptions {};
 
 class TerminalSession {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -82,7 +83,8 @@ struct TerminalSession::Platform {
 
     TerminalOptions options_;
     Clock::time_point deadline_;
-    Clock::time_point last_change_; // last output or typing
+    Clock::time_point last_change_;                  // last output or typing
+    std::optional<Clock::time_point> waiting_since_; // told as waiting, and not yet typed at
     HPCON console_ = nullptr;
     Handle to_console_, from_console_; // our ends of the console's input and output
     Handle job_, process_;
@@ -386,6 +388,7 @@ TerminalSession::Platform::wait_for_input_or_end(std::chrono::milliseconds quiet
                 std::chrono::duration_cast<std::chrono::microseconds>(quiet_for).count() * 10;
             if (used * 10 < period) {
                 deadline_ += quiet_for; // it waited: that is not running time
+                waiting_since_ = now;
                 return State::waiting_for_input;
             }
             quiet_since_ = now;
@@ -400,6 +403,10 @@ void TerminalSession::Platform::type(const std::string& keys)
     std::string sent;
     for (const char c : keys) {
         sent += c == '\n' ? std::string("\r") : std::string(1, c);
+    }
+    if (waiting_since_) {
+        deadline_ += Clock::now() - *waiting_since_; // it waited to be typed at
+        waiting_since_.reset();
     }
     DWORD written = 0;
     WriteFile(to_console_.get(), sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr);

@@ -1,0 +1,973 @@
+#include "record.hpp"
+
+#include "formats.hpp"
+#include "judge.hpp"
+#include "run_case.hpp"
+#include "run_program.hpp"
+#include "sandbox.hpp"
+#include "stop.hpp"
+#include "submission.hpp"
+#include "terminal_session.hpp"
+#include "text_report.hpp"
+#include "words.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace lessoncheck {
+
+const char* const kRecordUsage =
+    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge] [--force]\n"
+    "       lessoncheck record PROGRAM MODEL [--cases DIR] [--jobs N]\n"
+    "       either with [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "With CASE, the model answer MODEL (a .cpp file, a program, or a folder holding\n"
+    "PROGRAM.cpp) is run at a terminal and typed at with the lines on standard input\n"
+    "(live, when standard input is a terminal), and DIR/PROGRAM/CASE.case is written.\n"
+    "Without CASE, every case of PROGRAM is recorded anew, its typing and headers kept.\n"
+    "See lessoncheck(1).\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name that can stand as a file's name on every system, and as a test's.
+bool plain_name(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name[0] == '-') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
+long long number_in(const std::string& text, long long least, long long most,
+                    const std::string& expected)
+{
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < least || number > most) {
+        throw RecordUsageError(expected + ", not " + text);
+    }
+    return number;
+}
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+RecordOptions parse_record_options(const std::vector<std::string>& words)
+{
+    RecordOptions options;
+    std::vector<std::string> names;
+    bool level_given = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= words.size()) {
+                throw RecordUsageError(word + " needs a value");
+            }
+            return words[++i];
+        };
+        if (word == "--cases") {
+            options.cases_folder = value();
+        }
+        else if (word == "--level") {
+            options.level = value();
+            level_given = true;
+            if (options.level != "lesson" && options.level != "edge") {
+                throw RecordUsageError("--level is lesson or edge, not " + options.level);
+            }
+        }
+        else if (word == "--force") {
+            options.force = true;
+        }
+        else if (word == "--jobs") {
+            options.jobs = static_cast<unsigned>(
+                number_in(value(), 1, 1024, "--jobs takes a number from 1 to 1024"));
+        }
+        else if (word == "--time-limit") {
+            options.time_limit_seconds = static_cast<long>(number_in(
+                value(), 1, 3600, "--time-limit takes a number of seconds from 1 to 3600"));
+        }
+        else if (word == "--memory-limit") {
+            options.memory_mib = static_cast<std::size_t>(number_in(
+                value(), 0, 1LL << 20, "--memory-limit takes a number of MiB (0: no limit)"));
+        }
+        else if (word.size() > 1 && word[0] == '-') {
+            throw RecordUsageError("unknown option " + word);
+        }
+        else {
+            names.push_back(word);
+        }
+    }
+    if (names.empty()) {
+        throw RecordUsageError("name the program whose cases are recorded");
+    }
+    if (names.size() < 2) {
+        throw RecordUsageError("name the model answer that is run: a .cpp file or a program");
+    }
+    if (names.size() > 3) {
+        throw RecordUsageError("record takes a program, a model and at most one case, not " +
+                               names[3] + " as well");
+    }
+    options.program = names[0];
+    options.model = names[1];
+    if (!plain_name(options.program)) {
+        throw RecordUsageError("a program's name is a plain file name, not " + options.program);
+    }
+    if (names.size() == 3) {
+        options.case_name = names[2];
+        if (ends_with(options.case_name, ".case")) {
+            options.case_name.resize(options.case_name.size() - 5);
+        }
+        if (!plain_name(options.case_name)) {
+            throw RecordUsageError("a case's name is a plain file name (letters, digits, -, _ "
+                                   "and ., not first a . or a -), not " +
+                                   names[2]);
+        }
+    }
+    else if (level_given || options.force) {
+        throw RecordUsageError(std::string(level_given ? "--level" : "--force") +
+                               " is for recording one case: name it");
+    }
+    return options;
+}
+
+std::vector<std::string> keys_of_input(const std::string& input)
+{
+    std::vector<std::string> keys;
+    std::string line;
+    for (const char c : input) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            keys.push_back(line + "\n");
+            line.clear();
+        }
+        else if (c == '\x04') {
+            if (!line.empty()) {
+                keys.push_back(line + "\x04"); // handed over: the next Ctrl-D ends the input
+            }
+            keys.push_back("\x04");
+            line.clear();
+        }
+        else {
+            line += c;
+        }
+    }
+    if (!line.empty()) {
+        keys.push_back(line + "\x04");
+        keys.push_back("\x04");
+    }
+    return keys;
+}
+
+std::string with_new_screen(const std::string& old_text, const std::string& new_body)
+{
+    const std::size_t first_end = old_text.find('\n');
+    const bool crlf =
+        first_end != std::string::npos && first_end > 0 && old_text[first_end - 1] == '\r';
+    std::size_t start = 0;
+    while (start < old_text.size()) {
+        std::size_t end = old_text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? old_text.size() : end;
+        std::size_t length = stop - start;
+        if (crlf && length > 0 && old_text[stop - 1] == '\r') {
+            --length;
+        }
+        if (old_text.compare(start, length, "---") == 0 && length == 3) {
+            std::string headers = old_text.substr(0, start + length);
+            headers += crlf ? "\r\n" : "\n";
+            if (!crlf) {
+                return headers + new_body;
+            }
+            std::string body;
+            for (const char c : new_body) {
+                body += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            }
+            return headers + body;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    throw std::runtime_error("no line \"---\" between the headers and the screen");
+}
+
+std::string line_diff(const std::string& expected, const std::string& actual, std::size_t most)
+{
+    const std::vector<std::string> left = runner::lines_of(expected);
+    const std::vector<std::string> right = runner::lines_of(actual);
+    // The longest common run of lines, from the end: common[i][j] is its
+    // length for left[i...] and right[j...].
+    std::vector<std::vector<std::size_t>> common(left.size() + 1,
+                                                 std::vector<std::size_t>(right.size() + 1, 0));
+    for (std::size_t i = left.size(); i-- > 0;) {
+        for (std::size_t j = right.size(); j-- > 0;) {
+            common[i][j] = left[i] == right[j] ? common[i + 1][j + 1] + 1
+                                               : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::vector<std::string> shown;
+    auto show = [&shown](const char* mark, const std::string& line) {
+        std::string text = line;
+        const bool line_end = !text.empty() && text.back() == '\n';
+        if (line_end) {
+            text.pop_back();
+        }
+        shown.push_back(mark + printable(text) + (line_end ? "" : " (no line end)"));
+    };
+    std::size_t i = 0, j = 0;
+    while (i < left.size() || j < right.size()) {
+        if (i < left.size() && j < right.size() && left[i] == right[j]) {
+            ++i;
+            ++j;
+        }
+        else if (j == right.size() || (i < left.size() && common[i + 1][j] >= common[i][j + 1])) {
+            show("- ", left[i++]);
+        }
+        else {
+            show("+ ", right[j++]);
+        }
+    }
+    std::string out;
+    for (std::size_t k = 0; k < shown.size() && k < most; ++k) {
+        out += shown[k] + "\n";
+    }
+    if (shown.size() > most) {
+        out += more_lines(shown.size() - most) + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+using State = runner::TerminalSession::State;
+
+// Where waiting for input is guessed from a quiet period, a wait is looked
+// at again for this long before it is believed, as run_case does.
+constexpr auto kSlowQuiet = std::chrono::seconds(2);
+
+bool is_terminal(int descriptor)
+{
+#if defined(_WIN32)
+    return _isatty(descriptor) != 0;
+#else
+    return isatty(descriptor) != 0;
+#endif
+}
+
+// What the model did at the terminal: what was typed, and the screen
+// before each, and how it ended.
+struct Recording {
+    std::vector<runner::Keystrokes> typing;
+    runner::CaseRun ran; // its terminal run alone
+    std::string problem; // why it cannot be a case; "" when it can
+};
+
+// The keys to type next once the model waits; none: nothing more is given.
+using NextKeys = std::function<std::optional<std::string>()>;
+// Shown the whole screen at each wait and at the end.
+using ShowScreen = std::function<void(const std::string&)>;
+
+std::string megabytes(std::size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+// Why the terminal run cannot be a case, or "".
+std::string problem_of(const runner::TerminalRun& run, const runner::Limits& limits)
+{
+    if (!run.start_error.empty()) {
+        return "the model could not start: " + run.start_error;
+    }
+    if (run.time_limit) {
+        return "the model was still running at the time limit of " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::seconds>(limits.time).count()) +
+               " s (--time-limit), not waiting for input";
+    }
+    if (run.output_limit) {
+        return "the model wrote more than the output limit of " +
+               std::to_string(limits.output_bytes >> 10) + " KiB";
+    }
+    if (run.memory_limit) {
+        return "the model's processes held more memory than the limit of " +
+               megabytes(limits.total_memory_bytes) + " (--memory-limit)";
+    }
+    if (run.process_limit) {
+        return "the model had more processes at once than the limit of " +
+               std::to_string(limits.processes);
+    }
+    if (run.signal != 0) {
+        return "the model crashed: it was ended by " + signal_words(run.signal);
+    }
+    if (run.wanted_more_input) {
+        return "the model waits for more input than it was given";
+    }
+    if (run.exit_code < 0) {
+        return "the model did not end by itself";
+    }
+    return "";
+}
+
+// Runs the prepared model at a terminal, as run_case does, typing what
+// `next_keys` gives each time it waits for input.
+Recording record_at_terminal(const Prepared& prepared, const Settings& settings,
+                             const std::vector<std::string>& arguments, const NextKeys& next_keys,
+                             const ShowScreen& show)
+{
+    std::vector<std::string> command = prepared.command;
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const CheckUser user(settings.sandbox);
+    runner::TerminalOptions options;
+    static_cast<runner::StartOptions&>(options) =
+        start_options(settings.sandbox, settings.limits, prepared.folder, user);
+    runner::TerminalSession session(command, options);
+    Recording recording;
+    runner::TerminalRun run;
+    State state = State::ended;
+    while (true) {
+        state = session.wait_for_input_or_end();
+        if (state == State::waiting_for_input && !runner::TerminalSession::waiting_is_detected()) {
+            state = session.wait_for_input_or_end(kSlowQuiet);
+        }
+        if (state != State::waiting_for_input) {
+            break;
+        }
+        if (show) {
+            show(session.screen());
+        }
+        const std::optional<std::string> keys = next_keys();
+        if (!keys) {
+            run.wanted_more_input = !runner::runs_ended();
+            session.kill_program();
+            break;
+        }
+        if (!runner::TerminalSession::can_type(*keys)) {
+            session.kill_program();
+            recording.problem = "this system's terminal cannot type " + printable(*keys) +
+                                " as a case means it (Ctrl-D or a tab at a Windows console)";
+            break;
+        }
+        recording.typing.push_back({session.screen(), *keys});
+        session.type(*keys);
+    }
+    run.start_error = session.start_error();
+    run.fd3_output = session.fd3_output();
+    run.screen = session.screen();
+    run.exit_code = session.exit_code();
+    run.signal = session.signal();
+    run.time_limit = state == State::time_limit;
+    run.output_limit = state == State::output_limit;
+    run.memory_limit = state == State::memory_limit;
+    run.process_limit = state == State::process_limit;
+    recording.ran.terminal = run;
+    unwrap_sandbox(recording.ran, prepared.executable, settings.sandbox);
+    if (show) {
+        show(recording.ran.terminal->screen);
+    }
+    if (recording.problem.empty()) {
+        recording.problem = problem_of(*recording.ran.terminal, settings.limits);
+    }
+    return recording;
+}
+
+// True when `text` read back is the case that was recorded.
+bool reads_back(const runner::Case& back, const Recording& recording)
+{
+    if (back.screen != recording.ran.terminal->screen ||
+        back.typing.size() != recording.typing.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < back.typing.size(); ++i) {
+        if (back.typing[i].keys != recording.typing[i].keys ||
+            back.typing[i].screen_before != recording.typing[i].screen_before) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How the model's run through a pipe, with the case's standard input,
+// differs from what the case expects there; "" when it does not.
+std::string pipe_disagreement(const Prepared& prepared, const Settings& settings,
+                              const runner::Case& recorded)
+{
+    const CheckUser user(settings.sandbox);
+    runner::CaseRun ran = runner::run_case(
+        prepared.command, recorded,
+        start_options(settings.sandbox, settings.limits, prepared.folder, user), false);
+    unwrap_sandbox(ran, prepared.executable, settings.sandbox);
+    const runner::RunResult& pipe = ran.pipe;
+    const std::string lead =
+        "through a pipe, given the case's input, the model does not do what the case expects "
+        "there (its screen without the typed input): ";
+    const std::string after =
+        "and a learner's program that does as the model does fails the case too\n";
+    if (!pipe.start_error.empty()) {
+        return lead + "it could not start: " + pipe.start_error + "\n";
+    }
+    if (pipe.output != recorded.pipe_output) {
+        return lead + "its output differs from the case's, " + after +
+               difference_text(recorded.pipe_output, pipe.output,
+                               runner::first_difference(recorded.pipe_output, pipe.output), "pipe",
+                               false) +
+               "  (output written but never flushed, or written to standard error, is on the "
+               "terminal's screen and not in the pipe's output, or the other way round)\n";
+    }
+    if (pipe.signal != 0 || pipe.exit_code != recorded.exit_status) {
+        return lead +
+               (pipe.signal != 0 ? "it was ended by " + signal_words(pipe.signal)
+                                 : "it ends with exit status " + std::to_string(pipe.exit_code)) +
+               ", where the case says exit status " + std::to_string(recorded.exit_status) + ", " +
+               after;
+    }
+    return "";
+}
+
+// Writes `text` into `path` whole or not at all: into a file beside it
+// first, then put in its place. Throws, with the cause, when it cannot.
+void write_file(const std::string& path, const std::string& text)
+{
+    const std::string beside = path + ".new";
+    std::FILE* file = std::fopen(beside.c_str(), "wb");
+    if (file == nullptr) {
+        throw std::runtime_error("cannot write " + beside + ": " + std::strerror(errno));
+    }
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int write_error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        const int cause = !written && write_error != 0 ? write_error : errno;
+        std::remove(beside.c_str());
+        throw std::runtime_error("cannot write " + beside + ": " + std::strerror(cause));
+    }
+    std::error_code error;
+    fs::rename(beside, path, error);
+    if (error) {
+        std::remove(beside.c_str());
+        throw std::runtime_error("cannot write " + path + ": " + error.message());
+    }
+}
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file && !file.eof()) {
+        throw std::runtime_error(path + ": cannot be read");
+    }
+    return text;
+}
+
+// The last lines of a screen, for a refusal.
+std::string screen_told(const std::string& screen)
+{
+    if (screen.empty()) {
+        return "  (its screen was empty)\n";
+    }
+    std::string out = "  its screen:\n";
+    std::istringstream lines(shown(screen));
+    std::string line;
+    while (std::getline(lines, line)) {
+        out += "    " + line + "\n";
+    }
+    return out;
+}
+
+Settings settings_for(const RecordOptions& options)
+{
+    Settings settings;
+    settings.sandbox = find_sandbox();
+    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
+    settings.limits.memory_bytes = options.memory_mib << 20;
+    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
+    settings.limits.processes = kCheckProcesses;
+    return settings;
+}
+
+// Makes the model ready; false, once told why on standard error, when it
+// did not compile or cannot start.
+bool prepare_model(Prepared& prepared, const RecordOptions& options, const Settings& settings)
+{
+    prepare(prepared, options.model, options.program, settings);
+    if (!prepared.command.empty()) {
+        return true;
+    }
+    const Submission& model = prepared.submission;
+    std::cerr << "lessoncheck: the model " << printable(options.model)
+              << (model.status == Status::compile_error ? " did not compile: " : " cannot start: ")
+              << printable(model.problem) << "\n";
+    if (!model.compiler_messages.empty()) {
+        std::cerr << "compiled with " << printable(model.compiled_with) << "\n"
+                  << shown(model.compiler_messages);
+        if (model.compiler_messages.back() != '\n') {
+            std::cerr << "\n";
+        }
+    }
+    return false;
+}
+
+// Shows the model's screen to the person typing at it as it comes, but
+// not the echo of what they typed, which their own terminal showed.
+class LiveScreen {
+  public:
+    void show(const std::string& screen)
+    {
+        std::string fresh = screen.substr(std::min(shown_, screen.size()));
+        std::size_t same = 0;
+        while (same < echo_.size() && same < fresh.size() && fresh[same] == echo_[same]) {
+            ++same;
+        }
+        // The rest of the echo may come later, unless the screen went another way.
+        echo_ = same < fresh.size() ? "" : echo_.substr(same);
+        std::cout << printable(fresh.substr(same)) << std::flush;
+        shown_ = screen.size();
+    }
+
+    void typed(const std::string& keys)
+    {
+        echo_ = keys.empty() || keys == "\x04" ? ""
+                : keys.back() == '\x04'        ? keys.substr(0, keys.size() - 1)
+                                               : keys;
+    }
+
+  private:
+    std::size_t shown_ = 0;
+    std::string echo_;
+};
+
+// What the person at the terminal types next: a line with Enter, or what
+// a Ctrl-D hands over (nothing: the end of the input). None once told to stop.
+std::optional<std::string> typed_at_terminal()
+{
+#if defined(_WIN32)
+    return std::nullopt;
+#else
+    char buffer[4096];
+    while (!runner::runs_ended()) {
+        pollfd in = {0, POLLIN, 0};
+        const int ready = poll(&in, 1, 100);
+        if (ready < 0 && errno != EINTR) {
+            throw std::runtime_error(std::string("cannot read standard input: ") +
+                                     std::strerror(errno));
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        if ((in.revents & POLLIN) == 0) {
+            throw std::runtime_error("standard input was closed while the model waited");
+        }
+        const ssize_t count = read(0, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            throw std::runtime_error(std::string("cannot read standard input: ") +
+                                     std::strerror(errno));
+        }
+        std::string keys(buffer, static_cast<std::size_t>(count));
+        if (keys.empty() || keys.back() != '\n') {
+            keys += '\x04'; // Ctrl-D handed it over, or ended the input
+        }
+        return keys;
+    }
+    return std::nullopt;
+#endif
+}
+
+// Standard input whole; throws, with the cause, when it cannot be read.
+std::string whole_standard_input()
+{
+    std::string input;
+    char buffer[4096];
+    while (true) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, stdin);
+        input.append(buffer, count);
+        if (count < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(stdin)) {
+        throw std::runtime_error(std::string("cannot read standard input: ") +
+                                 std::strerror(errno));
+    }
+    return input;
+}
+
+int stopped(int signal, const std::string& what)
+{
+    std::cerr << "lessoncheck: stopped by " << stop_signal_name(signal) << ": " << what << "\n";
+    return stop_exit_status(signal);
+}
+
+// The case text, shown as record shows what it wrote.
+std::string shown_case(const std::string& text)
+{
+    std::string out = printable(text);
+    if (!out.empty() && out.back() != '\n') {
+        out += "\n(the screen ends without a line end)\n";
+    }
+    return out;
+}
+
+int record_one(const RecordOptions& options, const std::string& folder)
+{
+    const std::string program_folder = folder + "/" + options.program;
+    const std::string path = program_folder + "/" + options.case_name + ".case";
+    std::error_code error;
+    if (!options.force && fs::symlink_status(path, error).type() != fs::file_type::not_found) {
+        std::cerr << "lessoncheck: " << printable(path)
+                  << " exists already: --force writes over it\n";
+        return 1;
+    }
+    const bool live = is_terminal(0);
+#if defined(_WIN32)
+    if (live) {
+        std::cerr << "lessoncheck: on Windows record types what is on its standard input, from "
+                     "a file or a pipe, not from the console\n";
+        return 2;
+    }
+#endif
+    std::vector<std::string> given;
+    if (!live) {
+        given = keys_of_input(whole_standard_input());
+    }
+    const Settings settings = settings_for(options);
+    Prepared prepared;
+    if (!prepare_model(prepared, options, settings)) {
+        return 1;
+    }
+
+    std::atomic<int> stopped_by{0};
+    Recording recording;
+    std::size_t next = 0;
+    LiveScreen screen;
+    {
+        const StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        if (live) {
+            std::cerr << "Type at " << printable(options.model)
+                      << " as a learner would. Ctrl-D at the start of a line ends its input "
+                         "(after text, press it twice: the first hands the text over); the "
+                         "recording ends when it ends.\n";
+            recording = record_at_terminal(
+                prepared, settings, {},
+                [&screen]() {
+                    std::optional<std::string> keys = typed_at_terminal();
+                    if (keys) {
+                        screen.typed(*keys);
+                    }
+                    return keys;
+                },
+                [&screen](const std::string& shown) { screen.show(shown); });
+        }
+        else {
+            recording = record_at_terminal(
+                prepared, settings, {},
+                [&]() -> std::optional<std::string> {
+                    if (next == given.size()) {
+                        return std::nullopt;
+                    }
+                    return given[next++];
+                },
+                nullptr);
+        }
+    }
+    if (stopped_by != 0) {
+        return stopped(stopped_by, "nothing was written");
+    }
+    const runner::TerminalRun& run = *recording.ran.terminal;
+    if (!recording.problem.empty()) {
+        std::cerr << "lessoncheck: not recorded: " << recording.problem << "\n"
+                  << screen_told(run.screen);
+        return 1;
+    }
+
+    std::string headers = "level: " + options.level + "\n";
+    if (run.exit_code != 0) {
+        headers += "exit: " + std::to_string(run.exit_code) + "\n";
+    }
+    // Lines given that the model never read go on the pipe's input alone.
+    for (std::size_t i = next; i < given.size(); ++i) {
+        if (given[i] != "\x04") {
+            headers += "then typed: " + given[i].substr(0, given[i].size() - 1) + "\n";
+        }
+    }
+    std::string text;
+    runner::Case recorded;
+    try {
+        text = runner::case_text(headers, recording.typing, run.screen);
+        recorded = runner::read_case_text(text, path, options.program);
+        if (!reads_back(recorded, recording)) {
+            throw std::runtime_error("it would read back as another case");
+        }
+    }
+    catch (const std::exception& failure) {
+        std::cerr << "lessoncheck: not recorded: the run cannot be written as a case: "
+                  << printable(failure.what()) << "\n"
+                  << screen_told(run.screen);
+        return 1;
+    }
+    const std::string disagreement = pipe_disagreement(prepared, settings, recorded);
+
+    fs::create_directories(program_folder, error);
+    if (error) {
+        std::cerr << "lessoncheck: cannot make the folder " << printable(program_folder) << ": "
+                  << error.message() << "\n";
+        return 1;
+    }
+    write_file(path, text);
+    if (!disagreement.empty()) {
+        std::cerr << "lessoncheck: warning: " << printable(disagreement);
+    }
+    std::cout << "wrote " << printable(path) << ":\n" << shown_case(text) << std::flush;
+    return 0;
+}
+
+// One case recorded anew.
+struct Again {
+    enum class Outcome { unchanged, changed, left_alone, failed } outcome = Outcome::failed;
+    std::string old_text;
+    std::string new_text;
+    std::string said; // why it failed, or whose screen it has
+    std::string warning;
+};
+
+// The case's `same screen as`, or "".
+std::string shared_screen(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    const std::string key = "same screen as:";
+    while (std::getline(lines, line)) {
+        if (line == "---" || line == "---\r") {
+            break;
+        }
+        if (line.compare(0, key.size(), key) == 0) {
+            std::string value = line.substr(key.size());
+            value.erase(0, value.find_first_not_of(' '));
+            return value;
+        }
+    }
+    return "";
+}
+
+Again record_case_again(const Prepared& prepared, const Settings& settings, const runner::Case& old,
+                        const RecordOptions& options)
+{
+    Again again;
+    again.old_text = file_bytes(old.path);
+    const std::string shared = shared_screen(again.old_text);
+    if (!shared.empty()) {
+        again.outcome = Again::Outcome::left_alone;
+        again.said = shared;
+        return again;
+    }
+    std::size_t next = 0;
+    const Recording recording = record_at_terminal(
+        prepared, settings, old.arguments,
+        [&]() -> std::optional<std::string> {
+            if (next == old.typing.size()) {
+                return std::nullopt;
+            }
+            return old.typing[next++].keys;
+        },
+        nullptr);
+    const runner::TerminalRun& run = *recording.ran.terminal;
+    const std::string told = screen_told(run.screen);
+    if (!recording.problem.empty()) {
+        again.said =
+            recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") + "\n" + told;
+        return again;
+    }
+    if (next < old.typing.size()) {
+        again.said = "the model ended when " + std::to_string(next) + " of the case's " +
+                     std::to_string(old.typing.size()) +
+                     " typed inputs were typed: record it anew, with lessoncheck record " +
+                     options.program + " MODEL " + old.name + " --force\n" + told;
+        return again;
+    }
+    if (run.exit_code != old.exit_status) {
+        again.said = "the model ends with exit status " + std::to_string(run.exit_code) +
+                     ", where the case says " + std::to_string(old.exit_status) +
+                     ": change its exit header, or record it anew with --force\n";
+        return again;
+    }
+    try {
+        const std::string body = runner::case_text("", recording.typing, run.screen).substr(4);
+        again.new_text = with_new_screen(again.old_text, body);
+        const runner::Case back = runner::read_case_text(again.new_text, old.path, old.program);
+        if (!reads_back(back, recording)) {
+            throw std::runtime_error("it would read back as another case");
+        }
+        again.warning = pipe_disagreement(prepared, settings, back);
+    }
+    catch (const std::exception& failure) {
+        again.said =
+            std::string("the run cannot be written as a case: ") + failure.what() + "\n" + told;
+        return again;
+    }
+    again.outcome =
+        again.new_text == again.old_text ? Again::Outcome::unchanged : Again::Outcome::changed;
+    return again;
+}
+
+int record_again(const RecordOptions& options, const std::string& folder)
+{
+    std::vector<runner::Case> cases;
+    try {
+        cases = runner::read_cases(folder, options.program);
+    }
+    catch (const std::exception& error) {
+        std::cerr << "lessoncheck: " << printable(error.what()) << "\n";
+        return 2;
+    }
+    if (cases.empty()) {
+        std::cerr << "lessoncheck: there are no cases for " << printable(options.program) << " in "
+                  << printable(folder) << " to record anew: name a CASE to record one\n";
+        return 2;
+    }
+    const Settings settings = settings_for(options);
+    Prepared prepared;
+    if (!prepare_model(prepared, options, settings)) {
+        return 1;
+    }
+    std::vector<Again> results(cases.size());
+    std::atomic<int> stopped_by{0};
+    {
+        const StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        const unsigned jobs =
+            options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (unsigned j = 0; j < std::min<std::size_t>(jobs, cases.size()); ++j) {
+            workers.emplace_back([&]() {
+                for (std::size_t i = next++; i < cases.size() && !runner::runs_ended();
+                     i = next++) {
+                    try {
+                        results[i] = record_case_again(prepared, settings, cases[i], options);
+                    }
+                    catch (const std::exception& failure) {
+                        results[i].said = std::string(failure.what()) + "\n";
+                    }
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+    if (stopped_by != 0) {
+        return stopped(stopped_by, "no case was written");
+    }
+    std::size_t counts[4] = {0, 0, 0, 0};
+    int status = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Again& again = results[i];
+        const std::string name = printable(cases[i].name);
+        ++counts[static_cast<int>(again.outcome)];
+        switch (again.outcome) {
+        case Again::Outcome::unchanged:
+            std::cout << name << ": unchanged\n";
+            break;
+        case Again::Outcome::changed:
+            std::cout << name << ": changed\n"
+                      << difference_text(again.old_text, again.new_text,
+                                         runner::first_difference(again.old_text, again.new_text),
+                                         "new", false)
+                      << "  the lines that differ (- in the case, + new):\n";
+            {
+                std::istringstream lines(line_diff(again.old_text, again.new_text, 40));
+                std::string line;
+                while (std::getline(lines, line)) {
+                    std::cout << "    " << line << "\n";
+                }
+            }
+            break;
+        case Again::Outcome::left_alone:
+            std::cout << name << ": left alone: it has the screen of " << printable(again.said)
+                      << " (same screen as)\n";
+            break;
+        case Again::Outcome::failed:
+            std::cout << std::flush;
+            std::cerr << "lessoncheck: " << name << ": not recorded: " << printable(again.said);
+            status = 1;
+            break;
+        }
+        if (!again.warning.empty()) {
+            std::cout << std::flush;
+            std::cerr << "lessoncheck: warning: " << name << ": " << printable(again.warning);
+        }
+        if (again.outcome == Again::Outcome::changed) {
+            try {
+                write_file(cases[i].path, again.new_text);
+            }
+            catch (const std::exception& failure) {
+                std::cout << std::flush;
+                std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+                status = 1;
+            }
+        }
+        std::cout << std::flush;
+    }
+    std::cout << counts[0] << " unchanged, " << counts[1] << " changed, " << counts[2]
+              << " left alone";
+    if (counts[3] > 0) {
+        std::cout << ", " << counts[3] << " not recorded";
+    }
+    std::cout << std::endl;
+    return status;
+}
+
+} // namespace
+
+int record(const RecordOptions& options,
+           const std::function<std::string(const std::string&)>& default_folder)
+{
+    const std::string folder =
+        options.cases_folder.empty() ? default_folder(options.program) : options.cases_folder;
+    try {
+        return options.case_name.empty() ? record_again(options, folder)
+                                         : record_one(options, folder);
+    }
+    catch (const std::exception& failure) {
+        std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+        return 1;
+    }
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,329 @@
+// lessoncheck record through the real lessoncheck: the case files it
+// writes from the small model answers in tests/record/, what it refuses,
+// and a whole program's cases recorded anew.
+#include "case_file.hpp"
+#include "programs.hpp"
+#include "record.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+// A fresh folder of cases, removed with everything in it at the end.
+class Scratch {
+  public:
+    Scratch()
+    {
+        std::random_device random;
+        do {
+            folder_ = fs::temp_directory_path() / ("record_test-" + std::to_string(random()));
+        } while (!fs::create_directory(folder_));
+    }
+    ~Scratch()
+    {
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string folder() const
+    {
+        return folder_.string();
+    }
+    std::string path(const std::string& program_case) const
+    {
+        return folder() + "/" + program_case + ".case";
+    }
+
+  private:
+    fs::path folder_;
+};
+
+std::string model(const std::string& name)
+{
+    return std::string(RECORD_MODELS_DIR) + "/" + name + ".cpp";
+}
+
+std::string text_of(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// lessoncheck record WORDS... --cases FOLDER --time-limit 20, `input` on its
+// standard input (a pipe). The time limit is far above what a model takes:
+// the suite runs many tests at once.
+RunResult record(const Scratch& scratch, std::vector<std::string> words, const std::string& input)
+{
+    std::vector<std::string> command = {LESSONCHECK_PATH, "record"};
+    command.insert(command.end(), words.begin(), words.end());
+    command.insert(command.end(), {"--cases", scratch.folder(), "--time-limit", "20"});
+    RunOptions options = program_options();
+    options.limits.time = std::chrono::seconds(60);
+    options.input = input;
+    return run_program(command, options);
+}
+
+const std::string kOn = runner::kTypedStart;
+const std::string kOff = runner::kTypedEnd;
+const std::string kCtrlD = kOn + "^D" + kOff;
+
+// One case recorded from a model: the case file it must write (empty:
+// none), or the words its refusal must hold.
+struct Recorded {
+    const char* name;
+    std::string program;
+    std::string model;
+    std::string input;
+    std::vector<std::string> options;
+    int status;
+    std::string file; // the whole case file written; "" for none
+    std::string said; // on standard error
+    std::string pipe_input = "";
+};
+
+void PrintTo(const Recorded& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::vector<Recorded> kRecorded = {
+    {"WaitsForEachLine",
+     "asks",
+     model("asks"),
+     "Ada\n36\n",
+     {},
+     0,
+     "level: lesson\n---\nYour name? " + kOn + "Ada" + kOff + "\nYour age? " + kOn + "36" + kOff +
+         "\nHello Ada, 36.\n",
+     "",
+     "Ada\n36\n"},
+    {"LinesNeverReadAreThenTyped",
+     "asks",
+     model("asks"),
+     "Ada\n36\n7\r\nlast",
+     {},
+     0,
+     "level: lesson\nthen typed: 7\nthen typed: last\n---\nYour name? " + kOn + "Ada" + kOff +
+         "\nYour age? " + kOn + "36" + kOff + "\nHello Ada, 36.\n",
+     "",
+     "Ada\n36\n7\nlast\n"},
+    {"CtrlDAndAnExitStatus",
+     "asks",
+     model("asks"),
+     "Ada\n\x04",
+     {"--level", "edge"},
+     0,
+     "level: edge\nexit: 3\n---\nYour name? " + kOn + "Ada" + kOff + "\nYour age? " + kCtrlD +
+         "No age.\n",
+     "",
+     "Ada\n"},
+    {"InputEndsWithoutALineEnd",
+     "asks",
+     model("asks"),
+     "Ada\n36",
+     {},
+     0,
+     "level: lesson\n---\nYour name? " + kOn + "Ada" + kOff + "\nYour age? " + kOn + "36" + kOff +
+         kCtrlD + "Hello Ada, 36.\n",
+     "",
+     "Ada\n36"},
+    {"ThePipeDisagrees",
+     "age",
+     model("unflushed"),
+     "41\n",
+     {},
+     0,
+     "level: lesson\n---\nYour age? " + kOn + "41" + kOff + "\nNext year: 42\n",
+     "lessoncheck: warning: through a pipe, given the case's input, the model does not do what "
+     "the case expects there",
+     "41\n"},
+    {"Crashes",
+     "asks",
+     model("crashes"),
+     "Ada\n",
+     {},
+     1,
+     "",
+     "lessoncheck: not recorded: the model crashed: it was ended by SIGABRT"},
+    {"WaitsForMore",
+     "asks",
+     model("asks"),
+     "Ada\n",
+     {},
+     1,
+     "",
+     "lessoncheck: not recorded: the model waits for more input than it was given\n"},
+    {"DoesNotCompile",
+     "bumpshow",
+     std::string(GALLERY_DIR) + "/bumpshow-syntax-error.cpp",
+     "",
+     {},
+     1,
+     "",
+     "did not compile: it did not compile\ncompiled with "},
+    {"BadLevel",
+     "asks",
+     model("asks"),
+     "",
+     {"--level", "all"},
+     2,
+     "",
+     "lessoncheck: --level is lesson or edge, not all\nusage: lessoncheck record"},
+    {"NotAPlainName", "asks", model("asks"), "", {}, 2, "", "a case's name is a plain file name"},
+};
+
+class RecordsACase : public testing::TestWithParam<Recorded> {};
+
+TEST_P(RecordsACase, AsTheModelRuns)
+{
+    const Recorded& row = GetParam();
+    const Scratch scratch;
+    const std::string name = std::string(row.name) == "NotAPlainName" ? "../up" : "one";
+    std::vector<std::string> words = {row.program, row.model, name};
+    words.insert(words.end(), row.options.begin(), row.options.end());
+    const RunResult run = record(scratch, words, row.input);
+    EXPECT_EQ(run.exit_code, row.status) << run.errors;
+    const std::string path = scratch.path(row.program + "/one");
+    if (row.file.empty()) {
+        EXPECT_FALSE(exists(path));
+        EXPECT_EQ(run.output, "");
+    }
+    else {
+        EXPECT_EQ(text_of(path), row.file);
+        EXPECT_EQ(run.output, "wrote " + path + ":\n" + row.file);
+        // Its pipe is given what was typed, then typed lines too.
+        EXPECT_EQ(runner::read_case(path, row.program).pipe_input, row.pipe_input);
+    }
+    EXPECT_NE(run.errors.find(row.said), std::string::npos) << run.errors;
+    if (row.said.empty()) {
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, RecordsACase, testing::ValuesIn(kRecorded),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Record, WritesOverACaseOnlyWhenForced)
+{
+    const Scratch scratch;
+    ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\n").exit_code, 0);
+    const RunResult again = record(scratch, {"asks", model("asks"), "one"}, "Bo\n5\n");
+    EXPECT_EQ(again.exit_code, 1);
+    EXPECT_EQ(again.errors, "lessoncheck: " + scratch.path("asks/one") +
+                                " exists already: --force writes over it\n");
+    EXPECT_NE(text_of(scratch.path("asks/one")).find("Ada"), std::string::npos);
+    const RunResult forced = record(scratch, {"asks", model("asks"), "one", "--force"}, "Bo\n5\n");
+    EXPECT_EQ(forced.exit_code, 0) << forced.errors;
+    EXPECT_NE(text_of(scratch.path("asks/one")).find("Hello Bo, 5."), std::string::npos);
+}
+
+// A prompt reworded in the model: the case is changed, its headers and the
+// typing kept, and the difference shown; the same model again: unchanged; a
+// case that shares another's screen is left alone; a model that crashes
+// rewrites nothing.
+TEST(Record, RecordsEveryCaseAnew)
+{
+    const Scratch scratch;
+    ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\nextra\n").exit_code, 0);
+    const std::string one = scratch.path("asks/one");
+    std::string hinted = text_of(one);
+    hinted.insert(hinted.find("---"), "# kept\nhint: Hello Ada => Greet by name.\n");
+    std::ofstream(one, std::ios::binary) << hinted;
+    std::ofstream(scratch.path("asks/shared"), std::ios::binary)
+        << "level: edge\nsame screen as: one\n---\n";
+
+    const RunResult changed = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(changed.exit_code, 0) << changed.errors;
+    EXPECT_EQ(changed.output, "one: changed\n"
+                              "  first difference: line 7, column 1\n"
+                              "    expected: Your\xC2\xB7"
+                              "age?\xC2\xB7\xC2\xAB"
+                              "36\xC2\xBB\xE2\x8F\x8E\n"
+                              "    new:      How\xC2\xB7old\xC2\xB7"
+                              "are\xC2\xB7you?\xC2\xB7\xC2\xAB"
+                              "36\xC2\xBB\xE2\x8F\x8E\n"
+                              "              ^\n"
+                              "    (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line "
+                              "end)\n"
+                              "  the lines that differ (- in the case, + new):\n"
+                              "    - Your age? \xC2\xAB"
+                              "36\xC2\xBB\n"
+                              "    + How old are you? \xC2\xAB"
+                              "36\xC2\xBB\n"
+                              "shared: left alone: it has the screen of one (same screen as)\n"
+                              "0 unchanged, 1 changed, 1 left alone\n");
+    std::string expected = hinted;
+    expected.replace(expected.find("Your age? "), 10, "How old are you? ");
+    EXPECT_EQ(text_of(one), expected);
+
+    const RunResult unchanged = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(unchanged.exit_code, 0) << unchanged.errors;
+    EXPECT_EQ(unchanged.output.rfind("one: unchanged\n", 0), 0U) << unchanged.output;
+
+    const RunResult crashed = record(scratch, {"asks", model("crashes")}, "");
+    EXPECT_EQ(crashed.exit_code, 1);
+    EXPECT_NE(crashed.errors.find("lessoncheck: one: not recorded: the model crashed"),
+              std::string::npos)
+        << crashed.errors;
+    EXPECT_EQ(text_of(one), expected);
+}
+
+// What record types for its standard input, one item each time the model waits.
+TEST(Record, TypesEachLineAndEachCtrlD)
+{
+    using Keys = std::vector<std::string>;
+    const std::vector<std::pair<std::string, Keys>> rows = {
+        {"", {}},
+        {"a\n\nb\r\n", {"a\n", "\n", "b\n"}},
+        {"a\n\x04", {"a\n", "\x04"}},
+        {"2", {"2\x04", "\x04"}},
+        {"2\x04"
+         "3\n",
+         {"2\x04", "\x04", "3\n"}},
+    };
+    for (const auto& [input, keys] : rows) {
+        EXPECT_EQ(lessoncheck::keys_of_input(input), keys) << input;
+    }
+}
+
+// Only the screen is new: every header, comment and line end of the old
+// file is kept.
+TEST(Record, KeepsTheHeadersByteForByte)
+{
+    EXPECT_EQ(lessoncheck::with_new_screen("level: edge\n# a\nhint: x => y\n---\nold\n", "new"),
+              "level: edge\n# a\nhint: x => y\n---\nnew");
+    EXPECT_EQ(lessoncheck::with_new_screen("exit: 3\r\n---\r\nold\r\n", "a\nb\n"),
+              "exit: 3\r\n---\r\na\r\nb\r\n");
+    EXPECT_EQ(lessoncheck::with_new_screen("---", "new\n"), "---\nnew\n");
+}
+
+TEST(Record, ShowsTheLinesThatDiffer)
+{
+    EXPECT_EQ(lessoncheck::line_diff("a\nb\nc\n", "a\nB\nc\nd", 40),
+              "- b\n+ B\n+ d (no line end)\n");
+    EXPECT_EQ(lessoncheck::line_diff("same\n", "same\n", 40), "");
+    EXPECT_EQ(lessoncheck::line_diff("a\nb\n", "\x1b\n", 1), "- a\n\xE2\x80\xA6 2 more lines\n");
+}
+
+} // namespace
