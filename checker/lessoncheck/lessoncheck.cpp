@@ -4,9 +4,11 @@
 //
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
 //               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
+//               [--compare OLD.json]
 //   lessoncheck --list [--cases DIR]
 #include "check_class.hpp"
 #include "class_summary.hpp"
+#include "compare.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
@@ -48,7 +50,7 @@ const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
-    "                   [--csv FILE] [--html FILE] [--json FILE]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
@@ -65,6 +67,7 @@ struct Options {
     std::size_t process_limit = lessoncheck::kCheckProcesses;
     long time_limit_seconds = 2;
     std::string csv, html, json;
+    std::string compare; // an earlier run's JSON report, to tell what changed since
 };
 
 [[noreturn]] void usage_error(const std::string& message)
@@ -178,6 +181,9 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--json") {
         options.json = value();
+    }
+    else if (arg == "--compare") {
+        options.compare = value();
     }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
@@ -460,6 +466,25 @@ int check(const Options& options, const char* argv0)
         return 0;
     }
 
+    // The earlier run is read before anything runs: one that cannot be read,
+    // or is not lessoncheck's JSON, or is another program's, is a usage error.
+    lessoncheck::EarlierRun earlier;
+    if (!options.compare.empty()) {
+        try {
+            earlier = lessoncheck::read_earlier_run_file(options.compare);
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(error.what()) << "\n";
+            return 2;
+        }
+        if (earlier.program != options.program) {
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(options.compare)
+                      << " is a report of " << lessoncheck::printable(earlier.program)
+                      << ", not of " << lessoncheck::printable(options.program) << "\n";
+            return 2;
+        }
+    }
+
     Class checked;
     checked.program = options.program;
     checked.level = options.level;
@@ -495,7 +520,17 @@ int check(const Options& options, const char* argv0)
         });
         not_checked = check_submissions(checked, options, settings);
     }
-    const int status = report(checked, files, options.every_failure);
+    int status = report(checked, files, options.every_failure);
+    if (!options.compare.empty()) {
+        errno = 0;
+        std::cout << "\n"
+                  << lessoncheck::comparison_text(earlier, checked, options.compare) << std::flush;
+        if (!std::cout) {
+            std::cerr << "lessoncheck: cannot write to standard output: "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            status = kOwnFailure;
+        }
+    }
     if (stopped_by == 0) {
         return status;
     }
