@@ -344,7 +344,7 @@ void legend(std::ostream& out)
                 out << "<span class=\"k " << family_class(family) << "\">" << info.abbreviation
                     << "</span> ";
                 kinds +=
-                    std::string(kinds.empty() ? "" : ", ") + info.abbreviation + " " + info.name;
+                    std::string(kinds.empty() ? "" : ", ") + info.abbreviation + ": " + info.name;
             }
         }
         out << html_text(family_name(family));
@@ -382,13 +382,13 @@ void screen(std::ostream& out, const std::string& title, const std::vector<std::
 }
 
 // The first difference: its two lines made visible, a caret under its column.
-void first_difference(std::ostream& out, const runner::Verdict& verdict)
+void first_difference(std::ostream& out, const runner::Verdict& verdict,
+                      const std::vector<std::string>& expected,
+                      const std::vector<std::string>& actual)
 {
     if (verdict.line == 0) {
         return;
     }
-    const std::vector<std::string> expected = lines_of(verdict.expected);
-    const std::vector<std::string> actual = lines_of(verdict.actual);
     const std::size_t index = verdict.line - 1;
     const std::string left = index < expected.size() ? expected[index] : "";
     const std::string right = index < actual.size() ? actual[index] : "";
@@ -444,7 +444,7 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
         screen(out, terminal ? "expected screen" : "expected output", expected, actual, first, end);
         screen(out, terminal ? "their screen" : "their output", actual, expected, first, end);
         out << "</div>\n";
-        first_difference(out, verdict);
+        first_difference(out, verdict, expected, actual);
     }
     else {
         out << "<p class=\"label\">Its screens are left out: this submission's cases already "

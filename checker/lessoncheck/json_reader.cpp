@@ -55,7 +55,7 @@ class Reader {
 
     void skip_whitespace()
     {
-        while (!at_end() && std::strchr(" \t\r\n", text_[at_]) != nullptr) {
+        while (!at_end() && text_[at_] != '\0' && std::strchr(" \t\r\n", text_[at_]) != nullptr) {
             ++at_;
         }
     }
@@ -70,7 +70,7 @@ class Reader {
 
     JsonValue read_value(int depth)
     {
-        if (depth > kMostDepth) {
+        if (depth >= kMostDepth) {
             fail("nested more than " + std::to_string(kMostDepth) + " deep");
         }
         JsonValue value;
