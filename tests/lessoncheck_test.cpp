@@ -129,3 +129,52 @@ TEST(LessonCheck, LeadsTheHintWithTheCompilersWarning)
 #endif
 
 } // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// A regrade against the JSON report of the run before it: what changed
+// since, after the run's own report; an earlier report that cannot be read
+// is told with its cause before anything runs.
+TEST(LessonCheck, ComparesARegradeWithTheRunBefore)
+{
+    const std::string report =
+        (std::filesystem::temp_directory_path() /
+         ("lessoncheck_test-compare-" + std::to_string(std::random_device()()) + ".json"))
+            .string();
+    const std::string program = program_command("bumporder").front();
+    const auto first =
+        run_program({LESSONCHECK_PATH, "bumporder", program, "--json", report}, program_options());
+    ASSERT_EQ(first.exit_code, 0) << first.output << first.errors;
+    const auto again = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report},
+                                   program_options());
+    EXPECT_EQ(again.exit_code, 0) << again.errors;
+    const std::string output = with_unix_line_ends(again.output);
+    const std::size_t since = output.find("\n\nsince " + report + " (checked ");
+    EXPECT_NE(since, std::string::npos) << output;
+    EXPECT_LT(output.find(" passed, 0 failed\n"), since) << output;
+    const std::string last = "):\n  no change\n";
+    EXPECT_TRUE(output.size() > last.size() &&
+                output.compare(output.size() - last.size(), last.size(), last) == 0)
+        << output;
+
+    std::ofstream(report) << "{\"program\": \"bumporder\"}";
+    const auto not_a_report = run_program(
+        {LESSONCHECK_PATH, "bumporder", program, "--compare", report}, program_options());
+    EXPECT_EQ(not_a_report.exit_code, 2);
+    EXPECT_EQ(not_a_report.output, "");
+    EXPECT_EQ(with_unix_line_ends(not_a_report.errors),
+              "lessoncheck: --compare: " + report +
+                  ": it is not a JSON report of lessoncheck's (--json): the report has no "
+                  "\"submissions\"\n");
+    std::filesystem::remove(report);
+    const auto missing = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report},
+                                     program_options());
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_EQ(missing.errors.rfind("lessoncheck: --compare: cannot read " + report + ": ", 0), 0U)
+        << missing.errors;
+}
+
+} // namespace

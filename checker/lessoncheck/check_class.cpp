@@ -3,6 +3,7 @@
 #include "run_program.hpp"
 
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -105,12 +106,31 @@ std::string what_of(const std::exception_ptr& thrown)
     }
 }
 
+// Now, in UTC and ISO 8601: "2026-01-05T09:30:00Z".
+std::string utc_now()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+#if defined(_WIN32)
+    std::tm parts{};
+    const bool known = gmtime_s(&parts, &now) == 0;
+#else
+    std::tm parts{};
+    const bool known = gmtime_r(&now, &parts) != nullptr;
+#endif
+    if (!known || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0) {
+        return "";
+    }
+    return text;
+}
+
 } // namespace
 
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
                         const std::function<void()>& case_done)
 {
+    checked.date = utc_now();
     const std::size_t per = checked.cases.size();
     std::vector<std::unique_ptr<InCheck>> all;
     for (std::size_t i = 0; i < given.size(); ++i) {

@@ -12,13 +12,12 @@ namespace lessoncheck {
 
 // Makes each of `given` ready and checks every case in `checked.cases` on
 // up to `jobs` threads, and fills in `checked.submissions` in the order
-// given. A submission's cases are checked as soon as it is ready, while
-// others are still being compiled. `case_done` is called after each case,
-// one call at a time. A failure inside one submission's check makes that
-// submission cannot-start, with the reason; it never stops the others.
-// Once runner::end_all_runs() has been called (lessoncheck was told to
-// stop), nothing more starts, and only the submissions that were checked
-// whole before it are in `checked.submissions`; returns how many were not.
+// given, and `checked.date` with the time it began. A submission's cases are checked as soon as it
+// is ready, while others are still being compiled. `case_done` is called after each case, one call
+// at a time. A failure inside one submission's check makes that submission cannot-start, with the
+// reason; it never stops the others. Once runner::end_all_runs() has been called (lessoncheck was
+// told to stop), nothing more starts, and only the submissions that were checked whole before it
+// are in `checked.submissions`; returns how many were not.
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
                         const std::function<void()>& case_done);

@@ -61,6 +61,30 @@ std::vector<Mistake> most_first(const std::map<std::string, std::size_t>& counte
     return list;
 }
 
+// The part of a case's advice that is the same for every case of its
+// mistake. An advice first says what the learner's screen shows, with that
+// case's numbers, then after ": " what went wrong and what to do: "Your
+// average is -278.0, which is (80 + 85 - 999) / 3: the sentinel -999 was
+// added..." is the mistake "The sentinel -999 was added...". The first
+// letter is made a capital unless its word is code (holds more than
+// letters, as setprecision(1) does).
+std::string mistake_of(const std::string& advice)
+{
+    const std::size_t colon = advice.find(": ");
+    if (colon == std::string::npos || colon + 2 >= advice.size()) {
+        return advice;
+    }
+    std::string general = advice.substr(colon + 2);
+    const std::size_t word_end = std::min(general.find_first_of(" ,"), general.size());
+    const bool plain_word =
+        std::all_of(general.begin(), general.begin() + static_cast<std::ptrdiff_t>(word_end),
+                    [](char c) { return c >= 'a' && c <= 'z'; });
+    if (word_end > 0 && plain_word) {
+        general[0] = static_cast<char>(general[0] - 'a' + 'A');
+    }
+    return general;
+}
+
 } // namespace
 
 std::vector<std::string> short_names(const std::vector<std::string>& given)
@@ -121,7 +145,7 @@ CommonMistakes common_mistakes(const Class& checked)
             }
             own_kinds.insert(kind_name(result.verdict.kind));
             if (result.verdict.hint >= 0) {
-                own_hints.insert(hint(*result.run, result.verdict));
+                own_hints.insert(mistake_of(hint(*result.run, result.verdict)));
             }
         }
         for (const std::string& advice : own_hints) {

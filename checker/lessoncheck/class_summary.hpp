@@ -25,7 +25,11 @@ struct Mistake {
 
 // The hints that matched a known mistake of a case, and the kinds of
 // failure, each with the number of submissions it was seen in (once each,
-// however many cases), most frequent first; `of` is the class's size.
+// however many cases), most frequent first; `of` is the class's size. A
+// hint counts by what went wrong, without what that case's screen showed:
+// "Your average is -278.0, which is (80 + 85 - 999) / 3: the sentinel -999
+// was added..." and the same mistake in another case are both "The
+// sentinel -999 was added...".
 struct CommonMistakes {
     std::vector<Mistake> hints;
     std::vector<Mistake> kinds;

@@ -141,13 +141,13 @@ std::string more_lines(std::size_t count)
     return count == 0 ? "" : "\xE2\x80\xA6 " + counted(count, "line");
 }
 
-std::string shown(const std::string& text)
+std::string shown(const std::string& text, std::size_t most_lines, std::size_t most_characters)
 {
     std::string result;
     std::size_t start = 0;
-    for (std::size_t lines = 0; start < text.size() && lines < kMostLines; ++lines) {
+    for (std::size_t lines = 0; start < text.size() && lines < most_lines; ++lines) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const Kept kept = first_characters(text.substr(start, end - start), kMostCharacters);
+        const Kept kept = first_characters(text.substr(start, end - start), most_characters);
         result += printable(kept.text) + more_characters(kept.more);
         if (end < text.size()) {
             result += '\n';

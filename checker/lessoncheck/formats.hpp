@@ -40,9 +40,10 @@ std::string more_characters(std::size_t count);
 std::string more_lines(std::size_t count);
 
 // What a program or a compiler wrote, as a report shows it: printable, at
-// most kMostLines lines of at most kMostCharacters characters, a cut told
-// by how much was left out.
-std::string shown(const std::string& text);
+// most `most_lines` lines of at most `most_characters` characters, a cut
+// told by how much was left out.
+std::string shown(const std::string& text, std::size_t most_lines = kMostLines,
+                  std::size_t most_characters = kMostCharacters);
 
 // One CSV field: quoted, its quotes doubled, when it holds a comma, a
 // semicolon, a quote, a carriage return or a line end; one that starts with

@@ -5,10 +5,12 @@
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
 //               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
 //               [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
+//               [--compare OLD.json]
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 #include "check_class.hpp"
 #include "class_summary.hpp"
+#include "compare.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"
@@ -52,7 +54,7 @@ const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
-    "                   [--csv FILE] [--html FILE] [--json FILE]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
     "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
@@ -73,6 +75,7 @@ struct Options {
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
+    std::string compare; // an earlier run's JSON report, to tell what changed since
 };
 
 [[noreturn]] void usage_error(const std::string& message)
@@ -198,6 +201,9 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--feedback") {
         options.feedback = value();
+    }
+    else if (arg == "--compare") {
+        options.compare = value();
     }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
@@ -557,6 +563,25 @@ int check(const Options& options, const char* argv0)
         return 0;
     }
 
+    // The earlier run is read before anything runs: one that cannot be read,
+    // or is not lessoncheck's JSON, or is another program's, is a usage error.
+    lessoncheck::EarlierRun earlier;
+    if (!options.compare.empty()) {
+        try {
+            earlier = lessoncheck::read_earlier_run_file(options.compare);
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(error.what()) << "\n";
+            return 2;
+        }
+        if (earlier.program != options.program) {
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(options.compare)
+                      << " is a report of " << lessoncheck::printable(earlier.program)
+                      << ", not of " << lessoncheck::printable(options.program) << "\n";
+            return 2;
+        }
+    }
+
     Class checked;
     checked.program = options.program;
     checked.level = options.level;
@@ -592,7 +617,17 @@ int check(const Options& options, const char* argv0)
         });
         not_checked = check_submissions(checked, options, settings);
     }
-    const int status = report(checked, files, options.every_failure);
+    int status = report(checked, files, options.every_failure);
+    if (!options.compare.empty()) {
+        errno = 0;
+        std::cout << "\n"
+                  << lessoncheck::comparison_text(earlier, checked, options.compare) << std::flush;
+        if (!std::cout) {
+            std::cerr << "lessoncheck: cannot write to standard output: "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            status = kOwnFailure;
+        }
+    }
     if (stopped_by == 0) {
         return status;
     }

@@ -58,58 +58,13 @@ std::string csv_report(const Class& checked)
     return out.str();
 }
 
-std::string html_report(const Class& checked)
-{
-    std::ostringstream out;
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << "<title>lessoncheck: " << html_text(checked.program) << "</title>\n"
-        << "<style>\n"
-        << "body { font-family: sans-serif; margin: 2em; }\n"
-        << "table { border-collapse: collapse; }\n"
-        << "th, td { border: 1px solid #999; padding: 0.3em 0.6em; text-align: left; }\n"
-        << "th.case { writing-mode: vertical-rl; transform: rotate(180deg); }\n"
-        << ".passed { background: #c8f0c8; }\n"
-        << ".failed, .compile-error, .cannot-start { background: #f6c6c6; }\n"
-        << "td.kind { white-space: nowrap; }\n"
-        << "td.kind:not(.passed) { background: #f6c6c6; }\n"
-        << "pre { background: #f4f4f4; padding: 0.6em; overflow-x: auto; }\n"
-        << "</style>\n</head>\n<body>\n"
-        << "<h1>lessoncheck: " << html_text(checked.program) << "</h1>\n"
-        << "<p>Cases: " << html_text(checked.level) << ". " << html_text(checked.sandbox) << " "
-        << html_text(checked.terminal)
-        << "</p>\n<table id=\"class\">\n<tr><th>submission</th><th>status</th><th>score</th>";
-    for (const runner::Case& run : checked.cases) {
-        out << "<th class=\"case\">" << html_text(run.name) << "</th>";
-    }
-    out << "</tr>\n";
-    for (const Submission& submission : checked.submissions) {
-        const std::string status = status_name(submission.status);
-        out << "<tr><td>" << html_text(printable(submission.given)) << "</td><td class=\"" << status
-            << "\">" << status << "</td><td>" << score(submission) << " of " << submission.max_score
-            << "</td>";
-        for (std::size_t i = 0; i < checked.cases.size(); ++i) {
-            const std::string kind = cell(submission, i);
-            out << "<td class=\"kind " << kind << "\">" << kind << "</td>";
-        }
-        out << "</tr>\n";
-    }
-    out << "</table>\n<h2>Details</h2>\n";
-    for (const Submission& submission : checked.submissions) {
-        if (submission.status == Status::passed) {
-            continue;
-        }
-        out << "<h3>" << html_text(printable(submission.given)) << "</h3>\n<pre>"
-            << html_text(text_report(submission, {false, false, true})) << "</pre>\n";
-    }
-    out << "</body>\n</html>\n";
-    return out.str();
-}
-
 std::string json_report(const Class& checked)
 {
     std::ostringstream out;
     out << "{\"program\": " << json_text(checked.program)
         << ", \"level\": " << json_text(checked.level)
+        << ", \"version\": " << json_text(lessoncheck_version())
+        << ", \"date\": " << json_text(checked.date)
         << ", \"sandbox\": " << json_text(checked.sandbox)
         << ", \"terminal\": " << json_text(checked.terminal) << ", \"submissions\": [";
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {

@@ -23,21 +23,6 @@ std::string without_line_end(std::string line)
     return line;
 }
 
-// What the case types, as the learner would type it.
-std::string typed_input(const runner::Case& run)
-{
-    std::string typed;
-    for (const runner::Keystrokes& keys : run.typing) {
-        std::string shown = keys.keys;
-        std::string::size_type at = 0;
-        while ((at = shown.find('\x04')) != std::string::npos) {
-            shown.replace(at, 1, "Ctrl-D");
-        }
-        typed += (typed.empty() ? "" : " ") + visible(shown);
-    }
-    return typed.empty() ? "nothing" : typed;
-}
-
 // How many columns `text` takes: one a UTF-8 character.
 std::size_t width(const std::string& text)
 {
@@ -196,6 +181,20 @@ std::string first_difference_text(const runner::Verdict& verdict)
     std::ostringstream out;
     first_difference(out, verdict, Colour(false));
     return out.str();
+}
+
+std::string typed_input(const runner::Case& run)
+{
+    std::string typed;
+    for (const runner::Keystrokes& keys : run.typing) {
+        std::string shown = keys.keys;
+        std::string::size_type at = 0;
+        while ((at = shown.find('\x04')) != std::string::npos) {
+            shown.replace(at, 1, "Ctrl-D");
+        }
+        typed += (typed.empty() ? "" : " ") + visible(shown);
+    }
+    return typed.empty() ? "nothing" : typed;
 }
 
 std::string points_text(int points)

@@ -33,6 +33,10 @@ struct TextOptions {
 // `show_hidden`. It ends with the status and the score.
 std::string text_report(const Submission& submission, const TextOptions& options = {});
 
+// What a case types, as the learner would type it, made visible: "80⏎ 85⏎";
+// "nothing" for a case that types nothing.
+std::string typed_input(const runner::Case& run);
+
 // "1 point", "3 points".
 std::string points_text(int points);
 

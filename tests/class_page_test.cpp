@@ -1,0 +1,227 @@
+// The class page, on made-up classes: no program is started.
+#include "class_summary.hpp"
+#include "kinds.hpp"
+#include "reports.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using runner::Kind;
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+runner::Case made_case(const std::string& name, const std::string& level, int points = 1,
+                       bool hidden = false)
+{
+    runner::Case run;
+    run.name = name;
+    run.level = level;
+    run.points = points;
+    run.hidden = hidden;
+    run.typing = {{"Enter: ", "80\n"}};
+    return run;
+}
+
+runner::Verdict failed_with(Kind kind, const std::string& expected, const std::string& actual)
+{
+    runner::Verdict verdict;
+    verdict.kind = kind;
+    verdict.run = runner::Run::terminal;
+    verdict.expected = expected;
+    verdict.actual = actual;
+    const runner::Position at = runner::first_difference(expected, actual);
+    verdict.line = at.line;
+    verdict.column = at.column;
+    return verdict;
+}
+
+// A class of three: ana passed all, bo failed the edge case and the hidden
+// lesson case, cy did not compile. The cases are given edge first: the page
+// puts the lesson's first.
+struct ThreeLearners : testing::Test {
+    lessoncheck::Class checked;
+
+    void SetUp() override
+    {
+        checked.program = "stopmean";
+        checked.level = "all";
+        checked.date = "2026-01-05T09:30:00Z";
+        checked.cases = {made_case("word-first", "edge"), made_case("three-scores", "lesson", 3),
+                         made_case("secret-scores", "lesson", 5, true)};
+        const runner::Verdict passed;
+        auto submission = [this](const std::string& given, lessoncheck::Status status,
+                                 std::vector<runner::Verdict> verdicts) {
+            lessoncheck::Submission made;
+            made.given = given;
+            made.program = "stopmean";
+            made.status = status;
+            made.max_score = 9;
+            for (std::size_t i = 0; i < verdicts.size(); ++i) {
+                made.cases.push_back({&checked.cases[i], {}, verdicts[i]});
+            }
+            return made;
+        };
+        checked.submissions = {
+            submission("/home/t/class/ana/stopmean.cpp", lessoncheck::Status::passed,
+                       {passed, passed, passed}),
+            submission("/home/t/class/bo/stopmean.cpp", lessoncheck::Status::failed,
+                       {failed_with(Kind::output_limit, "Enter: The average is nan\n",
+                                    repeated("Enter: ", 100000)),
+                        passed,
+                        failed_with(Kind::wrong_output, "Enter: 80\nThe average is 80.0\n",
+                                    "Enter: 80\nThe average is <80> & \"more\"\n")}),
+            submission("/home/t/class/cy/stopmean.cpp", lessoncheck::Status::compile_error, {}),
+        };
+        checked.submissions[2].compiler_messages = "stopmean.cpp:3:1: error: expected ';'\n";
+    }
+};
+
+TEST_F(ThreeLearners, TableHasShortNamesScoresGroupsAndCounts)
+{
+    const std::string page = lessoncheck::html_report(checked);
+    const char* parts[] = {
+        // Each submission by its short name, its whole path in the title.
+        "<a href=\"#s1\" title=\"/home/t/class/ana/stopmean.cpp\">ana</a></th><td "
+        "class=\"score\">9 of 9</td>",
+        "title=\"/home/t/class/bo/stopmean.cpp\">bo</a></th><td class=\"score\">3 of 9</td>",
+        // The lesson's cases first, then the edge cases.
+        "<th class=\"group start\" colspan=\"2\">lesson cases</th><th class=\"group start\" "
+        "colspan=\"1\">edge cases</th>",
+        "<span>three-scores (3 points)</span></th><th class=\"case hidden\" title=\"secret-scores "
+        "(hidden, 5 points), lesson\"><span>secret-scores (hidden, 5 points)</span></th><th "
+        "class=\"case start\" title=\"word-first, edge\"><span>word-first</span>",
+        // bo's row: passed, wrong output (hidden), output limit, each failure linked.
+        "\xE2\x9C\x93</td><td class=\"k f-wrong-output\" title=\"secret-scores: "
+        "wrong-output\"><a href=\"#s2-c3\">out</a></td><td class=\"k f-limits start\" "
+        "title=\"word-first: output-limit\"><a href=\"#s2-c1\">flood</a></td></tr>",
+        // A submission that did not compile has one cell across the cases.
+        "colspan=\"3\"><a href=\"#s3\">did not compile</a></td>",
+        // The foot: how many passed each case, and how many passed all.
+        "<tfoot>\n<tr><th class=\"who\">passed</th><td class=\"score\" title=\"submissions that "
+        "passed every case\">1 of 3</td><td class=\"start\" title=\"2 of 3 passed "
+        "three-scores\">2/3</td><td title=\"1 of 3 passed secret-scores\">1/3</td><td "
+        "class=\"start\" title=\"1 of 3 passed word-first\">1/3</td></tr>",
+        // The header: the date, the version, the cases.
+        "Checked 2026-01-05T09:30:00Z by lessoncheck ",
+        " against all cases: 3 (2 lesson, 1 edge).",
+        // The class's mistakes, as the terminal counts them.
+        "<li><span class=\"count\">1 of 3</span> <span class=\"k f-not-run\">cc</span> "
+        "compile-error</li>",
+    };
+    for (const char* part : parts) {
+        EXPECT_NE(page.find(part), std::string::npos) << "no " << part << " in\n" << page;
+    }
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("http"), std::string::npos) << "the page leans on nothing outside it";
+}
+
+TEST_F(ThreeLearners, DetailsShowHiddenCasesEscapedAndFloodsCut)
+{
+    const std::string page = lessoncheck::html_report(checked);
+    const std::size_t bo = page.find("<section id=\"s2\">");
+    ASSERT_NE(bo, std::string::npos);
+    const std::string details = page.substr(bo, page.find("</section>", bo) - bo);
+    // The teacher sees the hidden case's screens, escaped.
+    EXPECT_NE(details.find("<span class=\"d\">The average is &lt;80&gt; &amp; "
+                           "&quot;more&quot;</span>"),
+              std::string::npos)
+        << details;
+    // The flood's one line of 700,000 characters, cut to 120.
+    EXPECT_NE(details.find("<span class=\"d\">" + repeated("Enter: ", 17) + "E \xE2\x80\xA6 " +
+                           std::to_string(700000 - 120) + " more characters</span>"),
+              std::string::npos)
+        << details.substr(0, 3000);
+    EXPECT_NE(details.find("<details id=\"s2-c1\"><summary>"), std::string::npos);
+    EXPECT_NE(details.find("<details id=\"s2-c3\"><summary>"), std::string::npos);
+    EXPECT_NE(details.find("first difference: line 2, column 16"), std::string::npos);
+    // The compiler's messages of one that did not compile are open.
+    EXPECT_NE(page.find("<details open><summary>the compiler's messages</summary><pre>"
+                        "stopmean.cpp:3:1: error: expected ';'"),
+              std::string::npos);
+}
+
+// A learner whose program floods every one of 18 cases with line after line
+// of quotes (each written as &quot;, six bytes): the page keeps each screen
+// to its lines, with the rest counted, and stays under 100 KB for them.
+TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
+{
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.level = "all";
+    for (int i = 0; i < 18; ++i) {
+        checked.cases.push_back(made_case("case-" + std::to_string(i), i < 12 ? "lesson" : "edge"));
+    }
+    lessoncheck::Submission flood;
+    flood.given = "class/flood/stopmean.cpp";
+    flood.program = "stopmean";
+    flood.status = lessoncheck::Status::failed;
+    flood.max_score = 18;
+    const std::string screen = repeated(repeated("\"", 500) + "\n", 300);
+    for (const runner::Case& run : checked.cases) {
+        flood.cases.push_back({&run, {}, failed_with(Kind::output_limit, "Enter: 80\n", screen)});
+    }
+    checked.submissions = {flood};
+    const std::string page = lessoncheck::html_report(checked);
+    const std::string empty_page = [&checked]() {
+        lessoncheck::Class none = checked;
+        none.submissions.clear();
+        return lessoncheck::html_report(none);
+    }();
+    EXPECT_LT(page.size() - empty_page.size(), 100U * 1024) << page.size();
+    EXPECT_NE(page.find("<pre>" +
+                        repeated("<span class=\"d\">" + repeated("&quot;", 120) +
+                                     " \xE2\x80\xA6 380 more characters</span>\n",
+                                 20) +
+                        "\xE2\x80\xA6 280 more lines\n</pre>"),
+              std::string::npos);
+    // Every case keeps its line in the details, the later ones without
+    // their screens.
+    EXPECT_EQ(count_of(page, "<details id=\"s1-c"), 18U);
+    EXPECT_GT(count_of(page, "Its screens are left out"), 0U);
+}
+
+// Every kind has a family to be coloured by and a short name for a narrow
+// cell, and the legend names each.
+TEST(ClassPage, ColoursEveryKindByItsFamily)
+{
+    const std::string page = lessoncheck::html_report({});
+    for (const lessoncheck::KindInfo& info : lessoncheck::all_kinds()) {
+        const std::string short_name = info.abbreviation;
+        std::size_t characters = 0;
+        for (const char c : short_name) {
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        EXPECT_TRUE(characters >= 1 && characters <= 5) << info.name;
+        if (info.kind != Kind::passed) {
+            EXPECT_NE(page.find(short_name + ": " + info.name), std::string::npos) << info.name;
+        }
+        EXPECT_NE(page.find(".f-" + lessoncheck::family_key(info.family) + " { background: "),
+                  std::string::npos);
+    }
+    EXPECT_EQ(lessoncheck::kind_info(Kind::missing_line_end).family,
+              lessoncheck::Family::whitespace);
+    EXPECT_EQ(lessoncheck::kind_info(Kind::waits_for_input).family, lessoncheck::Family::prompts);
+    EXPECT_EQ(lessoncheck::kind_info(Kind::time_limit).family, lessoncheck::Family::limits);
+}
+
+} // namespace
