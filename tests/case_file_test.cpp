@@ -1,12 +1,12 @@
 // The case reader: what a good case file becomes, and the error that a bad
 // one gives, from made-up case files in a temporary folder.
 #include "case_file.hpp"
+#include "programs.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,27 +22,14 @@ namespace fs = std::filesystem;
 using runner::Case;
 
 // A fresh folder for made-up cases, removed with everything in it at the end.
-class Scratch {
+class Scratch : public testing_support::ScratchFolder {
   public:
-    Scratch()
-    {
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("case_file_test-" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        fs::remove_all(folder_, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    Scratch() : ScratchFolder("case_file_test-") {}
 
     // The file of case "program/name".
     std::string path(const std::string& name) const
     {
-        return folder_.string() + "/" + name + ".case";
+        return folder() + "/" + name + ".case";
     }
 
     void write(const std::string& name, const std::string& text) const
@@ -50,9 +37,6 @@ class Scratch {
         fs::create_directories(fs::path(path(name)).parent_path());
         std::ofstream(path(name), std::ios::binary) << text;
     }
-
-  private:
-    fs::path folder_;
 };
 
 // Keys typed, between the case file's marks.

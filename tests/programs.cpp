@@ -1,5 +1,7 @@
 #include "programs.hpp"
 
+#include <random>
+
 #include <cstdlib>
 
 namespace testing_support {
@@ -48,6 +50,25 @@ std::string with_unix_line_ends(const std::string& output)
 std::string cases_folder()
 {
     return CASES_DIR;
+}
+
+ScratchFolder::ScratchFolder(const std::string& prefix)
+{
+    std::random_device random;
+    do {
+        folder_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+    } while (!std::filesystem::create_directory(folder_));
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+}
+
+std::string ScratchFolder::folder() const
+{
+    return folder_.string();
 }
 
 } // namespace testing_support

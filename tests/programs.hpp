@@ -10,6 +10,7 @@
 #include "text_report.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,20 @@ std::string with_unix_line_ends(const std::string& output);
 
 // The folder of the case files: lessons/<program>/<name>.case.
 std::string cases_folder();
+
+// A fresh folder in the system's folder for temporary files, named
+// `prefix` and a random number, removed with everything in it at the end.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string folder() const;
+
+  private:
+    std::filesystem::path folder_;
+};
 
 } // namespace testing_support

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,34 +20,14 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 // A fresh folder of cases, removed with everything in it at the end.
-class Scratch {
+class Scratch : public ScratchFolder {
   public:
-    Scratch()
-    {
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("record_test-" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-    }
-    ~Scratch()
-    {
-        std::error_code error;
-        fs::remove_all(folder_, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    Scratch() : ScratchFolder("record_test-") {}
 
-    std::string folder() const
-    {
-        return folder_.string();
-    }
     std::string path(const std::string& program_case) const
     {
         return folder() + "/" + program_case + ".case";
     }
-
-  private:
-    fs::path folder_;
 };
 
 std::string model(const std::string& name)

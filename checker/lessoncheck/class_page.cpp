@@ -86,22 +86,6 @@ std::string style()
     return css.str();
 }
 
-std::string without_line_end(std::string line)
-{
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-    }
-    return line;
-}
-
-// How many columns `text` takes: one a UTF-8 character.
-std::size_t width(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // A line of what a program wrote, cut and made printable, for the page.
 std::string page_line(const std::string& line, std::size_t most)
 {
@@ -400,14 +384,7 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
         const Kept kept = first_characters(text, most);
         return visible(kept.text) + more_characters(kept.more);
     };
-    std::size_t caret = 0;
-    for (std::size_t at = 0, size = 0; at < right.size(); at += size) {
-        size = character_size(right, at);
-        if (at + size > verdict.column - 1) {
-            break;
-        }
-        caret += width(visible(right.substr(at, size)));
-    }
+    const std::size_t caret = caret_column(right, verdict.column);
     out << "<p class=\"label\">first difference: line " << verdict.line << ", column "
         << verdict.column << " (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)"
         << "</p><pre>expected: " << html_text(line(left))

@@ -131,6 +131,21 @@ Kept first_characters(const std::string& line, std::size_t most)
     return kept;
 }
 
+std::string without_line_end(std::string line)
+{
+    if (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+    }
+    return line;
+}
+
+std::size_t width(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 std::string more_characters(std::size_t count)
 {
     return count == 0 ? "" : " \xE2\x80\xA6 " + counted(count, "character");

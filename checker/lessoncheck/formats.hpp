@@ -33,6 +33,12 @@ struct Kept {
 };
 Kept first_characters(const std::string& line, std::size_t most);
 
+// `line` without its line end, if it has one.
+std::string without_line_end(std::string line);
+
+// How many columns `text` takes on a screen: one each UTF-8 character.
+std::size_t width(const std::string& text);
+
 // " … N more characters", or "" for none.
 std::string more_characters(std::size_t count);
 

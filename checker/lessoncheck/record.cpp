@@ -379,15 +379,7 @@ Recording record_at_terminal(const Prepared& prepared, const Settings& settings,
         recording.typing.push_back({session.screen(), *keys});
         session.type(*keys);
     }
-    run.start_error = session.start_error();
-    run.fd3_output = session.fd3_output();
-    run.screen = session.screen();
-    run.exit_code = session.exit_code();
-    run.signal = session.signal();
-    run.time_limit = state == State::time_limit;
-    run.output_limit = state == State::output_limit;
-    run.memory_limit = state == State::memory_limit;
-    run.process_limit = state == State::process_limit;
+    runner::take_end(run, session, state);
     recording.ran.terminal = run;
     unwrap_sandbox(recording.ran, prepared.executable, settings.sandbox);
     if (show) {

@@ -15,22 +15,6 @@ namespace {
 
 using runner::lines_of;
 
-std::string without_line_end(std::string line)
-{
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-    }
-    return line;
-}
-
-// How many columns `text` takes: one a UTF-8 character.
-std::size_t width(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // A line of a screen as the side-by-side table shows it.
 std::string row(const std::string& line)
 {
@@ -145,19 +129,23 @@ std::string difference_text(const std::string& expected_text, const std::string&
         << "\n";
     out << "    " << label << colour.red << difference_line(right, at.column) << colour.plain
         << "\n";
-    // The caret sits under the character that holds the column's byte, past
-    // the columns that the characters before it take once made visible.
-    std::size_t caret = 0;
-    for (std::size_t byte = 0, size = 0; byte < right.size(); byte += size) {
-        size = character_size(right, byte);
-        if (byte + size > at.column - 1) {
-            break;
-        }
-        caret += width(visible(right.substr(byte, size)));
-    }
-    out << "    " << std::string(label.size(), ' ') << std::string(caret, ' ') << "^\n";
+    out << "    " << std::string(label.size(), ' ')
+        << std::string(caret_column(right, at.column), ' ') << "^\n";
     out << "    (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)\n";
     return out.str();
+}
+
+std::size_t caret_column(const std::string& line, std::size_t column)
+{
+    std::size_t caret = 0;
+    for (std::size_t byte = 0, size = 0; byte < line.size(); byte += size) {
+        size = character_size(line, byte);
+        if (byte + size > column - 1) {
+            break;
+        }
+        caret += width(visible(line.substr(byte, size)));
+    }
+    return caret;
 }
 
 std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on,

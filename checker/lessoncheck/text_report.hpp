@@ -47,6 +47,10 @@ std::string points_text(int points);
 std::string difference_text(const std::string& expected, const std::string& actual,
                             runner::Position at, const std::string& actual_label, bool colour);
 
+// Where a caret stands under byte `column` (from 1) of `line` once it is
+// made visible: past the columns that the characters before it take.
+std::size_t caret_column(const std::string& line, std::size_t column);
+
 // `text` with spaces, tabs and line ends made visible (· → ⏎), and the
 // rest printable (formats.hpp).
 std::string visible(const std::string& text);

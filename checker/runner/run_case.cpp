@@ -74,19 +74,25 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
         session.type(next.keys);
         ++typed;
     }
-    result.start_error = session.start_error();
-    result.fd3_output = session.fd3_output();
-    result.screen = session.screen();
-    result.exit_code = session.exit_code();
-    result.signal = session.signal();
-    result.time_limit = state == State::time_limit;
-    result.output_limit = state == State::output_limit;
-    result.memory_limit = state == State::memory_limit;
-    result.process_limit = state == State::process_limit;
+    take_end(result, session, state);
     return result;
 }
 
 } // namespace
+
+void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state)
+{
+    using State = TerminalSession::State;
+    run.start_error = session.start_error();
+    run.fd3_output = session.fd3_output();
+    run.screen = session.screen();
+    run.exit_code = session.exit_code();
+    run.signal = session.signal();
+    run.time_limit = state == State::time_limit;
+    run.output_limit = state == State::output_limit;
+    run.memory_limit = state == State::memory_limit;
+    run.process_limit = state == State::process_limit;
+}
 
 bool can_type_at_terminal(const Case& run)
 {

@@ -6,6 +6,7 @@
 #include "case_file.hpp"
 #include "limits.hpp"
 #include "run_program.hpp"
+#include "terminal_session.hpp"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct TerminalRun {
     std::string screen_when_waiting;
     std::string screen_expected_when_waiting;
 };
+
+// Sets in `run` how a terminal session ended, `state` being what its last
+// wait gave: its screen, exit status, signal and limits (not its waits).
+void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state);
 
 // What one case's two runs gave.
 struct CaseRun {
