@@ -4,6 +4,7 @@
 #include "case_file.hpp"
 #include "programs.hpp"
 #include "record.hpp"
+#include "submission.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,18 @@ class Scratch : public ScratchFolder {
         return folder() + "/" + program_case + ".case";
     }
 };
+
+// The models are .cpp files, which record compiles: where there is no
+// compiler (Windows under wine), the tests that record from one are skipped.
+bool can_compile()
+{
+    return !lessoncheck::find_on_path(lessoncheck::compiler()).empty();
+}
+
+#define SKIP_WITHOUT_A_COMPILER()                                                                  \
+    if (!can_compile()) {                                                                          \
+        GTEST_SKIP() << "there is no compiler " << lessoncheck::compiler() << " here";             \
+    }
 
 std::string model(const std::string& name)
 {
@@ -177,6 +190,9 @@ class RecordsACase : public testing::TestWithParam<Recorded> {};
 TEST_P(RecordsACase, AsTheModelRuns)
 {
     const Recorded& row = GetParam();
+    if (row.status != 2) { // a usage error is told before anything compiles
+        SKIP_WITHOUT_A_COMPILER();
+    }
     const Scratch scratch;
     const std::string name = std::string(row.name) == "NotAPlainName" ? "../up" : "one";
     std::vector<std::string> words = {row.program, row.model, name};
@@ -205,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Record, RecordsACase, testing::ValuesIn(kRecorded),
 
 TEST(Record, WritesOverACaseOnlyWhenForced)
 {
+    SKIP_WITHOUT_A_COMPILER();
     const Scratch scratch;
     ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\n").exit_code, 0);
     const RunResult again = record(scratch, {"asks", model("asks"), "one"}, "Bo\n5\n");
@@ -223,6 +240,7 @@ TEST(Record, WritesOverACaseOnlyWhenForced)
 // rewrites nothing.
 TEST(Record, RecordsEveryCaseAnew)
 {
+    SKIP_WITHOUT_A_COMPILER();
     const Scratch scratch;
     ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\nextra\n").exit_code, 0);
     const std::string one = scratch.path("asks/one");
