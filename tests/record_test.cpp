@@ -73,7 +73,10 @@ RunResult record(const Scratch& scratch, std::vector<std::string> words, const s
     RunOptions options = program_options();
     options.limits.time = std::chrono::seconds(60);
     options.input = input;
-    return run_program(command, options);
+    RunResult run = run_program(command, options);
+    run.output = with_unix_line_ends(run.output);
+    run.errors = with_unix_line_ends(run.errors);
+    return run;
 }
 
 const std::string kOn = runner::kTypedStart;
