@@ -80,7 +80,7 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
         const auto run = run_program(lessoncheck(arguments), program_options());
         EXPECT_EQ(run.exit_code, row.status) << run.errors;
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.errors.rfind(row.error_starts, 0), 0U) << run.errors;
+        EXPECT_EQ(with_unix_line_ends(run.errors).rfind(row.error_starts, 0), 0U) << run.errors;
     }
 
     // A folder that is not there yet is made, with a report for each submission.
