@@ -43,9 +43,10 @@ TEST(LessonCheck, SaysWhyItsReportCannotBeWritten)
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
 {
-    const auto run = run_program(
-        lessoncheck({"bumpshow", std::string(GALLERY_DIR) + "/bumpshow-syntax-error.cpp"}),
-        program_options());
+    const auto run =
+        run_program(lessoncheck({"bumpshow", cases_folder() +
+                                                 "/bumpshow/known/compile-error-syntax-error.cpp"}),
+                    program_options());
     EXPECT_EQ(run.exit_code, 1);
     const std::string last = "\nnot checked: it did not compile\n";
     EXPECT_TRUE(run.output.size() >= last.size() &&
@@ -57,13 +58,13 @@ TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
 // hint of the case that fails leads with that warning in plain words.
 TEST(LessonCheck, LeadsTheHintWithTheCompilersWarning)
 {
-    const auto run =
-        run_program(lessoncheck({"launchtick",
-                                 std::string(GALLERY_DIR) + "/launchtick-semicolon-after-while.cpp",
-                                 "--time-limit", "1"}),
-                    program_options());
+    const auto run = run_program(
+        lessoncheck({"launchtick",
+                     cases_folder() + "/launchtick/known/time-limit-semicolon-after-while.cpp",
+                     "--time-limit", "1"}),
+        program_options());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.output.find("hint: The compiler warned at line 10: the lines indented under a "
+    EXPECT_NE(run.output.find("hint: The compiler warned at line 9: the lines indented under a "
                               "loop"),
               std::string::npos)
         << run.output;
