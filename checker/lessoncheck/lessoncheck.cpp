@@ -592,7 +592,10 @@ int selftest(int argc, char* argv[])
         return 2;
     }
     checked.cases = cases_of_level(checked.cases, options, folder);
-    const std::string known_folder = folder + "/" + options.program + "/known";
+    const std::string known_folder =
+        std::filesystem::path(folder + "/" + options.program + "/known")
+            .lexically_normal()
+            .generic_string();
     const std::vector<lessoncheck::KnownVersion> known = lessoncheck::known_versions(known_folder);
     if (known.empty()) {
         std::cout << "no known versions of " << options.program << ": there is nothing in "
