@@ -52,7 +52,9 @@ const char* const kUsage =
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "       lessoncheck --list [--cases DIR]\n"
-    "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS] ...\n"
+    "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
+    "                   [--memory-limit MIB] [--process-limit N]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
