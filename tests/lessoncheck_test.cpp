@@ -1,6 +1,6 @@
 // lessoncheck's own failures, through a real lessoncheck: each is told on
-// standard error with its cause, and exit status 3; and what it says of a
-// submission that it could not check.
+// standard error with its cause, and exit status 3; what it says of a
+// submission that it could not check; and selftest over known versions.
 #include "programs.hpp"
 
 #include <filesystem>
@@ -101,9 +101,10 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
 {
-    const auto run = run_program(
-        lessoncheck({"bumpshow", std::string(GALLERY_DIR) + "/bumpshow-syntax-error.cpp"}),
-        program_options());
+    const auto run =
+        run_program(lessoncheck({"bumpshow", cases_folder() +
+                                                 "/bumpshow/known/compile-error-syntax-error.cpp"}),
+                    program_options());
     EXPECT_EQ(run.exit_code, 1);
     const std::string last = "\nnot checked: it did not compile\n";
     EXPECT_TRUE(run.output.size() >= last.size() &&
@@ -115,14 +116,125 @@ TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
 // hint of the case that fails leads with that warning in plain words.
 TEST(LessonCheck, LeadsTheHintWithTheCompilersWarning)
 {
-    const auto run =
-        run_program(lessoncheck({"launchtick",
-                                 std::string(GALLERY_DIR) + "/launchtick-semicolon-after-while.cpp",
-                                 "--time-limit", "1"}),
-                    program_options());
+    const auto run = run_program(
+        lessoncheck({"launchtick",
+                     cases_folder() + "/launchtick/known/time-limit-semicolon-after-while.cpp",
+                     "--time-limit", "1"}),
+        program_options());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.output.find("hint: The compiler warned at line 10: the lines indented under a "
+    EXPECT_NE(run.output.find("hint: The compiler warned at line 9: the lines indented under a "
                               "loop"),
+              std::string::npos)
+        << run.output;
+}
+#endif
+
+// A folder of cases for bumporder whose known/ holds `known` (name, and the
+// program copied there, or "" for a file that is none), gone with it.
+class KnownFolder {
+  public:
+    explicit KnownFolder(const std::vector<std::pair<std::string, std::string>>& known)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("lessoncheck_test_known_" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(folder_ / "bumporder" / "known");
+        std::filesystem::copy_file(cases_folder() + "/bumporder/transcript.case",
+                                   folder_ / "bumporder" / "transcript.case");
+        for (const auto& [name, program] : known) {
+            const std::filesystem::path path = folder_ / "bumporder" / "known" / name;
+            if (program.empty()) {
+                std::ofstream(path) << "notes\n";
+            }
+            else {
+                std::filesystem::copy_file(program, path);
+            }
+        }
+    }
+    ~KnownFolder()
+    {
+        std::filesystem::remove_all(folder_);
+    }
+    KnownFolder(const KnownFolder&) = delete;
+    KnownFolder& operator=(const KnownFolder&) = delete;
+
+    std::string path() const
+    {
+        return folder_.string();
+    }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// Each known version gets a line: whether it got the kind its name starts
+// with, and what it got where not; a name without a kind is a failure too.
+TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
+{
+    const std::string bumporder = program_command("bumporder").front();
+    const std::string bumpshow = program_command("bumpshow").front();
+    const KnownFolder folder({{"passed-itself", bumporder},
+                              {"wrong-output-another-program", bumpshow},
+                              {"wrong-output-itself", bumporder},
+                              {"notes.txt", ""}});
+    const std::string report = folder.path() + "/class.json";
+    const auto run = run_program(
+        lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json", report}),
+        program_options());
+    EXPECT_EQ(run.exit_code, 1) << run.errors;
+    for (const char* line : {
+             "\n4 known versions of bumporder in ",
+             "\n  FAILED  notes.txt: its name does not start with a kind and \"-\"",
+             "\n  ok      passed-itself: passed\n",
+             "\n  ok      wrong-output-another-program: wrong-output\n",
+             "\n  FAILED  wrong-output-itself: wrong-output, but it got passed: it passed every "
+             "case\n",
+             "\nknown versions that got their kind: 2 of 4\n",
+         }) {
+        EXPECT_NE(with_unix_line_ends(run.output).find(line), std::string::npos)
+            << "no \"" << line << "\" in\n"
+            << run.output;
+    }
+    std::ifstream written(report);
+    const std::string json((std::istreambuf_iterator<char>(written)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("/known/wrong-output-another-program\", \"status\": \"failed\""),
+              std::string::npos)
+        << json;
+}
+
+TEST(LessonCheck, SaysWhenAProgramHasNoKnownVersions)
+{
+    const KnownFolder folder({});
+    const auto run = run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path()}),
+                                 program_options());
+    EXPECT_EQ(run.exit_code, 1) << run.errors;
+    EXPECT_EQ(run.output.rfind("no known versions of bumporder: there is nothing in ", 0), 0U)
+        << run.output;
+}
+
+TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
+{
+    const std::vector<std::string> rows[] = {
+        {"selftest"},
+        {"selftest", "bumporder", "stopmean"},
+        {"selftest", "bumporder", "--level", "all"},
+        {"selftest", "no-such-program"},
+    };
+    for (const std::vector<std::string>& row : rows) {
+        const auto run = run_program(lessoncheck(row), program_options());
+        EXPECT_EQ(run.exit_code, 2) << row.back();
+        EXPECT_EQ(run.output, "") << row.back();
+        EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
+    }
+}
+
+#if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
+// Without --cases, the known versions beside the cases it reads.
+TEST(LessonCheck, ChecksTheKnownVersionsBesideItsCases)
+{
+    const auto run = run_program(lessoncheck({"selftest", "bumporder"}), program_options());
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("\n  ok      wrong-output-direct.cpp: wrong-output\n"),
               std::string::npos)
         << run.output;
 }

@@ -171,7 +171,7 @@ const std::vector<Recorded> kRecorded = {
      "lessoncheck: not recorded: the model waits for more input than it was given\n"},
     {"DoesNotCompile",
      "bumpshow",
-     std::string(GALLERY_DIR) + "/bumpshow-syntax-error.cpp",
+     KNOWN_SYNTAX_ERROR,
      "",
      {},
      1,

@@ -79,6 +79,15 @@ std::string kind_name(Kind kind)
     return kind_info(kind).name;
 }
 
+std::vector<std::string> kind_names()
+{
+    std::vector<std::string> names;
+    for (const KindInfo& info : kKinds) {
+        names.push_back(info.name);
+    }
+    return names;
+}
+
 Kind more_telling(Kind a, Kind b)
 {
     return kind_info(a).rank <= kind_info(b).rank ? a : b;

@@ -32,6 +32,9 @@ const KindInfo& kind_info(runner::Kind kind);
 // "wrong-output", "prompt-not-shown" and so on.
 std::string kind_name(runner::Kind kind);
 
+// Every kind's name, the most telling first.
+std::vector<std::string> kind_names();
+
 // The more telling of two kinds.
 runner::Kind more_telling(runner::Kind a, runner::Kind b);
 

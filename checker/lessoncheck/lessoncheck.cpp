@@ -8,6 +8,7 @@
 //               [--compare OLD.json]
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
+//   lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [limits] [report files]
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
@@ -17,6 +18,7 @@
 #include "record.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
+#include "selftest.hpp"
 #include "stop.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
@@ -58,6 +60,9 @@ const char* const kUsage =
     "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
+    "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
+    "                   [--memory-limit MIB] [--process-limit N]\n"
+    "                   [report files, as above]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -480,18 +485,43 @@ std::size_t check_submissions(Class& checked, const Options& options, const Sett
     return not_checked;
 }
 
-// Writes each submission's report (`every_failure`: each failed case in
-// full) and the counts, and the report files asked for; returns the exit
-// status.
-int report(const Class& checked, std::vector<ReportFile>& files, bool every_failure)
+// True when standard output is a terminal that takes colours.
+bool wants_colour()
 {
     const char* no_colour = std::getenv("NO_COLOR");
-    const bool colour = is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
+    return is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
+}
+
+// How the programs were run: in a sandbox or not, and, where it is not the
+// usual, how each case ran at a terminal.
+void print_how_they_ran(const Class& checked)
+{
     std::cout << checked.sandbox << "\n";
     if (!runner::TerminalSession::unavailable_reason().empty() ||
         !runner::TerminalSession::waiting_is_detected()) {
         std::cout << checked.terminal << "\n";
     }
+}
+
+// False, once its cause is told, when the report could not be written to
+// standard output (a full disk, a closed pipe).
+bool output_written()
+{
+    if (std::cout) {
+        return true;
+    }
+    std::cerr << "lessoncheck: cannot write to standard output: "
+              << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    return false;
+}
+
+// Writes each submission's report (`every_failure`: each failed case in
+// full) and the counts, and the report files asked for; returns the exit
+// status.
+int report(const Class& checked, std::vector<ReportFile>& files, bool every_failure)
+{
+    const bool colour = wants_colour();
+    print_how_they_ran(checked);
     std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
     std::size_t not_compiled = 0, not_started = 0;
     for (const Submission& submission : checked.submissions) {
@@ -523,16 +553,62 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
         }
         std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
     }
-    if (!std::cout) {
-        // The report could not be written (a full disk, a closed pipe): say why.
-        std::cerr << "lessoncheck: cannot write to standard output: "
-                  << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    if (!output_written()) {
         return kOwnFailure;
     }
     if (!files_written) {
         return kOwnFailure;
     }
     return submissions_passed == checked.submissions.size() ? kAllPassed : kSomeFailed;
+}
+
+// How each submission runs: the sandbox and the limits the options give,
+// told in `checked`'s sentences. Throws where the checks' user cannot reach
+// the folder for temporary files.
+Settings run_settings(const Options& options, Class& checked)
+{
+    Settings settings;
+    settings.sandbox = lessoncheck::find_sandbox();
+    // The memory limit holds for each process, and (on Linux) for all of a
+    // check's processes together.
+    settings.limits.memory_bytes = options.memory_mib << 20;
+    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
+    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
+    settings.limits.processes = options.process_limit;
+    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
+    const std::string unreachable = lessoncheck::unreachable_for_checks(
+        std::filesystem::temp_directory_path().string(), settings.sandbox);
+    if (!unreachable.empty()) {
+        throw std::runtime_error(unreachable);
+    }
+    checked.terminal = terminal_sentence();
+    return settings;
+}
+
+// Checks every submission of the options, then calls `report`, which
+// returns the exit status. Told to stop (Ctrl-C, SIGTERM): every running
+// program and compiler ends at once, nothing more starts, and what was
+// checked whole is reported; the scratch folders go with their submissions.
+int check_until_stopped(Class& checked, const Options& options, const Settings& settings,
+                        const std::function<int()>& report)
+{
+    std::atomic<int> stopped_by{0};
+    std::size_t not_checked = 0;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        not_checked = check_submissions(checked, options, settings);
+    }
+    const int status = report();
+    if (stopped_by == 0) {
+        return status;
+    }
+    std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by) << ": "
+              << checked.submissions.size() << " of " << checked.submissions.size() + not_checked
+              << " submissions were checked\n";
+    return lessoncheck::stop_exit_status(stopped_by);
 }
 
 // Checks what the options name; returns the exit status.
@@ -589,52 +665,19 @@ int check(const Options& options, const char* argv0)
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
-    Settings settings;
-    settings.sandbox = lessoncheck::find_sandbox();
-    // The memory limit holds for each process, and (on Linux) for all of a
-    // check's processes together.
-    settings.limits.memory_bytes = options.memory_mib << 20;
-    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
-    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    settings.limits.processes = options.process_limit;
-    checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
-    const std::string unreachable = lessoncheck::unreachable_for_checks(
-        std::filesystem::temp_directory_path().string(), settings.sandbox);
-    if (!unreachable.empty()) {
-        throw std::runtime_error(unreachable);
-    }
-    checked.terminal = terminal_sentence();
+    const Settings settings = run_settings(options, checked);
 
-    // Told to stop (Ctrl-C, SIGTERM): every running program and compiler
-    // ends at once, nothing more starts, and what was checked whole is
-    // reported; the scratch folders go with their submissions.
-    std::atomic<int> stopped_by{0};
-    std::size_t not_checked = 0;
-    {
-        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
-            stopped_by = signal;
-            runner::end_all_runs();
-        });
-        not_checked = check_submissions(checked, options, settings);
-    }
-    int status = report(checked, files, options.every_failure);
-    if (!options.compare.empty()) {
-        errno = 0;
-        std::cout << "\n"
-                  << lessoncheck::comparison_text(earlier, checked, options.compare) << std::flush;
-        if (!std::cout) {
-            std::cerr << "lessoncheck: cannot write to standard output: "
-                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
-            status = kOwnFailure;
+    return check_until_stopped(checked, options, settings, [&]() {
+        int status = report(checked, files, options.every_failure);
+        if (!options.compare.empty()) {
+            errno = 0;
+            std::cout << "\n"
+                      << lessoncheck::comparison_text(earlier, checked, options.compare)
+                      << std::flush;
+            status = output_written() ? status : kOwnFailure;
         }
-    }
-    if (stopped_by == 0) {
         return status;
-    }
-    std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by) << ": "
-              << checked.submissions.size() << " of " << checked.submissions.size() + not_checked
-              << " submissions were checked\n";
-    return lessoncheck::stop_exit_status(stopped_by);
+    });
 }
 
 // lessoncheck record: its options read and its work done by record.hpp.
@@ -660,12 +703,105 @@ int record_command(int argc, char* argv[])
     });
 }
 
+// lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
+// (selftest.hpp) against all of its cases, as a class; returns the exit
+// status: 0 when each got its kind, 1 when not or when there are none.
+int selftest(int argc, char* argv[])
+{
+    Options options;
+    options.level = "all";
+    std::vector<std::string> words;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--list" || arg == "--level" || arg == "--every-failure") {
+            usage_error("selftest takes no " + arg +
+                        ": it checks every case of every known version");
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (!take_option(options, arg, value)) {
+            words.push_back(arg);
+        }
+    }
+    if (words.size() != 1) {
+        usage_error("selftest takes one program, whose known versions it checks");
+    }
+    options.program = words[0];
+    const std::string folder = options.cases_folder.empty()
+                                   ? default_cases_folder(argv[0], options.program)
+                                   : options.cases_folder;
+    if (!lessoncheck::is_folder(folder)) {
+        usage_error("there is no folder of cases " + folder);
+    }
+    Class checked;
+    checked.program = options.program;
+    checked.level = options.level;
+    try {
+        checked.cases = runner::read_cases(folder, options.program);
+    }
+    catch (const std::exception& error) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        return 2;
+    }
+    checked.cases = cases_of_level(checked.cases, options, folder);
+    const std::string known_folder =
+        std::filesystem::path(folder + "/" + options.program + "/known")
+            .lexically_normal()
+            .generic_string();
+    const std::vector<lessoncheck::KnownVersion> known = lessoncheck::known_versions(known_folder);
+    if (known.empty()) {
+        std::cout << "no known versions of " << options.program << ": there is nothing in "
+                  << lessoncheck::printable(known_folder)
+                  << " (each is a file or folder named after the kind it must get, such as "
+                     "passed-model.cpp or wrong-output-sentinel-added.cpp)"
+                  << std::endl;
+        return output_written() ? kSomeFailed : kOwnFailure;
+    }
+    for (const lessoncheck::KnownVersion& version : known) {
+        if (!version.kind.empty()) {
+            options.submissions.push_back(version.path);
+        }
+    }
+
+    check_temporary_folder();
+    std::vector<ReportFile> files = open_report_files(options);
+    const Settings settings = run_settings(options, checked);
+    return check_until_stopped(checked, options, settings, [&]() {
+        print_how_they_ran(checked);
+        std::cout << "\n"
+                  << known.size() << " known versions of " << options.program << " in "
+                  << lessoncheck::printable(known_folder) << ", each against all "
+                  << checked.cases.size() << " cases:\n";
+        const lessoncheck::SelftestReport told =
+            lessoncheck::selftest_report(known, checked, wants_colour());
+        std::cout << told.text << std::flush;
+        const bool files_written = write_report_files(files, checked);
+        if (!output_written() || !files_written) {
+            return kOwnFailure;
+        }
+        return told.all_got ? kAllPassed : kSomeFailed;
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "record") {
         return record_command(argc, argv);
+    }
+    if (argc > 1 && std::string(argv[1]) == "selftest") {
+        try {
+            return selftest(argc, argv);
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            return kOwnFailure;
+        }
     }
     const Options options = parse(argc, argv);
     try {

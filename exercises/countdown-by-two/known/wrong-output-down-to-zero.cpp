@@ -1,0 +1,16 @@
+// hint: not >= 0
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int counter;
+    cout << "Enter a starting value for the count down: ";
+    cin >> counter;
+    while (counter >= 0) {
+        cout << "Count Down = " << counter << endl;
+        counter -= 2;
+    }
+    cout << "BLAST OFF!!!" << endl;
+    return 0;
+}

@@ -1,0 +1,16 @@
+// hint: still steps by 1
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int counter;
+    cout << "Enter a starting value for the count down: ";
+    cin >> counter;
+    while (counter > 0) {
+        cout << "Count Down = " << counter << endl;
+        counter--;
+    }
+    cout << "BLAST OFF!!!" << endl;
+    return 0;
+}

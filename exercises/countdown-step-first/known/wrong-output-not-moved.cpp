@@ -1,0 +1,17 @@
+// hint: Move --counter; above the output line
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int counter = 0;
+    cout << "Enter a starting value for the count down: ";
+    cin >> counter;
+    while (counter > 0)
+    {
+        cout << "Count Down = " << counter << endl;
+        --counter;
+    }
+    cout << "BLAST OFF!!!" << endl;
+    return 0;
+}

@@ -1,0 +1,21 @@
+// hint: still tested before it can be added
+// The lesson's loop, unchanged: the sentinel is never added.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    double score, total = 0;
+    int count = 0;
+    cout << "Enter a score (or -999) to exit: ";
+    cin >> score;
+    while (score != -999) {
+        total += score;
+        count++;
+        cout << "Enter a score (or -999) to exit: ";
+        cin >> score;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / count << endl;
+    return 0;
+}

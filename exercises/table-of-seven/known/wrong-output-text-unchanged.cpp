@@ -1,0 +1,11 @@
+// hint: the text still says
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    for (int i = 1; i <= 9; i++) {
+        cout << "3 x " << i << " = " << 7 * i << endl;
+    }
+    return 0;
+}

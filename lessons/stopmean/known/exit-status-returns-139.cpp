@@ -1,0 +1,22 @@
+// hint: main returned another value
+// Right screen, but it returns 139: the status that a shell shows for a crash
+// (128 + SIGSEGV), and still only a status, inside the sandbox too.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    double score, total = 0;
+    int count = 0;
+    cout << "Enter a score (or -999) to exit: ";
+    cin >> score;
+    while (score != -999) {
+        total += score;
+        count++;
+        cout << "Enter a score (or -999) to exit: ";
+        cin >> score;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / count << endl;
+    return 139;
+}

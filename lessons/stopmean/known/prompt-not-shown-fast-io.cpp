@@ -1,0 +1,22 @@
+// "Fast input and output" copied from the web: the prompts are never shown in time.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    ios::sync_with_stdio(false);
+    cin.tie(nullptr);
+    double score, total = 0;
+    int count = 0;
+    cout << "Enter a score (or -999) to exit: ";
+    cin >> score;
+    while (score != -999) {
+        total += score;
+        count++;
+        cout << "Enter a score (or -999) to exit: ";
+        cin >> score;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / count << endl;
+    return 0;
+}

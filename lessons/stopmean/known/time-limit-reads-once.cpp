@@ -1,0 +1,18 @@
+// The loop never reads again, so its test never changes.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    double score, total = 0;
+    int count = 0;
+    cout << "Enter a score (or -999) to exit: ";
+    cin >> score;
+    while (score != -999) {
+        total += score;
+        count++;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / count << endl;
+    return 0;
+}

@@ -1,0 +1,20 @@
+// hint: with no decimal
+// The average is written as it comes: 80, not 80.0.
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    double score, total = 0;
+    int count = 0;
+    cout << "Enter a score (or -999) to exit: ";
+    cin >> score;
+    while (score != -999) {
+        total += score;
+        count++;
+        cout << "Enter a score (or -999) to exit: ";
+        cin >> score;
+    }
+    cout << "The average is " << total / count << endl;
+    return 0;
+}

@@ -1,0 +1,19 @@
+// hint: sentinel
+// Reads, adds and counts before it tests: the sentinel is averaged too.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    double score = 0, total = 0;
+    int count = 0;
+    while (score != -999) {
+        cout << "Enter a score (or -999) to exit: ";
+        cin >> score;
+        total += score;
+        count++;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / count << endl;
+    return 0;
+}

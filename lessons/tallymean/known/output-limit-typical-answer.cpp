@@ -1,0 +1,22 @@
+// level: all
+// tallymean written the plain, typical way: right in every lesson case. It
+// does not test its reads, so a count too large for an int (an edge case)
+// prompts for ever, until the output limit.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int numberOfScores;
+    double score, total = 0;
+    cout << "How many scores do you have? ";
+    cin >> numberOfScores;
+    for (int i = 1; i <= numberOfScores; i++) {
+        cout << "Enter a score: ";
+        cin >> score;
+        total += score;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / numberOfScores << endl;
+    return 0;
+}

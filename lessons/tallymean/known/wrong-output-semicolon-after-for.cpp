@@ -1,0 +1,21 @@
+// hint: right after for (...)
+// A ; right after the for's parentheses: the loop's body is empty, and the block after it runs once.
+#include <iomanip>
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int numberOfScores;
+    double score, total = 0;
+    cout << "How many scores do you have? ";
+    cin >> numberOfScores;
+    for (int i = 1; i <= numberOfScores; i++);
+    {
+        cout << "Enter a score: ";
+        cin >> score;
+        total += score;
+    }
+    cout << "The average is " << setprecision(1) << fixed << total / numberOfScores << endl;
+    return 0;
+}

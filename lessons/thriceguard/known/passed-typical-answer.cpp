@@ -1,0 +1,12 @@
+#include <iostream>
+using namespace std;
+
+int main()
+{
+    int i = 1;
+    while (i <= 9) {
+        cout << "3 x " << i << " = " << 3 * i << endl;
+        i++;
+    }
+    return 0;
+}

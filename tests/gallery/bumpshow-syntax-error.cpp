@@ -1,9 +1,0 @@
-// expect: compile-error
-#include <iostream>
-
-int main()
-{
-    int myInt = 5
-    std::cout << "Before: myInt = " << myInt << std::endl;
-    return 0;
-}
