@@ -499,13 +499,17 @@ TEST(ClassSummary, NamesEachSubmissionByWhatTellsItApart)
 }
 
 // A hint counts once for each submission that got it, however many of its
-// cases did; the most frequent comes first, and the kinds are counted too.
+// cases did, and with whatever numbers each case tells it; the most
+// frequent comes first, and the kinds are counted too.
 TEST(ClassSummary, CountsTheClassesMistakes)
 {
     runner::Case one, two;
     one.name = "one";
     two.name = "two";
-    one.hints = two.hints = {{"-306.3", false, "The sentinel was added in."}};
+    // The same mistake, told with each case's numbers.
+    one.hints = {{"-306.3", false, "Your average is -306.3: the sentinel was added, 4 for 3."}};
+    two.hints = {
+        {"-459.5", false, "Your average is -459.5: the sentinel was added, three for two."}};
     runner::Verdict added, passed, other;
     added.kind = other.kind = Kind::wrong_output;
     added.hint = 0;
@@ -526,7 +530,7 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     checked.submissions.push_back(not_compiled);
     EXPECT_EQ(lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked)),
               "common mistakes:\n"
-              "  2 of 5: The sentinel was added in.\n"
+              "  2 of 5: The sentinel was added, 4 for 3.\n"
               "kinds of failure:\n"
               "  3 of 5: wrong-output\n"
               "  1 of 5: compile-error\n");

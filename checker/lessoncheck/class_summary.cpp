@@ -85,6 +85,49 @@ std::string mistake_of(const std::string& advice)
     return general;
 }
 
+// A mistake with its case's numbers left out (digits and the number
+// words up to twenty each as "#"), so that one mistake seen in two cases
+// ("Four scores were counted where three were typed", "Three ... two")
+// counts as one.
+std::string without_numbers(const std::string& mistake)
+{
+    static const std::set<std::string> number_words = {
+        "zero",     "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    std::string key, word;
+    auto end_word = [&key, &word]() {
+        std::string lower = word;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        key += number_words.count(lower) > 0 ? "#" : word;
+        word.clear();
+    };
+    for (std::size_t i = 0; i < mistake.size(); ++i) {
+        const char c = mistake[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            word += c;
+            continue;
+        }
+        end_word();
+        if (c >= '0' && c <= '9') {
+            if (key.empty() || key.back() != '#') {
+                key += '#';
+            }
+            continue;
+        }
+        // A point between two digits belongs to the number.
+        if (c == '.' && !key.empty() && key.back() == '#' && i + 1 < mistake.size() &&
+            mistake[i + 1] >= '0' && mistake[i + 1] <= '9') {
+            continue;
+        }
+        key += c;
+    }
+    end_word();
+    return key;
+}
+
 } // namespace
 
 std::vector<std::string> short_names(const std::vector<std::string>& given)
@@ -132,9 +175,13 @@ CommonMistakes common_mistakes(const Class& checked)
 {
     CommonMistakes mistakes;
     mistakes.of = checked.submissions.size();
-    std::map<std::string, std::size_t> hints, kinds;
+    // A mistake by its words without numbers: how it reads where first seen,
+    // and how many submissions made it.
+    std::map<std::string, Mistake> hints;
+    std::map<std::string, std::size_t> kinds;
     for (const Submission& submission : checked.submissions) {
-        std::set<std::string> own_hints, own_kinds;
+        std::map<std::string, std::string> own_hints;
+        std::set<std::string> own_kinds;
         if (submission.status == Status::compile_error ||
             submission.status == Status::cannot_start) {
             own_kinds.insert(status_name(submission.status));
@@ -145,17 +192,25 @@ CommonMistakes common_mistakes(const Class& checked)
             }
             own_kinds.insert(kind_name(result.verdict.kind));
             if (result.verdict.hint >= 0) {
-                own_hints.insert(mistake_of(hint(*result.run, result.verdict)));
+                const std::string mistake = mistake_of(hint(*result.run, result.verdict));
+                own_hints.emplace(without_numbers(mistake), mistake);
             }
         }
-        for (const std::string& advice : own_hints) {
-            ++hints[advice];
+        for (const auto& [key, mistake] : own_hints) {
+            Mistake& counted = hints[key];
+            if (counted.submissions++ == 0) {
+                counted.what = mistake;
+            }
         }
         for (const std::string& kind : own_kinds) {
             ++kinds[kind];
         }
     }
-    mistakes.hints = most_first(hints);
+    std::map<std::string, std::size_t> hint_counts;
+    for (const auto& [key, mistake] : hints) {
+        hint_counts[mistake.what] += mistake.submissions;
+    }
+    mistakes.hints = most_first(hint_counts);
     mistakes.kinds = most_first(kinds);
     return mistakes;
 }
