@@ -177,9 +177,10 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
                               {"wrong-output-itself", bumporder},
                               {"notes.txt", ""}});
     const std::string report = folder.path() + "/class.json";
-    const auto run = run_program(
-        lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json", report}),
-        program_options());
+    // No memory limit: the programs may be built with AddressSanitizer.
+    const auto run = run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(),
+                                              "--json", report, "--memory-limit", "0"}),
+                                 program_options());
     EXPECT_EQ(run.exit_code, 1) << run.errors;
     for (const char* line : {
              "\n4 known versions of bumporder in ",
