@@ -1,4 +1,4 @@
-// The class's results where courses keep grades and CI shows tests:
+// The class's results where teachers keep grades and CI shows tests:
 // Gradescope's results.json, JUnit XML (GitLab's test reports, Jenkins),
 // GitHub-flavoured Markdown (a job summary, a merge request, a forum post),
 // and a plain-text report of each submission for a teacher to hand back.
