@@ -174,9 +174,11 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
 {
     const std::string bumporder = program_command("bumporder").front();
     const std::string bumpshow = program_command("bumpshow").front();
-    const KnownFolder folder({{"passed-itself", bumporder},
-                              {"wrong-output-another-program", bumpshow},
-                              {"wrong-output-itself", bumporder},
+    // A Windows program runs only under a name that ends in .exe.
+    const std::string exe = programs_are_windows_programs() ? ".exe" : "";
+    const KnownFolder folder({{"passed-itself" + exe, bumporder},
+                              {"wrong-output-another-program" + exe, bumpshow},
+                              {"wrong-output-itself" + exe, bumporder},
                               {"notes.txt", ""}});
     const std::string report = folder.path() + "/class.json";
     // No memory limit: the programs may be built with AddressSanitizer.
@@ -184,14 +186,14 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
                                               "--json", report, "--memory-limit", "0"}),
                                  program_options());
     EXPECT_EQ(run.exit_code, 1) << run.errors;
-    for (const char* line : {
-             "\n4 known versions of bumporder in ",
-             "\n  FAILED  notes.txt: its name does not start with a kind and \"-\"",
-             "\n  ok      passed-itself: passed\n",
-             "\n  ok      wrong-output-another-program: wrong-output\n",
-             "\n  FAILED  wrong-output-itself: wrong-output, but it got passed: it passed every "
-             "case\n",
-             "\nknown versions that got their kind: 2 of 4\n",
+    for (const std::string& line : {
+             std::string("\n4 known versions of bumporder in "),
+             std::string("\n  FAILED  notes.txt: its name does not start with a kind and \"-\""),
+             "\n  ok      passed-itself" + exe + ": passed\n",
+             "\n  ok      wrong-output-another-program" + exe + ": wrong-output\n",
+             "\n  FAILED  wrong-output-itself" + exe +
+                 ": wrong-output, but it got passed: it passed every case\n",
+             std::string("\nknown versions that got their kind: 2 of 4\n"),
          }) {
         EXPECT_NE(with_unix_line_ends(run.output).find(line), std::string::npos)
             << "no \"" << line << "\" in\n"
@@ -200,7 +202,7 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
     std::ifstream written(report);
     const std::string json((std::istreambuf_iterator<char>(written)),
                            std::istreambuf_iterator<char>());
-    EXPECT_NE(json.find("/known/wrong-output-another-program\", \"status\": \"failed\""),
+    EXPECT_NE(json.find("/known/wrong-output-another-program" + exe + "\", \"status\": \"failed\""),
               std::string::npos)
         << json;
 }

@@ -204,8 +204,17 @@ void TerminalSession::Platform::make_console(Handle& console_in, Handle& console
         CreatePipe(from_console_.out(), console_out.out(), nullptr, 4 << 20) == 0) {
         throw std::runtime_error("CreatePipe failed: " + windows_message(GetLastError()));
     }
-    const HRESULT made =
-        CreatePseudoConsole({kColumns, kRows}, console_in.get(), console_out.get(), 0, &console_);
+    // Under wine on a busy machine a console now and then cannot be made
+    // ("Invalid function") and can be the next moment: it is tried twice
+    // more, a moment later each time, as a start is.
+    HRESULT made = E_FAIL;
+    for (int attempt = 0; attempt < 3 && FAILED(made); ++attempt) {
+        if (attempt > 0) {
+            Sleep(static_cast<DWORD>(100 * attempt));
+        }
+        made = CreatePseudoConsole({kColumns, kRows}, console_in.get(), console_out.get(), 0,
+                                   &console_);
+    }
     if (FAILED(made)) {
         throw std::runtime_error("CreatePseudoConsole failed: " +
                                  windows_message(static_cast<DWORD>(made)));
