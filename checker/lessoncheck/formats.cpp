@@ -131,6 +131,12 @@ Kept first_characters(const std::string& line, std::size_t most)
     return kept;
 }
 
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string without_line_end(std::string line)
 {
     if (!line.empty() && line.back() == '\n') {

@@ -33,6 +33,9 @@ struct Kept {
 };
 Kept first_characters(const std::string& line, std::size_t most);
 
+// True when `text` ends with `end`.
+bool ends_with(const std::string& text, const std::string& end);
+
 // `line` without its line end, if it has one.
 std::string without_line_end(std::string line);
 

@@ -567,14 +567,8 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
 // the folder for temporary files.
 Settings run_settings(const Options& options, Class& checked)
 {
-    Settings settings;
-    settings.sandbox = lessoncheck::find_sandbox();
-    // The memory limit holds for each process, and (on Linux) for all of a
-    // check's processes together.
-    settings.limits.memory_bytes = options.memory_mib << 20;
-    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
-    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    settings.limits.processes = options.process_limit;
+    const Settings settings = lessoncheck::check_settings(
+        options.time_limit_seconds, options.memory_mib, options.process_limit);
     checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
     const std::string unreachable = lessoncheck::unreachable_for_checks(
         std::filesystem::temp_directory_path().string(), settings.sandbox);

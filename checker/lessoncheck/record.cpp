@@ -71,12 +71,6 @@ long long number_in(const std::string& text, long long least, long long most,
     return number;
 }
 
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 } // namespace
 
 RecordOptions parse_record_options(const std::vector<std::string>& words)
@@ -497,13 +491,7 @@ std::string screen_told(const std::string& screen)
 
 Settings settings_for(const RecordOptions& options)
 {
-    Settings settings;
-    settings.sandbox = find_sandbox();
-    settings.limits.time = std::chrono::seconds(options.time_limit_seconds);
-    settings.limits.memory_bytes = options.memory_mib << 20;
-    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
-    settings.limits.processes = kCheckProcesses;
-    return settings;
+    return check_settings(options.time_limit_seconds, options.memory_mib, kCheckProcesses);
 }
 
 // Makes the model ready; false, once told why on standard error, when it

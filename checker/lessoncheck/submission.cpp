@@ -1,5 +1,7 @@
 #include "submission.hpp"
 
+#include "formats.hpp"
+
 #include "run_program.hpp"
 #include "terminal_session.hpp"
 #include "words.hpp"
@@ -22,12 +24,6 @@
 namespace lessoncheck {
 
 namespace {
-
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool is_file(const std::string& path)
 {
@@ -469,6 +465,17 @@ int score(const Submission& submission)
         total += case_score(result);
     }
     return total;
+}
+
+Settings check_settings(long time_limit_seconds, std::size_t memory_mib, std::size_t processes)
+{
+    Settings settings;
+    settings.sandbox = find_sandbox();
+    settings.limits.time = std::chrono::seconds(time_limit_seconds);
+    settings.limits.memory_bytes = memory_mib << 20;
+    settings.limits.total_memory_bytes = settings.limits.memory_bytes;
+    settings.limits.processes = processes;
+    return settings;
 }
 
 } // namespace lessoncheck

@@ -47,6 +47,11 @@ struct Settings {
     Sandbox sandbox;
 };
 
+// The settings of a check as its command gives them: the sandbox, found;
+// the time limit; the memory limit in MiB (0: none), for each process and
+// (on Linux) for all of a check's processes together; the processes at once.
+Settings check_settings(long time_limit_seconds, std::size_t memory_mib, std::size_t processes);
+
 // A submission made ready to run: compiled or copied into a scratch folder
 // of its own, which goes when this does.
 class Prepared {
