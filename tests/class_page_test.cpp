@@ -1,6 +1,7 @@
 // The class page, on made-up classes: no program is started.
 #include "class_summary.hpp"
 #include "kinds.hpp"
+#include "programs.hpp"
 #include "reports.hpp"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@ std::string repeated(const std::string& text, std::size_t times)
     return all;
 }
 
-std::size_t count_of(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
+using testing_support::count_of;
 
 runner::Case made_case(const std::string& name, const std::string& level, int points = 1,
                        bool hidden = false)

@@ -2,6 +2,7 @@
 // made-up class: no program is started.
 #include "formats.hpp"
 #include "grade_books.hpp"
+#include "programs.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,15 +12,7 @@ namespace {
 
 using runner::Kind;
 
-std::size_t count_of(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
+using testing_support::count_of;
 
 // A class of three: one that passed, one whose screen holds bytes that
 // every format must escape and who failed a hidden case too, and one that

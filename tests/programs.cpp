@@ -52,6 +52,16 @@ std::string cases_folder()
     return CASES_DIR;
 }
 
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 ScratchFolder::ScratchFolder(const std::string& prefix)
 {
     std::random_device random;

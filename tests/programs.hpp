@@ -42,6 +42,9 @@ std::string with_unix_line_ends(const std::string& output);
 // The folder of the case files: lessons/<program>/<name>.case.
 std::string cases_folder();
 
+// How many times `part` stands in `text`, none overlapping.
+std::size_t count_of(const std::string& text, const std::string& part);
+
 // A fresh folder in the system's folder for temporary files, named
 // `prefix` and a random number, removed with everything in it at the end.
 class ScratchFolder {
