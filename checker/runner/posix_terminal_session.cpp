@@ -282,16 +282,19 @@ bool TerminalSession::Platform::blocked_reading_input()
     // ones seen last time first, and a new look through /proc only now and
     // then, since that is the slow part.
     auto waits = [this](pid_t pid) {
-        if (!blocked_reading(pid)) {
-            return false;
-        }
         // After a line was typed, the reader must have finished a read since;
         // until then it is still on its way to the line. (Counting its sleeps
         // is not enough: one read can sleep twice, waiting for the terminal
-        // to pass the line on, and a busy machine makes that slow.)
+        // to pass the line on, and a busy machine makes that slow.) The count
+        // comes first and the look second: the other way round, the read that
+        // takes the line could sleep at the look and finish before the count,
+        // and pass for the next one.
         const auto typed = reads_when_typed_.find(pid);
-        return typed == reads_when_typed_.end() || typed->second < 0 ||
-               reads_finished(pid) > typed->second;
+        if (typed != reads_when_typed_.end() && typed->second >= 0 &&
+            reads_finished(pid) <= typed->second) {
+            return false;
+        }
+        return blocked_reading(pid);
     };
     for (const pid_t pid : group_) {
         if (waits(pid)) {
