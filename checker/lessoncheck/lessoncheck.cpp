@@ -83,6 +83,22 @@ struct Options {
     std::string compare; // an earlier run's JSON report, to tell what changed since
 };
 
+// The report files of the whole check: each option names a file, which
+// its function writes.
+struct ReportOption {
+    const char* option;
+    std::string Options::*path;
+    std::string (*write)(const Class&);
+};
+const ReportOption kReportOptions[] = {
+    {"--csv", &Options::csv, lessoncheck::csv_report},
+    {"--html", &Options::html, lessoncheck::html_report},
+    {"--json", &Options::json, lessoncheck::json_report},
+    {"--gradescope", &Options::gradescope, lessoncheck::gradescope_results},
+    {"--junit", &Options::junit, lessoncheck::junit_report},
+    {"--markdown", &Options::markdown, lessoncheck::markdown_report},
+};
+
 [[noreturn]] void usage_error(const std::string& message)
 {
     std::cerr << "lessoncheck: " << lessoncheck::printable(message) << "\n" << kUsage;
@@ -155,6 +171,12 @@ long long number_in(const std::string& text, long long least, long long most,
 bool take_option(Options& options, const std::string& arg,
                  const std::function<std::string()>& value)
 {
+    for (const ReportOption& report : kReportOptions) {
+        if (arg == report.option) {
+            options.*report.path = value();
+            return true;
+        }
+    }
     if (arg == "--list") {
         options.list = true;
     }
@@ -185,24 +207,6 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--process-limit") {
         options.process_limit = static_cast<std::size_t>(number_in(
             value(), 1, 4096, "--process-limit takes a number of processes from 1 to 4096"));
-    }
-    else if (arg == "--csv") {
-        options.csv = value();
-    }
-    else if (arg == "--html") {
-        options.html = value();
-    }
-    else if (arg == "--json") {
-        options.json = value();
-    }
-    else if (arg == "--gradescope") {
-        options.gradescope = value();
-    }
-    else if (arg == "--junit") {
-        options.junit = value();
-    }
-    else if (arg == "--markdown") {
-        options.markdown = value();
     }
     else if (arg == "--feedback") {
         options.feedback = value();
@@ -344,25 +348,18 @@ void make_feedback_files(const Options& options, std::vector<ReportFile>& files)
 std::vector<ReportFile> open_report_files(const Options& options)
 {
     std::vector<ReportFile> files;
-    const std::pair<const std::string*, std::string (*)(const Class&)> asked[] = {
-        {&options.csv, lessoncheck::csv_report},
-        {&options.html, lessoncheck::html_report},
-        {&options.json, lessoncheck::json_report},
-        {&options.gradescope, lessoncheck::gradescope_results},
-        {&options.junit, lessoncheck::junit_report},
-        {&options.markdown, lessoncheck::markdown_report},
-    };
-    for (const auto& [path, write] : asked) {
-        if (path->empty()) {
+    for (const ReportOption& asked : kReportOptions) {
+        const std::string& path = options.*asked.path;
+        if (path.empty()) {
             continue;
         }
-        ReportFile report{*path, write, std::fopen(path->c_str(), "wb")};
+        ReportFile report{path, asked.write, std::fopen(path.c_str(), "wb")};
         if (report.file == nullptr) {
             const std::string reason = std::strerror(errno);
             for (ReportFile& opened : files) {
                 std::fclose(opened.file); // nothing is written to them: only the first error counts
             }
-            throw std::runtime_error("cannot write " + *path + ": " + reason);
+            throw std::runtime_error("cannot write " + path + ": " + reason);
         }
         files.push_back(report);
     }
