@@ -3,15 +3,8 @@
 #   cmake -DSTATUS=2 -DERROR=regex [-DENV=NAME=value] -P expect_run.cmake -- COMMAND...
 # STATUS is the exit status it must give, ERROR what its standard error
 # must match; ENV is set for it.
-set(command)
-set(after_dashes FALSE)
-foreach(i RANGE 1 ${CMAKE_ARGC})
-    if(after_dashes AND DEFINED CMAKE_ARGV${i})
-        list(APPEND command "${CMAKE_ARGV${i}}")
-    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-        set(after_dashes TRUE)
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/words_after_dashes.cmake)
+set(command "${words_after_dashes}")
 if(ENV)
     set(command ${CMAKE_COMMAND} -E env ${ENV} ${command})
 endif()

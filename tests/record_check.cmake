@@ -5,15 +5,8 @@
 #         -P record_check.cmake -- [OPTION...]
 # CASES/PROGRAM/PROGRAM.cpp is the reference answer; every case of CASES is
 # copied into WORK first (a case may share the screen of another program's).
-set(options)
-set(after_dashes FALSE)
-foreach(i RANGE 1 ${CMAKE_ARGC})
-    if(after_dashes AND DEFINED CMAKE_ARGV${i})
-        list(APPEND options "${CMAKE_ARGV${i}}")
-    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-        set(after_dashes TRUE)
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/words_after_dashes.cmake)
+set(options "${words_after_dashes}")
 file(REMOVE_RECURSE ${WORK})
 file(GLOB cases RELATIVE ${CASES} ${CASES}/*/*.case)
 foreach(case IN LISTS cases)
