@@ -1,5 +1,6 @@
 #include "submission.hpp"
 
+#include "file_copy.hpp"
 #include "formats.hpp"
 
 #include "run_program.hpp"
@@ -241,21 +242,39 @@ Prepared::~Prepared()
 
 namespace {
 
+// `text` with every `from` in it made `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// True when anything is at `path`, a link included, which is not followed.
+bool anything_at(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 // What was handed in: a source file to compile, or a program to copy; for
 // a folder, the one inside it. False, with the status and the problem set,
-// when a folder holds neither.
+// when a folder holds neither. What is inside is taken by its name alone,
+// a link too, which the copy then refuses.
 bool find_submission(Submission& submission, const std::string& given, std::string& source,
                      std::string& built)
 {
     if (is_folder(given)) {
         const std::string inside = given + "/" + submission.program;
-        if (is_file(inside + ".cpp")) {
+        if (anything_at(inside + ".cpp")) {
             source = inside + ".cpp";
         }
-        else if (can_run(inside)) {
+        else if (anything_at(inside) && !is_folder(inside)) {
             built = inside;
         }
-        else if (can_run(inside + ".exe")) {
+        else if (anything_at(inside + ".exe")) {
             built = inside + ".exe";
         }
         else {
@@ -303,6 +322,22 @@ std::string compile_problem(const runner::RunResult& compiled)
 bool compile(Submission& submission, const std::string& source, const std::string& executable,
              const std::string& folder, const Sandbox& sandbox)
 {
+    if (!anything_at(source)) {
+        submission.status = Status::compile_error;
+        submission.problem = "there is no file " + source;
+        return false;
+    }
+    // The compiler reads a copy, taken once: never a link, a device or a
+    // file that changes while it compiles.
+    const std::string copy =
+        (std::filesystem::path(folder) / std::filesystem::path(source).filename()).string();
+    const std::string refused = copy_regular_file(source, copy, kLargestSource);
+    if (!refused.empty()) {
+        submission.status = Status::cannot_start;
+        submission.problem = refused;
+        return false;
+    }
+    open_to_all(copy); // the compiler may run as the check's user
     std::vector<std::string> flags = compiler_flags(compiler());
     const std::string compiler_path = find_on_path(compiler());
     if (!compiler_path.empty()) {
@@ -312,11 +347,6 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     submission.compiled_with = compiler();
     for (const std::string& flag : flags) {
         submission.compiled_with += " " + flag;
-    }
-    if (!is_file(source)) {
-        submission.status = Status::compile_error;
-        submission.problem = "there is no file " + source;
-        return false;
     }
     if (compiler_path.empty()) {
         submission.status = Status::compile_error;
@@ -331,16 +361,17 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     std::vector<std::string> command = {compiler_path};
     command.insert(command.end(), flags.begin(), flags.end());
     if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
-        command.insert(command.end(),
-                       {"/Fe:" + executable, "/Fo:" + folder + "/", absolute(source)});
+        command.insert(command.end(), {"/Fe:" + executable, "/Fo:" + folder + "/", copy});
     }
     else {
-        command.insert(command.end(), {"-o", executable, absolute(source)});
+        command.insert(command.end(), {"-o", executable, copy});
     }
     options.folder = folder;
     const runner::RunResult compiled =
-        runner::run_program(boxed_compile(command, absolute(source), folder, sandbox), options);
-    submission.compiler_messages = compiled.output + compiled.errors;
+        runner::run_program(boxed_compile(command, copy, folder, sandbox), options);
+    // The messages name the learner's file, not its copy.
+    submission.compiler_messages =
+        replaced(compiled.output + compiled.errors, copy, absolute(source));
     if (!compiled.start_error.empty()) {
         submission.status = Status::compile_error;
         submission.problem = compiled.start_error;
@@ -360,17 +391,30 @@ bool compile(Submission& submission, const std::string& source, const std::strin
 // the problem set, when it is not a program that can run here.
 bool copy_program(Submission& submission, const std::string& built, const std::string& executable)
 {
-    if (!can_run(built)) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(built, error);
+    if (!std::filesystem::exists(status)) {
         submission.status = Status::cannot_start;
-        submission.problem = built + ": " +
-                             (!std::filesystem::exists(built) ? "there is no such file"
-                              : is_file(built)                ? "not a program it can run"
-                                                              : "not a file");
+        submission.problem = built + ": there is no such file";
         return false;
     }
-    if (!copy_file(built, executable)) {
+    if (std::filesystem::is_regular_file(status) && !can_run(built)) {
         submission.status = Status::cannot_start;
-        submission.problem = "cannot copy " + built + " into the scratch folder";
+        submission.problem = built + ": not a program it can run";
+        return false;
+    }
+    // No program may start while the copy is open for writing: one that
+    // inherited it would keep it open, and starting the copy would then
+    // fail with "Text file busy".
+    std::string refused;
+    {
+        const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
+        refused = copy_regular_file(built, executable, kLargestProgram);
+    }
+    if (!refused.empty() || !open_to_all(executable)) {
+        submission.status = Status::cannot_start;
+        submission.problem =
+            !refused.empty() ? refused : "cannot copy " + built + " into the scratch folder";
         return false;
     }
     return true;
