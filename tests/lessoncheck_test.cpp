@@ -100,6 +100,59 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
     fs::remove_all(folder);
 }
 
+// No report is written over what the command reads, or over another
+// report: each is a usage error before anything runs, and the files stay.
+TEST(LessonCheck, RefusesAReportWrittenOverASubmissionACaseOrAnotherReport)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("lessoncheck-test-" + std::to_string(std::random_device{}()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "cases" / "thricestep");
+    fs::copy_file(fs::path(cases_folder()) / "thricestep" / "table.case",
+                  folder / "cases" / "thricestep" / "table.case");
+    const std::string ana = (folder / "ana" / "thricestep.cpp").string();
+    const std::string bo = (folder / "bo" / "thricestep.cpp").string();
+    for (const std::string& source : {ana, bo}) {
+        fs::create_directories(fs::path(source).parent_path());
+        std::ofstream(source) << "// a learner's own\n";
+    }
+    const std::string case_file = (folder / "cases" / "thricestep" / "table.case").string();
+    const std::string report = (folder / "class.csv").string();
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Row rows[] = {
+        {{ana, bo, "--csv", ana}, "--csv " + ana + " is a submission"},
+        {{(folder / "ana").string(), "--markdown", ana},
+         "--markdown " + ana + " is a submission's file"},
+        {{ana, "--json", case_file}, "--json " + case_file + " is a case file"},
+        {{ana, "--csv", report, "--junit", (folder / "." / "class.csv").string()},
+         "--junit " + (folder / "." / "class.csv").string() + " is also the file of --csv"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> arguments = {"thricestep", "--cases", (folder / "cases").string()};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const auto run = run_program(lessoncheck(arguments), program_options());
+        EXPECT_EQ(run.exit_code, 2) << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(with_unix_line_ends(run.errors).rfind("lessoncheck: " + row.error + ": give ", 0),
+                  0U)
+            << run.errors;
+    }
+    for (const std::string& source : {ana, bo}) {
+        std::ifstream file(source);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), "// a learner's own\n") << source;
+    }
+    EXPECT_EQ(fs::file_size(case_file),
+              fs::file_size(fs::path(cases_folder()) / "thricestep" / "table.case"));
+    EXPECT_FALSE(fs::exists(report));
+    fs::remove_all(folder);
+}
+
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
 {

@@ -16,6 +16,7 @@
 #include "grade_books.hpp"
 #include "kinds.hpp"
 #include "record.hpp"
+#include "report_paths.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
 #include "selftest.hpp"
@@ -379,6 +380,40 @@ std::vector<ReportFile> open_report_files(const Options& options)
     return files;
 }
 
+// Refuses, as a usage error before anything runs, a report file that would
+// be written over a submission, a case file or another report.
+void refuse_clashing_reports(const Options& options, const std::vector<runner::Case>& cases)
+{
+    std::vector<lessoncheck::NamedPath> written;
+    for (const ReportOption& report : kReportOptions) {
+        if (!(options.*report.path).empty()) {
+            written.push_back({report.option, options.*report.path});
+        }
+    }
+    if (!options.feedback.empty()) {
+        for (const std::string& name : lessoncheck::feedback_file_names(options.submissions)) {
+            written.push_back(
+                {"--feedback", (std::filesystem::path(options.feedback) / name).string()});
+        }
+    }
+    std::vector<lessoncheck::NamedPath> read;
+    for (const std::string& given : options.submissions) {
+        read.push_back({"a submission", given});
+        if (lessoncheck::is_folder(given)) {
+            for (const char* ending : {".cpp", "", ".exe"}) {
+                read.push_back({"a submission's file", given + "/" + options.program + ending});
+            }
+        }
+    }
+    for (const runner::Case& kase : cases) {
+        read.push_back({"a case file", kase.path});
+    }
+    const std::string clash = lessoncheck::clashing_paths(written, read);
+    if (!clash.empty()) {
+        usage_error(clash);
+    }
+}
+
 // Writes and closes each report file; false, once each failure is told
 // with its cause, when one could not be written.
 bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
@@ -653,6 +688,7 @@ int check(const Options& options, const char* argv0)
     checked.program = options.program;
     checked.level = options.level;
     checked.cases = cases_of_level(all, options, folder);
+    refuse_clashing_reports(options, all);
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
@@ -758,6 +794,7 @@ int selftest(int argc, char* argv[])
         }
     }
 
+    refuse_clashing_reports(options, checked.cases);
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
