@@ -2,6 +2,7 @@
 // program that cannot be started is told, tried on a helper program that
 // misbehaves on purpose.
 #include "judge.hpp"
+#include "run_case.hpp"
 #include "run_program.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"

@@ -2,7 +2,7 @@
 
 #include "formats.hpp"
 #include "kinds.hpp"
-#include "run_program.hpp"
+#include "signals.hpp"
 
 #include <algorithm>
 #include <sstream>

@@ -1,5 +1,7 @@
 #include "judge.hpp"
 
+#include "signals.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>

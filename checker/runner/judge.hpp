@@ -5,7 +5,7 @@
 #pragma once
 
 #include "case_file.hpp"
-#include "run_case.hpp"
+#include "run_result.hpp"
 
 #include <cstddef>
 #include <string>

@@ -57,37 +57,6 @@ void collect(int& fd, short revents, std::string& kept)
 
 } // namespace
 
-std::string signal_id(int signal)
-{
-    switch (signal) {
-    case SIGSEGV:
-        return "SIGSEGV";
-    case SIGABRT:
-        return "SIGABRT";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGILL:
-        return "SIGILL";
-    case SIGKILL:
-        return "SIGKILL";
-    case SIGPIPE:
-        return "SIGPIPE";
-    case SIGXFSZ:
-        return "SIGXFSZ";
-    case SIGXCPU:
-        return "SIGXCPU";
-    default:
-        return "signal " + std::to_string(signal);
-    }
-}
-
-bool is_kill(int signal)
-{
-    return signal == SIGKILL;
-}
-
 namespace {
 
 // One run through pipes, in the three steps of its life: start, exchange

@@ -6,6 +6,7 @@
 #include "case_file.hpp"
 #include "limits.hpp"
 #include "run_program.hpp"
+#include "run_result.hpp"
 #include "terminal_session.hpp"
 
 #include <optional>
@@ -14,34 +15,9 @@
 
 namespace runner {
 
-// What the terminal run of a case gave.
-struct TerminalRun {
-    std::string start_error; // as RunResult::start_error
-    std::string fd3_output;  // as RunResult::fd3_output
-    std::string screen;
-    int exit_code = -1;
-    int signal = 0;
-    bool time_limit = false;
-    bool output_limit = false;
-    bool memory_limit = false;
-    bool process_limit = false;
-    bool wanted_more_input = false;
-    // The first time it waited for input with another screen than the case
-    // shows before that input: the screen it showed, and the one expected.
-    bool waited_early = false;
-    std::string screen_when_waiting;
-    std::string screen_expected_when_waiting;
-};
-
 // Sets in `run` how a terminal session ended, `state` being what its last
 // wait gave: its screen, exit status, signal and limits (not its waits).
 void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state);
-
-// What one case's two runs gave.
-struct CaseRun {
-    RunResult pipe;
-    std::optional<TerminalRun> terminal; // none: the terminal run was left out
-};
 
 // True when this system's terminal can type every key of the case as the
 // case means it (TerminalSession::can_type).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "limits.hpp"
+#include "run_result.hpp"
 
 #include <cstddef>
 #include <mutex>
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace runner {
-
-struct RunResult {
-    std::string start_error;        // empty: it started; else why it could not,
-                                    // as "cannot start <path>: <reason>"
-    std::string output;             // every byte written to standard output
-    std::string errors;             // every byte written to standard error
-    std::string fd3_output;         // what it wrote on descriptor 3 (pipe_on_fd3)
-    int exit_code = -1;             // -1 when the program did not exit by itself
-    int signal = 0;                 // the signal that ended it, if one did (on
-                                    // Windows: its exception code, 0xC0000005 and so on)
-    bool timed_out = false;         // killed: the time limit ran out
-    bool hit_output_limit = false;  // killed: it wrote more than the output limit
-    bool hit_memory_limit = false;  // killed: its processes held more than the memory limit
-    bool hit_process_limit = false; // killed: it had more processes than the limit
-};
 
 // What the program is started with: the streams here, the rest as for
 // every start.
@@ -50,10 +36,6 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 // `text` with every "\r\n" made "\n".
 std::string crlf_to_lf(const std::string& text);
 
-// The system's own name for a signal (on Windows: an exception code) that
-// ends a program: "SIGSEGV", "0xC0000005".
-std::string signal_id(int signal);
-
 // Ends every program that the runner is running now, in every thread, and
 // refuses every start from then on: for a checker told to stop (Ctrl-C).
 // A start refused so throws std::runtime_error.
@@ -61,10 +43,6 @@ void end_all_runs();
 
 // True once end_all_runs has been called.
 bool runs_ended();
-
-// True for the signal that ends a program at once, which is how the runner
-// stops one at a limit (SIGKILL; Windows has none: there the job is ended).
-bool is_kill(int signal);
 
 // Held while a program is being started, so that no other thread's program
 // inherits its pipes. Hold it too while writing a program file that may be

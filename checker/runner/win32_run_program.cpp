@@ -71,18 +71,6 @@ void write_all(Handle& to, const std::string& input)
 
 } // namespace
 
-std::string signal_id(int signal)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "0x%08X", static_cast<unsigned>(signal));
-    return name;
-}
-
-bool is_kill(int)
-{
-    return false; // a job that is ended leaves an exit code, not an exception
-}
-
 namespace {
 
 // The program's three streams: the ends it inherits, and ours.
