@@ -2,6 +2,7 @@
 // writes from the small model answers in tests/record/, what it refuses,
 // and a whole program's cases recorded anew.
 #include "case_file.hpp"
+#include "files.hpp"
 #include "programs.hpp"
 #include "record.hpp"
 #include "submission.hpp"

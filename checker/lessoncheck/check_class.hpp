@@ -1,7 +1,7 @@
 // Checks every submission of a class against the cases, many at once.
 #pragma once
 
-#include "reports.hpp"
+#include "results.hpp"
 #include "submission.hpp"
 
 #include <functional>

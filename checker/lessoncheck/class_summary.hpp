@@ -3,7 +3,7 @@
 // that several submissions made.
 #pragma once
 
-#include "reports.hpp"
+#include "results.hpp"
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 // back, and what changed since, submission by submission and case by case.
 #pragma once
 
-#include "reports.hpp"
+#include "results.hpp"
 
 #include <string>
 #include <vector>

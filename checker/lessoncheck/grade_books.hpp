@@ -6,7 +6,7 @@
 // points alone.
 #pragma once
 
-#include "reports.hpp"
+#include "results.hpp"
 
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
+#include "files.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"

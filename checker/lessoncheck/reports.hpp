@@ -3,23 +3,13 @@
 // text_report.hpp's.
 #pragma once
 
-#include "submission.hpp"
+#include "results.hpp"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace lessoncheck {
-
-struct Class {
-    std::string program;
-    std::string level;    // "lesson" or "all"
-    std::string sandbox;  // one sentence: how the programs were run
-    std::string terminal; // one sentence: whether each case ran at a terminal too
-    std::string date;     // when the check began: UTC, ISO 8601 ("2026-01-05T09:30:00Z")
-    std::vector<runner::Case> cases;
-    std::vector<Submission> submissions;
-};
 
 // What the class page shows of a failed case's screens: at most kPageLines
 // lines of each, from the first unless that would leave out the first

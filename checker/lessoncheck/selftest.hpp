@@ -5,7 +5,7 @@
 // sees what the cases catch.
 #pragma once
 
-#include "reports.hpp"
+#include "results.hpp"
 #include "submission.hpp"
 
 #include <string>

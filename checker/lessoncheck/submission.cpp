@@ -1,6 +1,7 @@
 #include "submission.hpp"
 
 #include "file_copy.hpp"
+#include "files.hpp"
 #include "formats.hpp"
 
 #include "run_program.hpp"
@@ -26,27 +27,11 @@ namespace lessoncheck {
 
 namespace {
 
-bool is_file(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 std::string absolute(const std::string& path)
 {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return error ? path : full.string();
-}
-
-// True when `path` is a file that this system will start as a program.
-bool can_run(const std::string& path)
-{
-#if defined(_WIN32)
-    return is_file(path) && ends_with(path, ".exe");
-#else
-    return is_file(path) && access(path.c_str(), X_OK) == 0;
-#endif
 }
 
 // Gives `path` (a program or a folder) to everyone to read and run, or to
@@ -117,21 +102,6 @@ bool copy_file(const std::string& from, const std::string& to)
 
 } // namespace
 
-std::string status_name(Status status)
-{
-    switch (status) {
-    case Status::passed:
-        return "passed";
-    case Status::failed:
-        return "failed";
-    case Status::compile_error:
-        return "compile-error";
-    case Status::cannot_start:
-        return "cannot-start";
-    }
-    return "";
-}
-
 std::string compiler()
 {
     const char* cxx = std::getenv("CXX");
@@ -187,49 +157,6 @@ std::vector<std::string> optional_compiler_flags(const std::string& compiler_pat
     }
     tried[compiler_path] = taken;
     return taken;
-}
-
-bool is_folder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
-std::string find_on_path(const std::string& name)
-{
-#if defined(_WIN32)
-    const char separator = ';';
-    const std::vector<std::string> endings = {"", ".exe"};
-    const bool has_folder = name.find_first_of("/\\") != std::string::npos;
-#else
-    const char separator = ':';
-    const std::vector<std::string> endings = {""};
-    const bool has_folder = name.find('/') != std::string::npos;
-#endif
-    std::vector<std::string> folders;
-    if (has_folder) {
-        folders.push_back("");
-    }
-    else {
-        const char* path = std::getenv("PATH");
-        const std::string all = path != nullptr ? path : "/usr/bin:/bin";
-        std::size_t start = 0;
-        while (start <= all.size()) {
-            const std::size_t end = std::min(all.find(separator, start), all.size());
-            if (end > start) {
-                folders.push_back(all.substr(start, end - start) + "/");
-            }
-            start = end + 1;
-        }
-    }
-    for (const std::string& folder : folders) {
-        for (const std::string& ending : endings) {
-            if (can_run(folder + name + ending)) {
-                return folder + name + ending;
-            }
-        }
-    }
-    return "";
 }
 
 Prepared::~Prepared()
@@ -472,43 +399,6 @@ CaseResult check_case(const Prepared& prepared, const runner::Case& run, const S
     result.verdict = runner::judge(run, result.ran);
     result.verdict.memory_limit_bytes = settings.limits.total_memory_bytes;
     return result;
-}
-
-void settle(Submission& submission)
-{
-    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
-        return;
-    }
-    submission.status = Status::passed;
-    for (const CaseResult& result : submission.cases) {
-        const std::string& start_error =
-            !result.ran.pipe.start_error.empty() || !result.ran.terminal
-                ? result.ran.pipe.start_error
-                : result.ran.terminal->start_error;
-        if (!start_error.empty()) {
-            submission.status = Status::cannot_start;
-            submission.problem = start_error;
-            submission.cases.clear();
-            return;
-        }
-        if (result.verdict.kind != runner::Kind::passed) {
-            submission.status = Status::failed;
-        }
-    }
-}
-
-int case_score(const CaseResult& result)
-{
-    return result.verdict.kind == runner::Kind::passed ? result.run->points : 0;
-}
-
-int score(const Submission& submission)
-{
-    int total = 0;
-    for (const CaseResult& result : submission.cases) {
-        total += case_score(result);
-    }
-    return total;
 }
 
 Settings check_settings(long time_limit_seconds, std::size_t memory_mib, std::size_t processes)

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "case_file.hpp"
-#include "judge.hpp"
+#include "limits.hpp"
+#include "results.hpp"
 #include "run_case.hpp"
 #include "sandbox.hpp"
 
@@ -12,35 +13,6 @@
 #include <vector>
 
 namespace lessoncheck {
-
-enum class Status { passed, failed, compile_error, cannot_start };
-
-std::string status_name(Status status);
-
-struct CaseResult {
-    const runner::Case* run = nullptr;
-    runner::CaseRun ran;
-    runner::Verdict verdict;
-    double seconds = 0; // how long its runs took, from the first start to the last end
-};
-
-struct Submission {
-    std::string given;   // as named on the command line
-    std::string program; // the program that it is a version of
-    Status status = Status::passed;
-    std::string compiled_with; // the compile command, when it was a source file
-    std::string compiler_messages;
-    std::string warned;  // the compiler's first warning in plain words (compiler_warning)
-    std::string problem; // why it cannot start, or did not compile
-    std::vector<CaseResult> cases;
-    int max_score = 0; // the points of every case it was checked against
-};
-
-// The points a case earned: all of them when it passed, else none.
-int case_score(const CaseResult& result);
-
-// The points its cases earned; 0 when it did not compile or could not start.
-int score(const Submission& submission);
 
 struct Settings {
     runner::Limits limits = runner::case_limits();
@@ -75,9 +47,6 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
 // Runs a prepared submission against one case and judges it.
 CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings);
 
-// The submission's status once all its cases have been checked.
-void settle(Submission& submission);
-
 // The compiler that a .cpp file is compiled with: $CXX, else c++ (on
 // Windows: cl where a Developer Command Prompt has put it on PATH, else g++,
 // else clang++).
@@ -94,11 +63,5 @@ std::vector<std::string> compiler_flags(const std::string& compiler_name);
 // variable read before it is given a value holds a telling wrong value
 // (an int -16843010, a double a huge negative number), never a lucky 0.
 std::vector<std::string> optional_compiler_flags(const std::string& compiler_path);
-
-// True when `path` is a folder.
-bool is_folder(const std::string& path);
-
-// The full path of `name` on PATH, or "" when it is not there.
-std::string find_on_path(const std::string& name);
 
 } // namespace lessoncheck

@@ -5,7 +5,7 @@
 
 #include "case_file.hpp"
 #include "judge.hpp"
-#include "submission.hpp"
+#include "results.hpp"
 
 #include <string>
 

@@ -1,0 +1,57 @@
+#include "results.hpp"
+
+namespace lessoncheck {
+
+std::string status_name(Status status)
+{
+    switch (status) {
+    case Status::passed:
+        return "passed";
+    case Status::failed:
+        return "failed";
+    case Status::compile_error:
+        return "compile-error";
+    case Status::cannot_start:
+        return "cannot-start";
+    }
+    return "";
+}
+
+void settle(Submission& submission)
+{
+    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
+        return;
+    }
+    submission.status = Status::passed;
+    for (const CaseResult& result : submission.cases) {
+        const std::string& start_error =
+            !result.ran.pipe.start_error.empty() || !result.ran.terminal
+                ? result.ran.pipe.start_error
+                : result.ran.terminal->start_error;
+        if (!start_error.empty()) {
+            submission.status = Status::cannot_start;
+            submission.problem = start_error;
+            submission.cases.clear();
+            return;
+        }
+        if (result.verdict.kind != runner::Kind::passed) {
+            submission.status = Status::failed;
+        }
+    }
+}
+
+int case_score(const CaseResult& result)
+{
+    return result.verdict.kind == runner::Kind::passed ? result.run->points : 0;
+}
+
+int score(const Submission& submission)
+{
+    int total = 0;
+    for (const CaseResult& result : submission.cases) {
+        total += case_score(result);
+    }
+    return total;
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,57 @@
+// What a check found: each case's runs and verdict, each submission's
+// status and score, and the whole class. Data and the decisions on it;
+// no system call.
+#pragma once
+
+#include "case_file.hpp"
+#include "judge.hpp"
+#include "run_result.hpp"
+
+#include <string>
+#include <vector>
+
+namespace lessoncheck {
+
+enum class Status { passed, failed, compile_error, cannot_start };
+
+std::string status_name(Status status);
+
+struct CaseResult {
+    const runner::Case* run = nullptr;
+    runner::CaseRun ran;
+    runner::Verdict verdict;
+    double seconds = 0; // how long its runs took, from the first start to the last end
+};
+
+struct Submission {
+    std::string given;   // as named on the command line
+    std::string program; // the program that it is a version of
+    Status status = Status::passed;
+    std::string compiled_with; // the compile command, when it was a source file
+    std::string compiler_messages;
+    std::string warned;  // the compiler's first warning in plain words (compiler_warning)
+    std::string problem; // why it cannot start, or did not compile
+    std::vector<CaseResult> cases;
+    int max_score = 0; // the points of every case it was checked against
+};
+
+// The points a case earned: all of them when it passed, else none.
+int case_score(const CaseResult& result);
+
+// The points its cases earned; 0 when it did not compile or could not start.
+int score(const Submission& submission);
+
+// The submission's status once all its cases have been checked.
+void settle(Submission& submission);
+
+struct Class {
+    std::string program;
+    std::string level;    // "lesson" or "all"
+    std::string sandbox;  // one sentence: how the programs were run
+    std::string terminal; // one sentence: whether each case ran at a terminal too
+    std::string date;     // when the check began: UTC, ISO 8601 ("2026-01-05T09:30:00Z")
+    std::vector<runner::Case> cases;
+    std::vector<Submission> submissions;
+};
+
+} // namespace lessoncheck
