@@ -1,7 +1,7 @@
 // The case reader: what a good case file becomes, and the error that a bad
 // one gives, from made-up case files in a temporary folder.
 #include "case_file.hpp"
-#include "programs.hpp"
+#include "support.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The class page, on made-up classes: no program is started.
 #include "class_summary.hpp"
 #include "kinds.hpp"
-#include "programs.hpp"
+#include "support.hpp"
 #include "reports.hpp"
 
 #include <gtest/gtest.h>

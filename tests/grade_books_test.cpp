@@ -2,7 +2,7 @@
 // made-up class: no program is started.
 #include "formats.hpp"
 #include "grade_books.hpp"
-#include "programs.hpp"
+#include "support.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

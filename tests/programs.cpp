@@ -1,7 +1,5 @@
 #include "programs.hpp"
 
-#include <random>
-
 #include <cstdlib>
 
 namespace testing_support {
@@ -45,40 +43,6 @@ bool programs_are_windows_programs()
 std::string with_unix_line_ends(const std::string& output)
 {
     return programs_are_windows_programs() ? crlf_to_lf(output) : output;
-}
-
-std::string cases_folder()
-{
-    return CASES_DIR;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-ScratchFolder::ScratchFolder(const std::string& prefix)
-{
-    std::random_device random;
-    do {
-        folder_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
-    } while (!std::filesystem::create_directory(folder_));
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
-}
-
-std::string ScratchFolder::folder() const
-{
-    return folder_.string();
 }
 
 } // namespace testing_support

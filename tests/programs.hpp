@@ -6,11 +6,11 @@
 #include "kinds.hpp"
 #include "run_case.hpp"
 #include "run_program.hpp"
+#include "support.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,26 +38,5 @@ bool programs_are_windows_programs();
 // What a program wrote, with Windows' "\r\n" line ends made "\n" when the
 // programs are Windows programs; unchanged otherwise.
 std::string with_unix_line_ends(const std::string& output);
-
-// The folder of the case files: lessons/<program>/<name>.case.
-std::string cases_folder();
-
-// How many times `part` stands in `text`, none overlapping.
-std::size_t count_of(const std::string& text, const std::string& part);
-
-// A fresh folder in the system's folder for temporary files, named
-// `prefix` and a random number, removed with everything in it at the end.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::string& prefix);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string folder() const;
-
-  private:
-    std::filesystem::path folder_;
-};
 
 } // namespace testing_support
