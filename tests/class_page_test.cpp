@@ -1,8 +1,8 @@
 // The class page, on made-up classes: no program is started.
 #include "class_summary.hpp"
 #include "kinds.hpp"
-#include "support.hpp"
 #include "reports.hpp"
+#include "support.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

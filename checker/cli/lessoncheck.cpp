@@ -555,17 +555,16 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
 {
     const bool colour = wants_colour();
     print_how_they_ran(checked);
-    std::size_t cases_passed = 0, cases_failed = 0, submissions_passed = 0;
-    std::size_t not_compiled = 0, not_started = 0;
+    std::size_t cases_passed = 0, cases_failed = 0;
     for (const Submission& submission : checked.submissions) {
         std::cout << "\n" << lessoncheck::text_report(submission, {colour, every_failure});
         for (const lessoncheck::CaseResult& result : submission.cases) {
             (result.verdict.kind == runner::Kind::passed ? cases_passed : cases_failed) += 1;
         }
-        not_compiled += submission.status == Status::compile_error ? 1 : 0;
-        not_started += submission.status == Status::cannot_start ? 1 : 0;
-        submissions_passed += submission.status == Status::passed ? 1 : 0;
     }
+    const lessoncheck::StatusCounts counts = lessoncheck::count_by_status(checked.submissions);
+    const std::size_t submissions_passed = counts.passed;
+    const std::size_t not_compiled = counts.compile_error, not_started = counts.cannot_start;
     const bool files_written = write_report_files(files, checked);
     std::cout << "\n";
     errno = 0;

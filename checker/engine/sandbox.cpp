@@ -1,7 +1,7 @@
 #include "sandbox.hpp"
 
-#include "run_program.hpp"
 #include "files.hpp"
+#include "run_program.hpp"
 
 #include <algorithm>
 #include <cstdlib>

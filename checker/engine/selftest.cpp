@@ -93,7 +93,7 @@ std::vector<KnownVersion> known_versions(const std::string& known)
 KindGot kind_got(const Submission& submission)
 {
     KindGot got;
-    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
+    if (never_ran(submission)) {
         got.kind = status_name(submission.status);
         got.reason = not_run_reason(submission);
         return got;

@@ -17,9 +17,36 @@ std::string status_name(Status status)
     return "";
 }
 
+bool never_ran(const Submission& submission)
+{
+    return submission.status == Status::compile_error || submission.status == Status::cannot_start;
+}
+
+StatusCounts count_by_status(const std::vector<Submission>& submissions)
+{
+    StatusCounts counts;
+    for (const Submission& submission : submissions) {
+        switch (submission.status) {
+        case Status::passed:
+            ++counts.passed;
+            break;
+        case Status::failed:
+            ++counts.failed;
+            break;
+        case Status::compile_error:
+            ++counts.compile_error;
+            break;
+        case Status::cannot_start:
+            ++counts.cannot_start;
+            break;
+        }
+    }
+    return counts;
+}
+
 void settle(Submission& submission)
 {
-    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
+    if (never_ran(submission)) {
         return;
     }
     submission.status = Status::passed;

@@ -7,6 +7,7 @@
 #include "judge.hpp"
 #include "run_result.hpp"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ struct Submission {
     std::vector<CaseResult> cases;
     int max_score = 0; // the points of every case it was checked against
 };
+
+// True when its cases never ran: it did not compile, or could not start.
+bool never_ran(const Submission& submission);
+
+// How many submissions got each status.
+struct StatusCounts {
+    std::size_t passed = 0;
+    std::size_t failed = 0;
+    std::size_t compile_error = 0;
+    std::size_t cannot_start = 0;
+};
+StatusCounts count_by_status(const std::vector<Submission>& submissions);
 
 // The points a case earned: all of them when it passed, else none.
 int case_score(const CaseResult& result);

@@ -135,14 +135,10 @@ std::vector<Group> groups_of(const std::vector<runner::Case>& cases)
     return groups;
 }
 
-bool ran(const Submission& submission)
-{
-    return submission.status != Status::compile_error && submission.status != Status::cannot_start;
-}
-
 const CaseResult* result_of(const Submission& submission, std::size_t index)
 {
-    return ran(submission) && index < submission.cases.size() ? &submission.cases[index] : nullptr;
+    return !never_ran(submission) && index < submission.cases.size() ? &submission.cases[index]
+                                                                     : nullptr;
 }
 
 // What a case's heading says besides its name: hidden, and its points
@@ -194,13 +190,9 @@ void header(std::ostream& out, const Class& checked)
 
 void mistakes(std::ostream& out, const Class& checked)
 {
-    std::size_t passed = 0, failed = 0, not_compiled = 0, not_started = 0;
-    for (const Submission& submission : checked.submissions) {
-        passed += submission.status == Status::passed ? 1 : 0;
-        failed += submission.status == Status::failed ? 1 : 0;
-        not_compiled += submission.status == Status::compile_error ? 1 : 0;
-        not_started += submission.status == Status::cannot_start ? 1 : 0;
-    }
+    const StatusCounts counts = count_by_status(checked.submissions);
+    const std::size_t passed = counts.passed, failed = counts.failed;
+    const std::size_t not_compiled = counts.compile_error, not_started = counts.cannot_start;
     out << "<h2>What the class got wrong</h2>\n<p>" << passed << " passed, " << failed << " failed";
     if (not_compiled > 0) {
         out << ", " << not_compiled << " did not compile";
@@ -264,7 +256,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
             << html_text(printable(submission.given)) << "\">" << html_text(names[s])
             << "</a></th><td class=\"score\">" << score(submission) << " of "
             << submission.max_score << "</td>";
-        if (!ran(submission)) {
+        if (never_ran(submission)) {
             out << "<td class=\"k start " << family_class(Family::not_run) << "\" colspan=\""
                 << columns << "\"><a href=\"#" << anchor(s) << "\">"
                 << (submission.status == Status::compile_error ? "did not compile"
@@ -293,10 +285,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
         out << "</tr>\n";
     }
     const std::size_t count = checked.submissions.size();
-    std::size_t whole = 0;
-    for (const Submission& submission : checked.submissions) {
-        whole += submission.status == Status::passed ? 1 : 0;
-    }
+    const std::size_t whole = count_by_status(checked.submissions).passed;
     out << "</tbody>\n<tfoot>\n<tr><th class=\"who\">passed</th><td class=\"score\" "
            "title=\"submissions that passed every case\">"
         << whole << " of " << count << "</td>";
@@ -454,7 +443,7 @@ void details(std::ostream& out, const Class& checked, const std::vector<std::str
                 << html_text(shown(submission.problem, 8, kMostCharacters)) << "</p>\n";
         }
         if (!submission.compiler_messages.empty()) {
-            out << "<details" << (ran(submission) ? "" : " open")
+            out << "<details" << (never_ran(submission) ? " open" : "")
                 << "><summary>the compiler's messages</summary><pre>"
                 << html_text(shown(submission.compiler_messages, kPageLines * 2, kPageCharacters))
                 << "</pre></details>\n";

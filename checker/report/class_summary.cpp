@@ -182,8 +182,7 @@ CommonMistakes common_mistakes(const Class& checked)
     for (const Submission& submission : checked.submissions) {
         std::map<std::string, std::string> own_hints;
         std::set<std::string> own_kinds;
-        if (submission.status == Status::compile_error ||
-            submission.status == Status::cannot_start) {
+        if (never_ran(submission)) {
             own_kinds.insert(status_name(submission.status));
         }
         for (const CaseResult& result : submission.cases) {

@@ -204,8 +204,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         matched[e] = true;
         const EarlierSubmission& before = earlier.submissions[e];
         std::vector<std::string> passes, fails;
-        const bool both_ran = ran(before.status) && (submission.status == Status::passed ||
-                                                     submission.status == Status::failed);
+        const bool both_ran = ran(before.status) && !never_ran(submission);
         for (const CaseResult& result_now : submission.cases) {
             const auto old = std::find_if(before.cases.begin(), before.cases.end(),
                                           [&result_now](const EarlierSubmission::Case& run) {

@@ -21,12 +21,6 @@ bool passed(const CaseResult& result)
     return result.verdict.kind == runner::Kind::passed;
 }
 
-// A submission that never ran its cases.
-bool not_run(const Submission& submission)
-{
-    return submission.status == Status::compile_error || submission.status == Status::cannot_start;
-}
-
 // "it did not compile", "it could not start".
 std::string not_run_reason(const Submission& submission)
 {
@@ -292,7 +286,7 @@ std::string gradescope_results(const Class& checked)
     std::string summary = printable(submission.given) + " (" + checked.program +
                           "): " + status_name(submission.status) + ", score " +
                           score_text(submission) + "\n" + compile_text(submission);
-    if (not_run(submission)) {
+    if (never_ran(submission)) {
         summary += "not checked: " + not_run_reason(submission) + "\n";
     }
     else {
@@ -312,7 +306,7 @@ std::string gradescope_results(const Class& checked)
             << (passed_it ? "passed" : "failed") << "\", \"output\": " << json_text(output)
             << ", \"visibility\": \"" << (run.hidden ? "after_published" : "visible") << "\"}";
     };
-    if (not_run(submission)) {
+    if (never_ran(submission)) {
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             test(i, checked.cases[i], 0, false, "not run: " + not_run_reason(submission) + "\n");
         }
@@ -337,7 +331,7 @@ std::string junit_report(const Class& checked)
         const double seconds = seconds_of(submission);
         all_seconds += seconds;
         const std::string program = xml_text(submission.program, true);
-        if (not_run(submission)) {
+        if (never_ran(submission)) {
             ++tests;
             ++errors;
             const bool compile = submission.status == Status::compile_error;
@@ -390,10 +384,7 @@ std::string markdown_report(const Class& checked)
     constexpr std::size_t kMostCaseColumns = 12;
     const std::vector<std::string> names = names_of(checked);
     const bool compact = checked.cases.size() > kMostCaseColumns;
-    std::size_t submissions_passed = 0;
-    for (const Submission& submission : checked.submissions) {
-        submissions_passed += submission.status == Status::passed ? 1 : 0;
-    }
+    const std::size_t submissions_passed = count_by_status(checked.submissions).passed;
     std::ostringstream out;
     out << "## lessoncheck: " << markdown_text(checked.program) << "\n\n"
         << "Level " << markdown_text(checked.level) << ", " << checked.cases.size()
@@ -424,14 +415,14 @@ std::string markdown_report(const Class& checked)
                 }
             }
             out << " "
-                << (not_run(submission) ? status_name(submission.status)
-                    : failed.empty()    ? std::string("none")
-                                        : failed)
+                << (never_ran(submission) ? status_name(submission.status)
+                    : failed.empty()      ? std::string("none")
+                                          : failed)
                 << " |\n";
             continue;
         }
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
-            if (not_run(submission) || i >= submission.cases.size()) {
+            if (never_ran(submission) || i >= submission.cases.size()) {
                 out << " " << status_name(submission.status) << " |";
                 continue;
             }
@@ -447,7 +438,7 @@ std::string markdown_report(const Class& checked)
         }
         out << "\n### " << markdown_text(names[s]) << ": " << status_name(submission.status)
             << ", score " << score_text(submission) << "\n";
-        if (not_run(submission)) {
+        if (never_ran(submission)) {
             out << "\nNot checked: " << not_run_reason(submission) << ".\n\n"
                 << markdown_code_block(compile_text(submission));
             continue;

@@ -27,7 +27,7 @@ std::string cell(const Submission& submission, std::size_t index)
 // one that never ran them, its status ("compile-error", "cannot-start").
 std::string submission_kind(const Submission& submission)
 {
-    if (submission.status == Status::compile_error || submission.status == Status::cannot_start) {
+    if (never_ran(submission)) {
         return status_name(submission.status);
     }
     runner::Kind kind = runner::Kind::passed;
