@@ -178,6 +178,14 @@ const std::vector<Recorded> kRecorded = {
      1,
      "",
      "did not compile: it did not compile\ncompiled with "},
+    {"ItsFolderIsAFile",
+     "asks",
+     model("asks"),
+     "Ada\n36\n",
+     {},
+     3,
+     "",
+     "lessoncheck: cannot make the folder "},
     {"BadLevel",
      "asks",
      model("asks"),
@@ -199,6 +207,9 @@ TEST_P(RecordsACase, AsTheModelRuns)
     }
     const Scratch scratch;
     const std::string name = std::string(row.name) == "NotAPlainName" ? "../up" : "one";
+    if (std::string(row.name) == "ItsFolderIsAFile") {
+        std::ofstream(scratch.folder() + "/" + row.program) << "not a folder\n";
+    }
     std::vector<std::string> words = {row.program, row.model, name};
     words.insert(words.end(), row.options.begin(), row.options.end());
     const RunResult run = record(scratch, words, row.input);

@@ -103,8 +103,7 @@ const ReportOption kReportOptions[] = {
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    std::cerr << "lessoncheck: " << lessoncheck::printable(message) << "\n" << kUsage;
-    std::exit(2);
+    throw lessoncheck::UsageError(message);
 }
 
 // True when `stream` goes to a terminal, not to a file or a pipe.
@@ -289,10 +288,9 @@ std::string terminal_sentence()
     return "Each case ran at a terminal and through a pipe.";
 }
 
-// lessoncheck's exit statuses, as its manual page lists them.
-constexpr int kAllPassed = 0;
-constexpr int kSomeFailed = 1;
-constexpr int kOwnFailure = 3; // lessoncheck itself could not go on (usage errors: 2)
+using lessoncheck::kExitFailed;
+using lessoncheck::kExitOwnFailure;
+using lessoncheck::kExitPassed;
 
 // A report file asked for. It is opened before the first submission runs,
 // so that a file that cannot be written is told at once, not after the
@@ -586,12 +584,12 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
         std::cout << cases_passed << " passed, " << cases_failed << " failed" << std::endl;
     }
     if (!output_written()) {
-        return kOwnFailure;
+        return kExitOwnFailure;
     }
     if (!files_written) {
-        return kOwnFailure;
+        return kExitOwnFailure;
     }
-    return submissions_passed == checked.submissions.size() ? kAllPassed : kSomeFailed;
+    return submissions_passed == checked.submissions.size() ? kExitPassed : kExitFailed;
 }
 
 // How each submission runs: the sandbox and the limits the options give,
@@ -657,12 +655,11 @@ int check(const Options& options, const char* argv0)
         }
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
-        return 2;
+        throw lessoncheck::UsageError(error.what(), false);
     }
     if (options.list) {
         list_cases(all);
-        return 0;
+        return kExitPassed;
     }
 
     // The earlier run is read before anything runs: one that cannot be read,
@@ -673,14 +670,12 @@ int check(const Options& options, const char* argv0)
             earlier = lessoncheck::read_earlier_run_file(options.compare);
         }
         catch (const std::exception& error) {
-            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(error.what()) << "\n";
-            return 2;
+            throw lessoncheck::UsageError(std::string("--compare: ") + error.what(), false);
         }
         if (earlier.program != options.program) {
-            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(options.compare)
-                      << " is a report of " << lessoncheck::printable(earlier.program)
-                      << ", not of " << lessoncheck::printable(options.program) << "\n";
-            return 2;
+            throw lessoncheck::UsageError("--compare: " + options.compare + " is a report of " +
+                                              earlier.program + ", not of " + options.program,
+                                          false);
         }
     }
 
@@ -701,7 +696,7 @@ int check(const Options& options, const char* argv0)
             std::cout << "\n"
                       << lessoncheck::comparison_text(earlier, checked, options.compare)
                       << std::flush;
-            status = output_written() ? status : kOwnFailure;
+            status = output_written() ? status : kExitOwnFailure;
         }
         return status;
     });
@@ -714,17 +709,9 @@ int record_command(int argc, char* argv[])
     if (std::find(words.begin(), words.end(), "--help") != words.end() ||
         std::find(words.begin(), words.end(), "-h") != words.end()) {
         std::cout << lessoncheck::kRecordUsage;
-        return 0;
+        return kExitPassed;
     }
-    lessoncheck::RecordOptions options;
-    try {
-        options = lessoncheck::parse_record_options(words);
-    }
-    catch (const lessoncheck::RecordUsageError& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n"
-                  << lessoncheck::kRecordUsage;
-        return 2;
-    }
+    const lessoncheck::RecordOptions options = lessoncheck::parse_record_options(words);
     return lessoncheck::record(options, [argv](const std::string& program) {
         return default_cases_folder(argv[0], program);
     });
@@ -771,8 +758,7 @@ int selftest(int argc, char* argv[])
         checked.cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
-        return 2;
+        throw lessoncheck::UsageError(error.what(), false);
     }
     checked.cases = cases_of_level(checked.cases, options, folder);
     const std::string known_folder =
@@ -786,7 +772,7 @@ int selftest(int argc, char* argv[])
                   << " (each is a file or folder named after the kind it must get, such as "
                      "passed-model.cpp or wrong-output-sentinel-added.cpp)"
                   << std::endl;
-        return output_written() ? kSomeFailed : kOwnFailure;
+        return output_written() ? kExitFailed : kExitOwnFailure;
     }
     for (const lessoncheck::KnownVersion& version : known) {
         if (!version.kind.empty()) {
@@ -809,9 +795,9 @@ int selftest(int argc, char* argv[])
         std::cout << told.text << std::flush;
         const bool files_written = write_report_files(files, checked);
         if (!output_written() || !files_written) {
-            return kOwnFailure;
+            return kExitOwnFailure;
         }
-        return told.all_got ? kAllPassed : kSomeFailed;
+        return told.all_got ? kExitPassed : kExitFailed;
     });
 }
 
@@ -819,24 +805,25 @@ int selftest(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1 && std::string(argv[1]) == "record") {
-        return record_command(argc, argv);
-    }
-    if (argc > 1 && std::string(argv[1]) == "selftest") {
-        try {
+    const bool recording = argc > 1 && std::string(argv[1]) == "record";
+    try {
+        if (recording) {
+            return record_command(argc, argv);
+        }
+        if (argc > 1 && std::string(argv[1]) == "selftest") {
             return selftest(argc, argv);
         }
-        catch (const std::exception& error) {
-            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
-            return kOwnFailure;
-        }
+        return check(parse(argc, argv), argv[0]);
     }
-    const Options options = parse(argc, argv);
-    try {
-        return check(options, argv[0]);
+    catch (const lessoncheck::UsageError& error) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        if (error.show_usage) {
+            std::cerr << (recording ? lessoncheck::kRecordUsage : kUsage);
+        }
+        return lessoncheck::kExitUsage;
     }
     catch (const std::exception& error) {
         std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
-        return kOwnFailure;
+        return kExitOwnFailure;
     }
 }

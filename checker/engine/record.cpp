@@ -66,7 +66,7 @@ long long number_in(const std::string& text, long long least, long long most,
     char* end = nullptr;
     const long long number = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || number < least || number > most) {
-        throw RecordUsageError(expected + ", not " + text);
+        throw UsageError(expected + ", not " + text);
     }
     return number;
 }
@@ -82,7 +82,7 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
         const std::string& word = words[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= words.size()) {
-                throw RecordUsageError(word + " needs a value");
+                throw UsageError(word + " needs a value");
             }
             return words[++i];
         };
@@ -93,7 +93,7 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
             options.level = value();
             level_given = true;
             if (options.level != "lesson" && options.level != "edge") {
-                throw RecordUsageError("--level is lesson or edge, not " + options.level);
+                throw UsageError("--level is lesson or edge, not " + options.level);
             }
         }
         else if (word == "--force") {
@@ -112,26 +112,26 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
                 value(), 0, 1LL << 20, "--memory-limit takes a number of MiB (0: no limit)"));
         }
         else if (word.size() > 1 && word[0] == '-') {
-            throw RecordUsageError("unknown option " + word);
+            throw UsageError("unknown option " + word);
         }
         else {
             names.push_back(word);
         }
     }
     if (names.empty()) {
-        throw RecordUsageError("name the program whose cases are recorded");
+        throw UsageError("name the program whose cases are recorded");
     }
     if (names.size() < 2) {
-        throw RecordUsageError("name the model answer that is run: a .cpp file or a program");
+        throw UsageError("name the model answer that is run: a .cpp file or a program");
     }
     if (names.size() > 3) {
-        throw RecordUsageError("record takes a program, a model and at most one case, not " +
-                               names[3] + " as well");
+        throw UsageError("record takes a program, a model and at most one case, not " + names[3] +
+                         " as well");
     }
     options.program = names[0];
     options.model = names[1];
     if (!plain_name(options.program)) {
-        throw RecordUsageError("a program's name is a plain file name, not " + options.program);
+        throw UsageError("a program's name is a plain file name, not " + options.program);
     }
     if (names.size() == 3) {
         options.case_name = names[2];
@@ -139,14 +139,14 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
             options.case_name.resize(options.case_name.size() - 5);
         }
         if (!plain_name(options.case_name)) {
-            throw RecordUsageError("a case's name is a plain file name (letters, digits, -, _ "
-                                   "and ., not first a . or a -), not " +
-                                   names[2]);
+            throw UsageError("a case's name is a plain file name (letters, digits, -, _ "
+                             "and ., not first a . or a -), not " +
+                             names[2]);
         }
     }
     else if (level_given || options.force) {
-        throw RecordUsageError(std::string(level_given ? "--level" : "--force") +
-                               " is for recording one case: name it");
+        throw UsageError(std::string(level_given ? "--level" : "--force") +
+                         " is for recording one case: name it");
     }
     return options;
 }
@@ -627,14 +627,14 @@ int record_one(const RecordOptions& options, const std::string& folder)
     if (!options.force && fs::symlink_status(path, error).type() != fs::file_type::not_found) {
         std::cerr << "lessoncheck: " << printable(path)
                   << " exists already: --force writes over it\n";
-        return 1;
+        return kExitFailed;
     }
     const bool live = is_terminal(0);
 #if defined(_WIN32)
     if (live) {
-        std::cerr << "lessoncheck: on Windows record types what is on its standard input, from "
-                     "a file or a pipe, not from the console\n";
-        return 2;
+        throw UsageError("on Windows record types what is on its standard input, from a file or "
+                         "a pipe, not from the console",
+                         false);
     }
 #endif
     std::vector<std::string> given;
@@ -644,7 +644,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     const Settings settings = settings_for(options);
     Prepared prepared;
     if (!prepare_model(prepared, options, settings)) {
-        return 1;
+        return kExitFailed;
     }
 
     std::atomic<int> stopped_by{0};
@@ -691,7 +691,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     if (!recording.problem.empty()) {
         std::cerr << "lessoncheck: not recorded: " << recording.problem << "\n"
                   << screen_told(run.screen);
-        return 1;
+        return kExitFailed;
     }
 
     std::string headers = "level: " + options.level + "\n";
@@ -717,7 +717,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
         std::cerr << "lessoncheck: not recorded: the run cannot be written as a case: "
                   << printable(failure.what()) << "\n"
                   << screen_told(run.screen);
-        return 1;
+        return kExitFailed;
     }
     const std::string disagreement = pipe_disagreement(prepared, settings, recorded);
 
@@ -725,14 +725,14 @@ int record_one(const RecordOptions& options, const std::string& folder)
     if (error) {
         std::cerr << "lessoncheck: cannot make the folder " << printable(program_folder) << ": "
                   << error.message() << "\n";
-        return 1;
+        return kExitOwnFailure;
     }
     write_file(path, text);
     if (!disagreement.empty()) {
         std::cerr << "lessoncheck: warning: " << printable(disagreement);
     }
     std::cout << "wrote " << printable(path) << ":\n" << shown_case(text) << std::flush;
-    return 0;
+    return kExitPassed;
 }
 
 // One case recorded anew.
@@ -830,18 +830,17 @@ int record_again(const RecordOptions& options, const std::string& folder)
         cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << printable(error.what()) << "\n";
-        return 2;
+        throw UsageError(error.what(), false);
     }
     if (cases.empty()) {
-        std::cerr << "lessoncheck: there are no cases for " << printable(options.program) << " in "
-                  << printable(folder) << " to record anew: name a CASE to record one\n";
-        return 2;
+        throw UsageError("there are no cases for " + options.program + " in " + folder +
+                             " to record anew: name a CASE to record one",
+                         false);
     }
     const Settings settings = settings_for(options);
     Prepared prepared;
     if (!prepare_model(prepared, options, settings)) {
-        return 1;
+        return kExitFailed;
     }
     std::vector<Again> results(cases.size());
     std::atomic<int> stopped_by{0};
@@ -875,7 +874,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
         return stopped(stopped_by, "no case was written");
     }
     std::size_t counts[4] = {0, 0, 0, 0};
-    int status = 0;
+    int status = kExitPassed;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Again& again = results[i];
         const std::string name = printable(cases[i].name);
@@ -905,7 +904,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
         case Again::Outcome::failed:
             std::cout << std::flush;
             std::cerr << "lessoncheck: " << name << ": not recorded: " << printable(again.said);
-            status = 1;
+            status = std::max(status, kExitFailed);
             break;
         }
         if (!again.warning.empty()) {
@@ -919,7 +918,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
             catch (const std::exception& failure) {
                 std::cout << std::flush;
                 std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
-                status = 1;
+                status = kExitOwnFailure;
             }
         }
         std::cout << std::flush;
@@ -944,9 +943,12 @@ int record(const RecordOptions& options,
         return options.case_name.empty() ? record_again(options, folder)
                                          : record_one(options, folder);
     }
+    catch (const UsageError&) {
+        throw;
+    }
     catch (const std::exception& failure) {
         std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
-        return 1;
+        return kExitOwnFailure;
     }
 }
 

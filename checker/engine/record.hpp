@@ -5,6 +5,7 @@
 #pragma once
 
 #include "case_file.hpp"
+#include "exit_status.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -16,11 +17,6 @@
 namespace lessoncheck {
 
 extern const char* const kRecordUsage;
-
-// A usage error of record's: its message.
-struct RecordUsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct RecordOptions {
     std::string program;
@@ -34,7 +30,7 @@ struct RecordOptions {
     std::size_t memory_mib = 512;
 };
 
-// The words after "record". Throws RecordUsageError.
+// The words after "record". Throws UsageError.
 RecordOptions parse_record_options(const std::vector<std::string>& words);
 
 // What is typed at the model for `input` (record's standard input, whole),
@@ -55,8 +51,10 @@ std::string with_new_screen(const std::string& old_text, const std::string& new_
 std::string line_diff(const std::string& expected, const std::string& actual, std::size_t most);
 
 // Runs record as `options` say; `default_folder` gives the folder of cases
-// for a program when none was named. Returns the exit status: 0 recorded,
-// 1 refused (told on standard error), 3 lessoncheck's own failure.
+// for a program when none was named. Returns the exit status (exit_status.hpp):
+// kExitPassed recorded, kExitFailed not recorded (told on standard error),
+// kExitOwnFailure when a case could not be written or its own input read.
+// Throws UsageError.
 int record(const RecordOptions& options,
            const std::function<std::string(const std::string&)>& default_folder);
 
