@@ -7,115 +7,12 @@ namespace lessoncheck {
 
 namespace {
 
-unsigned byte_at(const std::string& text, std::size_t at)
-{
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-}
-
-// The size of the UTF-8 character at `at`; 0 where the bytes there are
-// not one (a stray or missing continuation byte, an overlong form, a
-// surrogate, past U+10FFFF).
-std::size_t utf8_size(const std::string& text, std::size_t at)
-{
-    const unsigned lead = byte_at(text, at);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t size = 0;
-    unsigned low = 0x80; // the range of the second byte
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        size = 2;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3;
-        low = lead == 0xE0 ? 0xA0 : low;
-        high = lead == 0xED ? 0x9F : high;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4;
-        low = lead == 0xF0 ? 0x90 : low;
-        high = lead == 0xF4 ? 0x8F : high;
-    }
-    else {
-        return 0;
-    }
-    if (byte_at(text, at + 1) < low || byte_at(text, at + 1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < size; ++i) {
-        if (byte_at(text, at + i) < 0x80 || byte_at(text, at + i) > 0xBF) {
-            return 0;
-        }
-    }
-    return size;
-}
-
-// "\x1B" for the byte 0x1b.
-std::string hex(unsigned code)
-{
-    const char* digits = "0123456789ABCDEF";
-    return std::string("\\x") + digits[(code >> 4) & 0xf] + digits[code & 0xf];
-}
-
 std::string counted(std::size_t count, const std::string& what)
 {
     return std::to_string(count) + " more " + what + (count == 1 ? "" : "s");
 }
 
 } // namespace
-
-std::size_t character_size(const std::string& text, std::size_t at)
-{
-    const std::size_t size = utf8_size(text, at);
-    return size == 0 ? 1 : size;
-}
-
-std::string printable(const std::string& text)
-{
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = utf8_size(text, at);
-        const unsigned code = byte_at(text, at);
-        if (size == 0) {
-            shown += hex(code);
-            ++at;
-        }
-        else if (size == 2 && code == 0xC2 && byte_at(text, at + 1) < 0xA0) { // a C1 control
-            shown += hex(code) + hex(byte_at(text, at + 1));
-            at += 2;
-        }
-        else if (size > 1) {
-            shown.append(text, at, size);
-            at += size;
-        }
-        else {
-            switch (text[at]) {
-            case '\x1b':
-                shown += "\xE2\x90\x9B"; // ␛
-                break;
-            case '\a':
-                shown += "\\a";
-                break;
-            case '\r':
-                shown += "\\r";
-                break;
-            case '\0':
-                shown += "\\0";
-                break;
-            case '\t':
-            case '\n':
-                shown += text[at];
-                break;
-            default:
-                shown += code < 0x20 || code == 0x7f ? hex(code) : std::string(1, text[at]);
-            }
-            ++at;
-        }
-    }
-    return shown;
-}
 
 Kept first_characters(const std::string& line, std::size_t most)
 {
@@ -129,20 +26,6 @@ Kept first_characters(const std::string& line, std::size_t most)
         at += character_size(line, at);
     }
     return kept;
-}
-
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string without_line_end(std::string line)
-{
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-    }
-    return line;
 }
 
 std::size_t width(const std::string& text)
@@ -229,8 +112,8 @@ std::string json_text(const std::string& text)
     std::string escaped = "\"";
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
-        const unsigned code = byte_at(text, at);
-        const std::size_t size = utf8_size(text, at);
+        const unsigned code = static_cast<unsigned char>(text[at]);
+        const std::size_t size = utf8_at(text, at).size;
         if (size == 0) {
             escaped += "\\" + hex(code); // the text \xNN, its backslash escaped
         }

@@ -2,6 +2,8 @@
 // compiler wrote made printable and cut to a size a report can hold.
 #pragma once
 
+#include "text.hpp"
+
 #include <cstddef>
 #include <string>
 
@@ -14,30 +16,12 @@ constexpr std::size_t kMostCharacters = 300;
 // The two lines of a first difference are shown up to this many characters.
 constexpr std::size_t kMostDifferenceCharacters = 2000;
 
-// `text` with every byte that is not printable text shown as plain
-// characters, so that nothing a program wrote can act on a terminal,
-// a page or a spreadsheet: ESC as "␛" (the rest of its sequence follows as
-// text), BEL as \a, CR as \r, NUL as \0, the other control characters
-// (C0, DEL and C1) and bytes that are not UTF-8 as \xNN. Tabs, line ends
-// and UTF-8 characters stay as they are.
-std::string printable(const std::string& text);
-
-// The size in bytes of the character at `at`: of its UTF-8 sequence, or 1
-// for a byte that is not UTF-8.
-std::size_t character_size(const std::string& text, std::size_t at);
-
 // The first `most` characters of `line`, and how many more there were.
 struct Kept {
     std::string text;
     std::size_t more = 0;
 };
 Kept first_characters(const std::string& line, std::size_t most);
-
-// True when `text` ends with `end`.
-bool ends_with(const std::string& text, const std::string& end);
-
-// `line` without its line end, if it has one.
-std::string without_line_end(std::string line);
 
 // How many columns `text` takes on a screen: one each UTF-8 character.
 std::size_t width(const std::string& text);

@@ -121,21 +121,11 @@ struct Character {
 
 Character character_at(const std::string& text, std::size_t at)
 {
+    const Utf8Character decoded = utf8_at(text, at);
     Character character;
-    character.size = character_size(text, at);
-    const auto byte = [&text](std::size_t i) {
-        return static_cast<unsigned long>(static_cast<unsigned char>(text[i]));
-    };
-    const unsigned long first = byte(at);
-    character.utf8 = character.size > 1 || first < 0x80;
-    if (character.size == 1) {
-        character.code = first;
-        return character;
-    }
-    character.code = first & (0xFFUL >> (character.size + 1));
-    for (std::size_t i = 1; i < character.size; ++i) {
-        character.code = (character.code << 6) | (byte(at + i) & 0x3F);
-    }
+    character.utf8 = decoded.size > 0;
+    character.size = character.utf8 ? decoded.size : 1;
+    character.code = character.utf8 ? decoded.code : static_cast<unsigned char>(text[at]);
     return character;
 }
 

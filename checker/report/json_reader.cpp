@@ -1,5 +1,7 @@
 #include "json_reader.hpp"
 
+#include "text.hpp"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -262,47 +264,6 @@ class Reader {
         }
     }
 
-    // The size of the UTF-8 character at at_, or 0 where the bytes there
-    // are not UTF-8 (overlong forms and surrogates included).
-    std::size_t utf8_size() const
-    {
-        const auto byte = [this](std::size_t i) {
-            return at_ + i < text_.size() ? static_cast<unsigned char>(text_[at_ + i]) : 0U;
-        };
-        const unsigned first = byte(0);
-        std::size_t size = 0;
-        unsigned least = 0;
-        unsigned code = 0;
-        if (first >= 0xC2 && first <= 0xDF) {
-            size = 2;
-            code = first & 0x1F;
-            least = 0x80;
-        }
-        else if (first >= 0xE0 && first <= 0xEF) {
-            size = 3;
-            code = first & 0x0F;
-            least = 0x800;
-        }
-        else if (first >= 0xF0 && first <= 0xF4) {
-            size = 4;
-            code = first & 0x07;
-            least = 0x10000;
-        }
-        else {
-            return 0;
-        }
-        for (std::size_t i = 1; i < size; ++i) {
-            if ((byte(i) & 0xC0) != 0x80) {
-                return 0;
-            }
-            code = (code << 6) | (byte(i) & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return 0;
-        }
-        return size;
-    }
-
     std::string read_string()
     {
         ++at_; // "
@@ -320,7 +281,7 @@ class Reader {
                 fail("a control character inside a string");
             }
             if (c >= 0x80) {
-                const std::size_t size = utf8_size();
+                const std::size_t size = utf8_at(text_, at_).size;
                 if (size == 0) {
                     fail("a byte that is not UTF-8");
                 }
