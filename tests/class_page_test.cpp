@@ -1,5 +1,6 @@
 // The class page, on made-up classes: no program is started.
 #include "class_summary.hpp"
+#include "grade_books.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "support.hpp"
@@ -218,3 +219,25 @@ TEST(ClassPage, ColoursEveryKindByItsFamily)
 }
 
 } // namespace
+
+// Every report names a submission by one rule: the short name of its path
+// as given, made printable as it is written. Two paths that differ only in
+// a byte that is not UTF-8 and in the text that shows it are two learners
+// (the page once made them one name and its "(2)").
+TEST(ClassPage, NamesSubmissionsAsTheGradeBooksDo)
+{
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.level = "lesson";
+    for (const std::string given : {"class/bo\xFF/stopmean.cpp", "class/bo\\xFF/stopmean.cpp"}) {
+        lessoncheck::Submission submission;
+        submission.given = given;
+        submission.program = "stopmean";
+        submission.status = lessoncheck::Status::compile_error;
+        checked.submissions.push_back(submission);
+    }
+    const std::string page = lessoncheck::html_report(checked);
+    EXPECT_EQ(count_of(page, "<h3>bo\\xFF"), 2U) << page;
+    EXPECT_EQ(page.find("(2)"), std::string::npos) << page;
+    EXPECT_EQ(lessoncheck::markdown_report(checked).find("(2)"), std::string::npos);
+}

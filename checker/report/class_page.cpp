@@ -253,7 +253,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << "<tr><th class=\"who\"><a href=\"#" << anchor(s) << "\" title=\""
-            << html_text(printable(submission.given)) << "\">" << html_text(names[s])
+            << html_text(printable(submission.given)) << "\">" << html_text(printable(names[s]))
             << "</a></th><td class=\"score\">" << score(submission) << " of "
             << submission.max_score << "</td>";
         if (never_ran(submission)) {
@@ -430,7 +430,7 @@ void details(std::ostream& out, const Class& checked, const std::vector<std::str
     out << "<h2>Details</h2>\n";
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << "<section id=\"" << anchor(s) << "\">\n<h3>" << html_text(names[s])
+        out << "<section id=\"" << anchor(s) << "\">\n<h3>" << html_text(printable(names[s]))
             << " <span class=\"path\">" << html_text(printable(submission.given))
             << "</span></h3>\n<p>" << status_name(submission.status) << ", score "
             << score(submission) << " of " << submission.max_score << "</p>\n";
@@ -469,11 +469,7 @@ void details(std::ostream& out, const Class& checked, const std::vector<std::str
 
 std::string html_report(const Class& checked)
 {
-    std::vector<std::string> given;
-    for (const Submission& submission : checked.submissions) {
-        given.push_back(printable(submission.given));
-    }
-    const std::vector<std::string> names = short_names(given);
+    const std::vector<std::string> names = submission_names(checked);
     const std::vector<Group> groups = groups_of(checked.cases);
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -171,6 +171,15 @@ std::vector<std::string> short_names(const std::vector<std::string>& given)
     return names;
 }
 
+std::vector<std::string> submission_names(const Class& checked)
+{
+    std::vector<std::string> given;
+    for (const Submission& submission : checked.submissions) {
+        given.push_back(submission.given);
+    }
+    return short_names(given);
+}
+
 CommonMistakes common_mistakes(const Class& checked)
 {
     CommonMistakes mistakes;

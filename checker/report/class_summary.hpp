@@ -17,6 +17,10 @@ namespace lessoncheck {
 // its last part; the same path given twice gets " (2)" the second time.
 std::vector<std::string> short_names(const std::vector<std::string>& given);
 
+// The short names of the class's submissions, from their paths as given;
+// each report makes them printable as it writes them.
+std::vector<std::string> submission_names(const Class& checked);
+
 // One mistake and how many submissions made it.
 struct Mistake {
     std::string what; // a hint's advice, or a kind's name

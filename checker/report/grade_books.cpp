@@ -102,16 +102,6 @@ std::string score_text(const Submission& submission)
     return std::to_string(score(submission)) + " of " + std::to_string(submission.max_score);
 }
 
-// The short names of the class's submissions.
-std::vector<std::string> names_of(const Class& checked)
-{
-    std::vector<std::string> given;
-    for (const Submission& submission : checked.submissions) {
-        given.push_back(submission.given);
-    }
-    return short_names(given);
-}
-
 // The number of the first character of `text` from `at`, and its size.
 struct Character {
     unsigned long code = 0;
@@ -312,7 +302,7 @@ std::string gradescope_results(const Class& checked)
 
 std::string junit_report(const Class& checked)
 {
-    const std::vector<std::string> names = names_of(checked);
+    const std::vector<std::string> names = submission_names(checked);
     std::ostringstream suites;
     std::size_t tests = 0, failures = 0, errors = 0;
     double all_seconds = 0;
@@ -372,7 +362,7 @@ std::string markdown_report(const Class& checked)
 {
     // Past this many cases the table gives the failed ones in one column.
     constexpr std::size_t kMostCaseColumns = 12;
-    const std::vector<std::string> names = names_of(checked);
+    const std::vector<std::string> names = submission_names(checked);
     const bool compact = checked.cases.size() > kMostCaseColumns;
     const std::size_t submissions_passed = count_by_status(checked.submissions).passed;
     std::ostringstream out;
