@@ -619,7 +619,7 @@ int check_until_stopped(Class& checked, const Options& options, const Settings& 
     std::atomic<int> stopped_by{0};
     std::size_t not_checked = 0;
     {
-        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+        const lessoncheck::StopSignals signals([&stopped_by](int signal) {
             stopped_by = signal;
             runner::end_all_runs();
         });

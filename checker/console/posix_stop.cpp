@@ -23,12 +23,12 @@ extern "C" void on_signal(int signal)
 
 } // namespace
 
-struct StopWatch::Platform {
+struct StopSignals::Platform {
     std::thread watcher;
     struct sigaction old_int = {}, old_term = {};
 };
 
-StopWatch::StopWatch(std::function<void(int)> on_stop) : platform_(std::make_unique<Platform>())
+StopSignals::StopSignals(std::function<void(int)> on_stop) : platform_(std::make_unique<Platform>())
 {
     if (pipe(stop_pipe) != 0) {
         return; // without a pipe nothing is caught: the signals keep their usual effect
@@ -52,7 +52,7 @@ StopWatch::StopWatch(std::function<void(int)> on_stop) : platform_(std::make_uni
     sigaction(SIGTERM, &action, &platform_->old_term);
 }
 
-StopWatch::~StopWatch()
+StopSignals::~StopSignals()
 {
     if (!platform_->watcher.joinable()) {
         return;

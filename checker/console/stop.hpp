@@ -9,15 +9,15 @@
 
 namespace lessoncheck {
 
-class StopWatch {
+class StopSignals {
   public:
     // From now until this is destroyed, the first SIGINT or SIGTERM (on
     // Windows: Ctrl-C, Ctrl-Break or the console closing) calls `on_stop`
     // with the signal's number.
-    explicit StopWatch(std::function<void(int)> on_stop);
-    ~StopWatch();
-    StopWatch(const StopWatch&) = delete;
-    StopWatch& operator=(const StopWatch&) = delete;
+    explicit StopSignals(std::function<void(int)> on_stop);
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
 
   private:
     struct Platform;

@@ -31,9 +31,9 @@ BOOL WINAPI on_console_event(DWORD event)
 
 } // namespace
 
-struct StopWatch::Platform {};
+struct StopSignals::Platform {};
 
-StopWatch::StopWatch(std::function<void(int)> on_stop) : platform_(std::make_unique<Platform>())
+StopSignals::StopSignals(std::function<void(int)> on_stop) : platform_(std::make_unique<Platform>())
 {
     {
         const std::lock_guard<std::mutex> lock(stop_mutex);
@@ -42,7 +42,7 @@ StopWatch::StopWatch(std::function<void(int)> on_stop) : platform_(std::make_uni
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-StopWatch::~StopWatch()
+StopSignals::~StopSignals()
 {
     SetConsoleCtrlHandler(on_console_event, FALSE);
     const std::lock_guard<std::mutex> lock(stop_mutex);

@@ -652,7 +652,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     std::size_t next = 0;
     LiveScreen screen;
     {
-        const StopWatch watch([&stopped_by](int signal) {
+        const StopSignals signals([&stopped_by](int signal) {
             stopped_by = signal;
             runner::end_all_runs();
         });
@@ -845,7 +845,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
     std::vector<Again> results(cases.size());
     std::atomic<int> stopped_by{0};
     {
-        const StopWatch watch([&stopped_by](int signal) {
+        const StopSignals signals([&stopped_by](int signal) {
             stopped_by = signal;
             runner::end_all_runs();
         });
