@@ -22,6 +22,7 @@
 #include "run_program.hpp"
 #include "selftest.hpp"
 #include "stop.hpp"
+#include "stopping.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
@@ -500,8 +501,7 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
 // returns how many could not be checked because lessoncheck was told to stop.
 std::size_t check_submissions(Class& checked, const Options& options, const Settings& settings)
 {
-    const unsigned jobs =
-        options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const unsigned jobs = lessoncheck::job_count(options.jobs);
     const bool show_progress = is_terminal(stderr) && options.submissions.size() > 1;
     std::size_t cases_done = 0;
     const std::size_t not_checked =
@@ -616,15 +616,9 @@ Settings run_settings(const Options& options, Class& checked)
 int check_until_stopped(Class& checked, const Options& options, const Settings& settings,
                         const std::function<int()>& report)
 {
-    std::atomic<int> stopped_by{0};
     std::size_t not_checked = 0;
-    {
-        const lessoncheck::StopSignals signals([&stopped_by](int signal) {
-            stopped_by = signal;
-            runner::end_all_runs();
-        });
-        not_checked = check_submissions(checked, options, settings);
-    }
+    const int stopped_by = lessoncheck::run_until_stopped(
+        [&]() { not_checked = check_submissions(checked, options, settings); });
     const int status = report();
     if (stopped_by == 0) {
         return status;

@@ -6,6 +6,7 @@
 #include "run_program.hpp"
 #include "sandbox.hpp"
 #include "stop.hpp"
+#include "stopping.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
@@ -647,15 +648,10 @@ int record_one(const RecordOptions& options, const std::string& folder)
         return kExitFailed;
     }
 
-    std::atomic<int> stopped_by{0};
     Recording recording;
     std::size_t next = 0;
     LiveScreen screen;
-    {
-        const StopSignals signals([&stopped_by](int signal) {
-            stopped_by = signal;
-            runner::end_all_runs();
-        });
+    const int stopped_by = run_until_stopped([&]() {
         if (live) {
             std::cerr << "Type at " << printable(options.model)
                       << " as a learner would. Ctrl-D at the start of a line ends its input "
@@ -683,7 +679,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
                 },
                 nullptr);
         }
-    }
+    });
     if (stopped_by != 0) {
         return stopped(stopped_by, "nothing was written");
     }
@@ -843,14 +839,8 @@ int record_again(const RecordOptions& options, const std::string& folder)
         return kExitFailed;
     }
     std::vector<Again> results(cases.size());
-    std::atomic<int> stopped_by{0};
-    {
-        const StopSignals signals([&stopped_by](int signal) {
-            stopped_by = signal;
-            runner::end_all_runs();
-        });
-        const unsigned jobs =
-            options.jobs > 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const int stopped_by = run_until_stopped([&]() {
+        const unsigned jobs = job_count(options.jobs);
         std::atomic<std::size_t> next{0};
         std::vector<std::thread> workers;
         for (unsigned j = 0; j < std::min<std::size_t>(jobs, cases.size()); ++j) {
@@ -869,7 +859,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
         for (std::thread& worker : workers) {
             worker.join();
         }
-    }
+    });
     if (stopped_by != 0) {
         return stopped(stopped_by, "no case was written");
     }
