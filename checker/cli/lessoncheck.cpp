@@ -24,6 +24,7 @@
 #include "stop.hpp"
 #include "stopping.hpp"
 #include "submission.hpp"
+#include "terminal.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
 
@@ -41,11 +42,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 #include <vector>
 
 namespace {
@@ -105,16 +101,6 @@ const ReportOption kReportOptions[] = {
 [[noreturn]] void usage_error(const std::string& message)
 {
     throw lessoncheck::UsageError(message);
-}
-
-// True when `stream` goes to a terminal, not to a file or a pipe.
-bool is_terminal(std::FILE* stream)
-{
-#if defined(_WIN32)
-    return _isatty(_fileno(stream)) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
 }
 
 // The folder this program was started from.
@@ -502,7 +488,7 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
 std::size_t check_submissions(Class& checked, const Options& options, const Settings& settings)
 {
     const unsigned jobs = lessoncheck::job_count(options.jobs);
-    const bool show_progress = is_terminal(stderr) && options.submissions.size() > 1;
+    const bool show_progress = lessoncheck::is_terminal(2) && options.submissions.size() > 1;
     std::size_t cases_done = 0;
     const std::size_t not_checked =
         lessoncheck::check_class(checked, options.submissions, settings, jobs, [&]() {
@@ -520,7 +506,7 @@ std::size_t check_submissions(Class& checked, const Options& options, const Sett
 bool wants_colour()
 {
     const char* no_colour = std::getenv("NO_COLOR");
-    return is_terminal(stdout) && (no_colour == nullptr || *no_colour == '\0');
+    return lessoncheck::is_terminal(1) && (no_colour == nullptr || *no_colour == '\0');
 }
 
 // How the programs were run: in a sandbox or not, and, where it is not the

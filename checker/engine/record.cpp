@@ -8,6 +8,7 @@
 #include "stop.hpp"
 #include "stopping.hpp"
 #include "submission.hpp"
+#include "terminal.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
@@ -26,12 +27,6 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
 
 namespace lessoncheck {
 
@@ -268,15 +263,6 @@ using State = runner::TerminalSession::State;
 // Where waiting for input is guessed from a quiet period, a wait is looked
 // at again for this long before it is believed, as run_case does.
 constexpr auto kSlowQuiet = std::chrono::seconds(2);
-
-bool is_terminal(int descriptor)
-{
-#if defined(_WIN32)
-    return _isatty(descriptor) != 0;
-#else
-    return isatty(descriptor) != 0;
-#endif
-}
 
 // What the model did at the terminal: what was typed, and the screen
 // before each, and how it ended.
@@ -546,45 +532,6 @@ class LiveScreen {
     std::string echo_;
 };
 
-// What the person at the terminal types next: a line with Enter, or what
-// a Ctrl-D hands over (nothing: the end of the input). None once told to stop.
-std::optional<std::string> typed_at_terminal()
-{
-#if defined(_WIN32)
-    return std::nullopt;
-#else
-    char buffer[4096];
-    while (!runner::runs_ended()) {
-        pollfd in = {0, POLLIN, 0};
-        const int ready = poll(&in, 1, 100);
-        if (ready < 0 && errno != EINTR) {
-            throw std::runtime_error(std::string("cannot read standard input: ") +
-                                     std::strerror(errno));
-        }
-        if (ready <= 0) {
-            continue;
-        }
-        if ((in.revents & POLLIN) == 0) {
-            throw std::runtime_error("standard input was closed while the model waited");
-        }
-        const ssize_t count = read(0, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            throw std::runtime_error(std::string("cannot read standard input: ") +
-                                     std::strerror(errno));
-        }
-        std::string keys(buffer, static_cast<std::size_t>(count));
-        if (keys.empty() || keys.back() != '\n') {
-            keys += '\x04'; // Ctrl-D handed it over, or ended the input
-        }
-        return keys;
-    }
-    return std::nullopt;
-#endif
-}
-
 // Standard input whole; throws, with the cause, when it cannot be read.
 std::string whole_standard_input()
 {
@@ -660,7 +607,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
             recording = record_at_terminal(
                 prepared, settings, {},
                 [&screen]() {
-                    std::optional<std::string> keys = typed_at_terminal();
+                    std::optional<std::string> keys = typed_at_terminal(runner::runs_ended);
                     if (keys) {
                         screen.typed(*keys);
                     }
