@@ -31,12 +31,6 @@ bool can_run(const std::string& path)
 #endif
 }
 
-bool is_folder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 std::string find_on_path(const std::string& name)
 {
 #if defined(_WIN32)

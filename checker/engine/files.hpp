@@ -2,6 +2,8 @@
 // found on PATH.
 #pragma once
 
+#include "case_file.hpp"
+
 #include <string>
 
 namespace lessoncheck {
@@ -9,8 +11,8 @@ namespace lessoncheck {
 // True when `path` is a file that this system will start as a program.
 bool can_run(const std::string& path);
 
-// True when `path` is a folder.
-bool is_folder(const std::string& path);
+// True when `path` is a folder: the model's, for every part.
+using runner::is_folder;
 
 // The full path of `name` on PATH, or "" when it is not there.
 std::string find_on_path(const std::string& name);

@@ -1,6 +1,7 @@
 #include "selftest.hpp"
 
 #include "colour.hpp"
+#include "files.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
 #include "words.hpp"
@@ -74,8 +75,7 @@ std::string kind_in_name(const std::string& name)
 std::vector<KnownVersion> known_versions(const std::string& known)
 {
     std::vector<KnownVersion> found;
-    std::error_code error;
-    if (!std::filesystem::is_directory(known, error)) {
+    if (!is_folder(known)) {
         return found;
     }
     for (const auto& entry : std::filesystem::directory_iterator(known)) {

@@ -114,12 +114,6 @@ std::vector<std::string> entries(const std::string& folder)
     return names;
 }
 
-bool is_folder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // Fills in the typing, the screen and the pipe's input and output from the
 // screen as the case file writes it.
 void read_screen(Case& run, const std::string& body, int first_line)
@@ -545,6 +539,12 @@ std::vector<Case> read_cases(const std::string& folder, const std::string& only_
         }
     }
     return cases;
+}
+
+bool is_folder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 } // namespace runner

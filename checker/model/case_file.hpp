@@ -104,4 +104,7 @@ std::vector<Case> read_cases(const std::string& folder, const std::string& only_
 // The programs that have a folder of cases under `folder`, sorted.
 std::vector<std::string> programs_with_cases(const std::string& folder);
 
+// True when `path` is a folder (a link to one too).
+bool is_folder(const std::string& path);
+
 } // namespace runner

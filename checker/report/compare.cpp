@@ -1,5 +1,6 @@
 #include "compare.hpp"
 
+#include "case_file.hpp"
 #include "formats.hpp"
 #include "json_reader.hpp"
 #include "kinds.hpp"
@@ -141,8 +142,8 @@ EarlierRun read_earlier_run(const std::string& text)
 
 EarlierRun read_earlier_run_file(const std::string& path)
 {
-    std::error_code unknown; // a path that cannot be looked at is told by its read below
-    if (std::filesystem::is_directory(path, unknown)) { // a folder opens, but reads nothing
+    // A path that cannot be looked at is told by its read below.
+    if (runner::is_folder(path)) { // a folder opens, but reads nothing
         throw std::runtime_error("cannot read " + path + ": " + std::strerror(EISDIR));
     }
     errno = 0;

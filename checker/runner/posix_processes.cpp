@@ -25,13 +25,13 @@ std::string file_start(const std::string& path)
     return text;
 }
 
-namespace {
-
 std::string first_line(const std::string& path)
 {
     const std::string text = file_start(path);
     return text.substr(0, text.find('\n'));
 }
+
+namespace {
 
 // The processes of process group `group` by a look through all of /proc.
 std::vector<pid_t> group_by_scan(pid_t group)

@@ -15,6 +15,9 @@ namespace runner {
 // them queue for its one lock.
 std::string file_start(const std::string& path);
 
+// Its first line, without the line end.
+std::string first_line(const std::string& path);
+
 // The program `leader` and whatever it started (a sandbox's child, for
 // instance): followed down from it through /proc/<pid>/task/<pid>/children,
 // which is quick; where the system has no such file, its whole process

@@ -40,12 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
 
-std::string first_line(const std::string& path)
-{
-    const std::string text = file_start(path);
-    return text.substr(0, text.find('\n'));
-}
-
 // Whether a process is blocked reading its standard input, as /proc says.
 bool blocked_reading(pid_t pid)
 {
