@@ -124,11 +124,35 @@ std::string utc_now()
     return text;
 }
 
+class RealSteps : public CheckSteps {
+  public:
+    void prepare(Prepared& prepared, const std::string& given, const std::string& program,
+                 const Settings& settings) const override
+    {
+        lessoncheck::prepare(prepared, given, program, settings);
+    }
+    CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,
+                          const Settings& settings) const override
+    {
+        return lessoncheck::check_case(prepared, test_case, settings);
+    }
+    bool stopped() const override
+    {
+        return runner::runs_ended();
+    }
+};
+
 } // namespace
+
+const CheckSteps& real_steps()
+{
+    static const RealSteps steps;
+    return steps;
+}
 
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
-                        const std::function<void()>& case_done)
+                        const std::function<void()>& case_done, const CheckSteps& steps)
 {
     checked.date = utc_now();
     const std::size_t per = checked.cases.size();
@@ -141,18 +165,18 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& one = *all[i];
         queue.add([&, i]() {
-            if (runner::runs_ended()) {
+            if (steps.stopped()) {
                 one.stopped = true;
                 return;
             }
             try {
-                prepare(one.prepared, given[i], checked.program, settings);
+                steps.prepare(one.prepared, given[i], checked.program, settings);
             }
             catch (...) {
                 one.fail(what_of(std::current_exception()));
                 return;
             }
-            if (runner::runs_ended()) { // its compiler may have been ended halfway
+            if (steps.stopped()) { // its compiler may have been ended halfway
                 one.stopped = true;
                 return;
             }
@@ -162,17 +186,17 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
             one.results.resize(per);
             for (std::size_t c = 0; c < per; ++c) {
                 queue.add_first([&, c]() {
-                    if (runner::runs_ended()) {
+                    if (steps.stopped()) {
                         one.stopped = true;
                         return;
                     }
                     try {
-                        one.results[c] = check_case(one.prepared, checked.cases[c], settings);
+                        one.results[c] = steps.check_case(one.prepared, checked.cases[c], settings);
                     }
                     catch (...) {
                         one.fail(what_of(std::current_exception()));
                     }
-                    if (runner::runs_ended()) { // its run may have been ended halfway
+                    if (steps.stopped()) { // its run may have been ended halfway
                         const std::lock_guard<std::mutex> lock(one.mutex);
                         one.stopped = true;
                     }

@@ -10,6 +10,25 @@
 
 namespace lessoncheck {
 
+// The steps of a check that start processes, as check_class reaches them:
+// a test stands in for them to check the class's threads, order and
+// failures without a compiler or a program.
+class CheckSteps {
+  public:
+    virtual ~CheckSteps() = default;
+    // As prepare (submission.hpp).
+    virtual void prepare(Prepared& prepared, const std::string& given, const std::string& program,
+                         const Settings& settings) const = 0;
+    // As check_case (submission.hpp).
+    virtual CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,
+                                  const Settings& settings) const = 0;
+    // True once lessoncheck was told to stop (runner::runs_ended).
+    virtual bool stopped() const = 0;
+};
+
+// The steps themselves: submission.hpp's, and the runner's stop.
+const CheckSteps& real_steps();
+
 // Makes each of `given` ready and checks every case in `checked.cases` on
 // up to `jobs` threads, and fills in `checked.submissions` in the order
 // given, and `checked.date` with the time it began. A submission's cases are checked as soon as it
@@ -20,6 +39,7 @@ namespace lessoncheck {
 // are in `checked.submissions`; returns how many were not.
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
-                        const std::function<void()>& case_done);
+                        const std::function<void()>& case_done,
+                        const CheckSteps& steps = real_steps());
 
 } // namespace lessoncheck
