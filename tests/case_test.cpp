@@ -15,12 +15,12 @@ using namespace testing_support;
 
 // Failure messages name a case by its file.
 struct NamedCase {
-    Case run;
+    Case test_case;
 };
 
 void PrintTo(const NamedCase& named, std::ostream* out)
 {
-    *out << named.run.program << "/" << named.run.name;
+    *out << named.test_case.program << "/" << named.test_case.name;
 }
 
 std::vector<NamedCase> all_cases()
@@ -35,9 +35,9 @@ std::vector<NamedCase> all_cases()
 // "stopmean/three-scores" becomes "stopmean_ThreeScores".
 std::string test_name(const testing::TestParamInfo<NamedCase>& info)
 {
-    std::string name = info.param.run.program + "_";
+    std::string name = info.param.test_case.program + "_";
     bool word_start = true;
-    for (const char c : info.param.run.name) {
+    for (const char c : info.param.test_case.name) {
         if (c == '-') {
             word_start = true;
             continue;
@@ -65,7 +65,7 @@ void check_case(const Case& run, bool at_terminal)
 
 TEST_P(CaseFile, ThroughAPipe)
 {
-    check_case(GetParam().run, false);
+    check_case(GetParam().test_case, false);
 }
 
 TEST_P(CaseFile, AtATerminal)
@@ -73,13 +73,13 @@ TEST_P(CaseFile, AtATerminal)
     if (!TerminalSession::unavailable_reason().empty()) {
         GTEST_SKIP() << TerminalSession::unavailable_reason();
     }
-    if (!can_type_at_terminal(GetParam().run)) {
+    if (!can_type_at_terminal(GetParam().test_case)) {
         GTEST_SKIP() << "this case types Ctrl-D or a tab, which a Windows console does not "
                         "type or show as a POSIX terminal does (it ends input with Ctrl-Z "
                         "and Enter, and echoes a tab as ^I): its screen is checked through "
                         "a pipe only";
     }
-    check_case(GetParam().run, true);
+    check_case(GetParam().test_case, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaseFile, testing::ValuesIn(all_cases()), test_name);

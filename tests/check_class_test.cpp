@@ -38,7 +38,7 @@ class StandIns : public lessoncheck::CheckSteps {
                                        const lessoncheck::Settings&) const override
     {
         lessoncheck::CaseResult result;
-        result.run = &test_case;
+        result.test_case = &test_case;
         if (prepared.command.front() == "wrong" && test_case.name == "b") {
             result.verdict.kind = runner::Kind::wrong_output;
         }
@@ -87,7 +87,7 @@ TEST(CheckClass, KeepsTheOrderGivenAndTellsEachOutcome)
     EXPECT_TRUE(checked.submissions[2].cases.empty());
     ASSERT_EQ(checked.submissions[3].cases.size(), 3U);
     EXPECT_EQ(checked.submissions[3].cases[1].verdict.kind, runner::Kind::wrong_output);
-    EXPECT_EQ(checked.submissions[3].cases[1].run, &checked.cases[1]);
+    EXPECT_EQ(checked.submissions[3].cases[1].test_case, &checked.cases[1]);
     EXPECT_FALSE(checked.date.empty());
 }
 

@@ -373,7 +373,7 @@ TEST(Reports, HoldNothingThatIsNotPrintable)
     failed.program = "stopmean";
     failed.status = lessoncheck::Status::failed;
     lessoncheck::CaseResult result;
-    result.run = &checked.cases[0];
+    result.test_case = &checked.cases[0];
     result.verdict.kind = Kind::wrong_output;
     result.verdict.run = runner::Run::terminal;
     result.verdict.expected = "Enter: 5\n";

@@ -55,7 +55,7 @@ struct Checked {
         }
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             lessoncheck::CaseResult result;
-            result.run = &cases[i];
+            result.test_case = &cases[i];
             result.verdict.kind = kinds[i].second;
             result.verdict.run = runner::Run::terminal;
             submission.cases.push_back(result);

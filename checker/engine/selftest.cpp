@@ -101,7 +101,7 @@ KindGot kind_got(const Submission& submission)
     runner::Kind in_lesson = runner::Kind::passed, in_all = runner::Kind::passed;
     for (const CaseResult& result : submission.cases) {
         in_all = more_telling(in_all, result.verdict.kind);
-        if (result.run->level == "lesson") {
+        if (result.test_case->level == "lesson") {
             in_lesson = more_telling(in_lesson, result.verdict.kind);
         }
     }
@@ -112,9 +112,9 @@ KindGot kind_got(const Submission& submission)
         return got;
     }
     for (const CaseResult& result : submission.cases) {
-        if (result.verdict.kind == kind && (got.edge_only || result.run->level == "lesson")) {
-            got.reason = one_line(result.run->name + " (" + result.run->level +
-                                  "): " + why(*result.run, result.verdict));
+        if (result.verdict.kind == kind && (got.edge_only || result.test_case->level == "lesson")) {
+            got.reason = one_line(result.test_case->name + " (" + result.test_case->level +
+                                  "): " + why(*result.test_case, result.verdict));
             break;
         }
     }

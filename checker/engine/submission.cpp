@@ -386,7 +386,7 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
 CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings)
 {
     CaseResult result;
-    result.run = &run;
+    result.test_case = &run;
     const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
     const CheckUser user(settings.sandbox);
     const auto started = std::chrono::steady_clock::now();

@@ -69,7 +69,7 @@ void settle(Submission& submission)
 
 int case_score(const CaseResult& result)
 {
-    return result.verdict.kind == runner::Kind::passed ? result.run->points : 0;
+    return result.verdict.kind == runner::Kind::passed ? result.test_case->points : 0;
 }
 
 int score(const Submission& submission)

@@ -18,7 +18,7 @@ enum class Status { passed, failed, compile_error, cannot_start };
 std::string status_name(Status status);
 
 struct CaseResult {
-    const runner::Case* run = nullptr;
+    const runner::Case* test_case = nullptr;
     runner::CaseRun ran;
     runner::Verdict verdict;
     double seconds = 0; // how long its runs took, from the first start to the last end

@@ -386,7 +386,7 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
 std::string failed_case(const Submission& submission, const CaseResult& result,
                         const std::string& id, bool in_full)
 {
-    const runner::Case& run = *result.run;
+    const runner::Case& run = *result.test_case;
     const runner::Verdict& verdict = result.verdict;
     const KindInfo& info = kind_info(verdict.kind);
     std::ostringstream out;

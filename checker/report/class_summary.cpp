@@ -200,7 +200,7 @@ CommonMistakes common_mistakes(const Class& checked)
             }
             own_kinds.insert(kind_name(result.verdict.kind));
             if (result.verdict.hint >= 0) {
-                const std::string mistake = mistake_of(hint(*result.run, result.verdict));
+                const std::string mistake = mistake_of(hint(*result.test_case, result.verdict));
                 own_hints.emplace(without_numbers(mistake), mistake);
             }
         }

@@ -209,13 +209,13 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         for (const CaseResult& result_now : submission.cases) {
             const auto old = std::find_if(before.cases.begin(), before.cases.end(),
                                           [&result_now](const EarlierSubmission::Case& run) {
-                                              return run.name == result_now.run->name;
+                                              return run.name == result_now.test_case->name;
                                           });
             if (!both_ran || old == before.cases.end()) {
                 continue;
             }
             const bool passed = result_now.verdict.kind == runner::Kind::passed;
-            const std::string case_name = printable(result_now.run->name);
+            const std::string case_name = printable(result_now.test_case->name);
             if (passed && !old->passed) {
                 passes.push_back(case_name);
             }

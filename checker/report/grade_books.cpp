@@ -54,7 +54,7 @@ std::string hidden_line(const runner::Case& run, runner::Kind kind)
 // kind; one that failed explained as at the terminal, without colour.
 std::string case_report(const CaseResult& result, const std::string& warned)
 {
-    const runner::Case& run = *result.run;
+    const runner::Case& run = *result.test_case;
     if (run.hidden) {
         return hidden_line(run, result.verdict.kind);
     }
@@ -293,7 +293,7 @@ std::string gradescope_results(const Class& checked)
     }
     for (std::size_t i = 0; i < submission.cases.size(); ++i) {
         const CaseResult& result = submission.cases[i];
-        test(i, *result.run, case_score(result), passed(result),
+        test(i, *result.test_case, case_score(result), passed(result),
              case_report(result, submission.warned));
     }
     out << "\n]}\n";
@@ -332,7 +332,7 @@ std::string junit_report(const Class& checked)
                << "\" errors=\"0\" skipped=\"0\" time=\"" << seconds_text(seconds) << "\">\n";
         for (const CaseResult& result : submission.cases) {
             suites << "    <testcase classname=\"" << program << "\" name=\""
-                   << xml_text(result.run->name, true) << "\" time=\""
+                   << xml_text(result.test_case->name, true) << "\" time=\""
                    << seconds_text(result.seconds) << "\"";
             if (passed(result)) {
                 suites << "/>\n";
@@ -341,7 +341,8 @@ std::string junit_report(const Class& checked)
             const std::string kind = kind_name(result.verdict.kind);
             const std::string message =
                 kind + ": " +
-                (result.run->hidden ? "a hidden case" : why(*result.run, result.verdict));
+                (result.test_case->hidden ? "a hidden case"
+                                          : why(*result.test_case, result.verdict));
             suites << ">\n      <failure type=\"" << kind << "\" message=\""
                    << xml_text(message, true) << "\">"
                    << xml_text(case_report(result, submission.warned))
@@ -390,7 +391,7 @@ std::string markdown_report(const Class& checked)
             std::string failed;
             for (const CaseResult& result : submission.cases) {
                 if (!passed(result)) {
-                    failed += (failed.empty() ? "" : ", ") + markdown_text(result.run->name) +
+                    failed += (failed.empty() ? "" : ", ") + markdown_text(result.test_case->name) +
                               " (" + kind_name(result.verdict.kind) + ")";
                 }
             }
@@ -429,7 +430,7 @@ std::string markdown_report(const Class& checked)
             if (passed(result)) {
                 continue;
             }
-            const runner::Case& run = *result.run;
+            const runner::Case& run = *result.test_case;
             const runner::Kind kind = result.verdict.kind;
             if (!run.hidden &&
                 std::find(explained.begin(), explained.end(), kind) != explained.end()) {

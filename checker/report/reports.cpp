@@ -83,14 +83,14 @@ std::string json_report(const Class& checked)
         out << ", \"cases\": [";
         for (std::size_t i = 0; i < submission.cases.size(); ++i) {
             const CaseResult& result = submission.cases[i];
-            out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.run->name)
-                << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
+            out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.test_case->name)
+                << ", \"level\": " << json_text(result.test_case->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
                 << ", \"kind\": " << json_text(kind_name(result.verdict.kind))
                 << ", \"score\": " << case_score(result)
-                << ", \"max_score\": " << result.run->points
-                << ", \"hidden\": " << (result.run->hidden ? "true" : "false");
-            const std::string advice = hint(*result.run, result.verdict, submission.warned);
+                << ", \"max_score\": " << result.test_case->points
+                << ", \"hidden\": " << (result.test_case->hidden ? "true" : "false");
+            const std::string advice = hint(*result.test_case, result.verdict, submission.warned);
             if (!advice.empty()) {
                 out << ", \"hint\": " << json_text(advice);
             }

@@ -210,7 +210,7 @@ std::string text_report(const Submission& submission, const TextOptions& options
     // line, unless every failure is asked for.
     std::vector<runner::Kind> explained;
     for (const CaseResult& result : submission.cases) {
-        const runner::Case& run = *result.run;
+        const runner::Case& run = *result.test_case;
         const runner::Verdict& verdict = result.verdict;
         const bool hide = run.hidden && !options.show_hidden;
         // What the line says of the case besides its name: its level where
