@@ -178,17 +178,17 @@ INSTANTIATE_TEST_SUITE_P(Table, BadCaseFile, testing::ValuesIn(kBadFiles), bad_n
 // The headers as one line: level, exit, points and hidden where not the
 // default, [arguments], and each hint as
 // [wrong text], "$" when at the end, and [advice].
-std::string headers_of(const Case& run)
+std::string headers_of(const Case& test_case)
 {
-    std::string text = run.level + " exit " + std::to_string(run.exit_status);
-    if (run.points != 1) {
-        text += " points " + std::to_string(run.points);
+    std::string text = test_case.level + " exit " + std::to_string(test_case.exit_status);
+    if (test_case.points != 1) {
+        text += " points " + std::to_string(test_case.points);
     }
-    text += run.hidden ? " hidden" : "";
-    for (const std::string& word : run.arguments) {
+    text += test_case.hidden ? " hidden" : "";
+    for (const std::string& word : test_case.arguments) {
         text += " [" + word + "]";
     }
-    for (const runner::Hint& hint : run.hints) {
+    for (const runner::Hint& hint : test_case.hints) {
         text += " hint [" + hint.wrong_text + "]" + (hint.at_the_end ? "$" : "") + " [" +
                 hint.advice + "]";
     }
@@ -276,17 +276,17 @@ TEST_P(GoodCaseFile, IsRead)
     for (const auto& [name, text] : row.files) {
         scratch.write(name, text);
     }
-    const Case run = runner::read_case(scratch.path(row.files.front().first), "prog");
+    const Case test_case = runner::read_case(scratch.path(row.files.front().first), "prog");
     std::vector<std::pair<std::string, std::string>> typing;
-    for (const runner::Keystrokes& keys : run.typing) {
+    for (const runner::Keystrokes& keys : test_case.typing) {
         typing.emplace_back(keys.screen_before, keys.keys);
     }
-    EXPECT_EQ(run.name, "a");
+    EXPECT_EQ(test_case.name, "a");
     EXPECT_EQ(typing, row.typing);
-    EXPECT_EQ(run.screen, row.screen);
-    EXPECT_EQ(run.pipe_input, row.pipe_input);
-    EXPECT_EQ(run.pipe_output, row.pipe_output);
-    EXPECT_EQ(headers_of(run), row.headers);
+    EXPECT_EQ(test_case.screen, row.screen);
+    EXPECT_EQ(test_case.pipe_input, row.pipe_input);
+    EXPECT_EQ(test_case.pipe_output, row.pipe_output);
+    EXPECT_EQ(headers_of(test_case), row.headers);
 }
 
 std::string good_name(const testing::TestParamInfo<GoodFile>& row)

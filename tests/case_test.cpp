@@ -26,8 +26,8 @@ void PrintTo(const NamedCase& named, std::ostream* out)
 std::vector<NamedCase> all_cases()
 {
     std::vector<NamedCase> named;
-    for (const Case& run : read_cases(cases_folder())) {
-        named.push_back({run});
+    for (const Case& test_case : read_cases(cases_folder())) {
+        named.push_back({test_case});
     }
     return named;
 }
@@ -52,15 +52,16 @@ class CaseFile : public testing::TestWithParam<NamedCase> {};
 
 // Runs the case's program through a pipe, and at a terminal when asked, and
 // checks every byte that it shows and its exit status.
-void check_case(const Case& run, bool at_terminal)
+void check_case(const Case& test_case, bool at_terminal)
 {
     Limits limits;
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
-    CaseRun result = run_case(program_command(run.program), run, with_limits(limits), at_terminal);
-    const Verdict verdict = judge(run, result);
-    EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
-    EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";
+    CaseRun result =
+        run_case(program_command(test_case.program), test_case, with_limits(limits), at_terminal);
+    const Verdict verdict = judge(test_case, result);
+    EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(test_case, verdict, false);
+    EXPECT_EQ(result.pipe.errors, "") << test_case.program << " reported an error";
 }
 
 TEST_P(CaseFile, ThroughAPipe)

@@ -27,13 +27,13 @@ using testing_support::count_of;
 runner::Case made_case(const std::string& name, const std::string& level, int points = 1,
                        bool hidden = false)
 {
-    runner::Case run;
-    run.name = name;
-    run.level = level;
-    run.points = points;
-    run.hidden = hidden;
-    run.typing = {{"Enter: ", "80\n"}};
-    return run;
+    runner::Case test_case;
+    test_case.name = name;
+    test_case.level = level;
+    test_case.points = points;
+    test_case.hidden = hidden;
+    test_case.typing = {{"Enter: ", "80\n"}};
+    return test_case;
 }
 
 runner::Verdict failed_with(Kind kind, const std::string& expected, const std::string& actual)
@@ -171,8 +171,9 @@ TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
     flood.status = lessoncheck::Status::failed;
     flood.max_score = 18;
     const std::string screen = repeated(repeated("\"", 500) + "\n", 300);
-    for (const runner::Case& run : checked.cases) {
-        flood.cases.push_back({&run, {}, failed_with(Kind::output_limit, "Enter: 80\n", screen)});
+    for (const runner::Case& test_case : checked.cases) {
+        flood.cases.push_back(
+            {&test_case, {}, failed_with(Kind::output_limit, "Enter: 80\n", screen)});
     }
     checked.submissions = {flood};
     const std::string page = lessoncheck::html_report(checked);

@@ -128,9 +128,9 @@ TEST(EarlierRun, SaysPlainlyWhatIsNotLessoncheckReport)
 
 runner::Case made_case(const std::string& name)
 {
-    runner::Case run;
-    run.name = name;
-    return run;
+    runner::Case test_case;
+    test_case.name = name;
+    return test_case;
 }
 
 lessoncheck::EarlierSubmission earlier(const std::string& given, const std::string& status,

@@ -348,11 +348,11 @@ TEST(RunCase, WaitsForAnAnswerThatIsSlowToShow)
 TEST(RunCase, SaysWhyAProgramCannotStartBothWays)
 {
     SKIP_WITHOUT_A_TERMINAL();
-    runner::Case run;
-    run.screen = "n\n";
-    run.pipe_output = "n\n";
+    runner::Case test_case;
+    test_case.screen = "n\n";
+    test_case.pipe_output = "n\n";
     const runner::CaseRun result = runner::run_case(
-        {"/nonexistent/bumpshow"}, run, runner::with_limits(runner::case_limits()), true);
+        {"/nonexistent/bumpshow"}, test_case, runner::with_limits(runner::case_limits()), true);
     ASSERT_TRUE(result.terminal.has_value());
     expect_start_error(result.pipe.start_error, "/nonexistent/bumpshow");
     expect_start_error(result.terminal->start_error, "/nonexistent/bumpshow");

@@ -15,12 +15,12 @@ using runner::Kind;
 // A case that types one line and expects one line back.
 runner::Case one_line()
 {
-    runner::Case run;
-    run.typing = {{"n: ", "5\n"}};
-    run.screen = "n: 5\nfive\n";
-    run.pipe_input = "5\n";
-    run.pipe_output = "n: five\n";
-    return run;
+    runner::Case test_case;
+    test_case.typing = {{"n: ", "5\n"}};
+    test_case.screen = "n: 5\nfive\n";
+    test_case.pipe_input = "5\n";
+    test_case.pipe_output = "n: five\n";
+    return test_case;
 }
 
 // Both runs as the case expects them.
@@ -130,13 +130,13 @@ const Row kRows[] = {
 
 TEST(Judge, TellsAStopAtALimitFromACrash)
 {
-    const runner::Case run = one_line();
+    const runner::Case test_case = one_line();
     for (const Row& row : kRows) {
         CaseRun ran = as_expected();
         row.change(ran);
-        const runner::Verdict verdict = runner::judge(run, ran);
+        const runner::Verdict verdict = runner::judge(test_case, ran);
         EXPECT_EQ(lessoncheck::kind_name(verdict.kind), lessoncheck::kind_name(row.expected))
-            << row.what << ": " << lessoncheck::why(run, verdict);
+            << row.what << ": " << lessoncheck::why(test_case, verdict);
     }
 }
 
@@ -151,11 +151,11 @@ struct HintRow {
 // file does not count.
 TEST(Judge, ChoosesTheHintWhoseTextComesFirst)
 {
-    runner::Case run = one_line();
-    run.hints = {{"= 30", false, "later"},
-                 {"n: 5\nsix", false, "earlier"},
-                 {"n: 5\nsix\nseven", false, "earlier and longer"},
-                 {"zero\n", true, "at the end"}};
+    runner::Case test_case = one_line();
+    test_case.hints = {{"= 30", false, "later"},
+                       {"n: 5\nsix", false, "earlier"},
+                       {"n: 5\nsix\nseven", false, "earlier and longer"},
+                       {"zero\n", true, "at the end"}};
     const HintRow rows[] = {
         {"no hint's text", "n: 5\nfour\n", nullptr},
         {"one hint's text", "n: 5\n3 x 10 = 30\n", "later"},
@@ -168,13 +168,14 @@ TEST(Judge, ChoosesTheHintWhoseTextComesFirst)
         CaseRun ran = as_expected();
         ran.terminal->screen = row.screen;
         ran.pipe.output = row.screen;
-        const runner::Verdict verdict = runner::judge(run, ran);
+        const runner::Verdict verdict = runner::judge(test_case, ran);
         if (row.chosen_advice == nullptr) {
             EXPECT_EQ(verdict.hint, -1) << row.what;
         }
         else {
             ASSERT_GE(verdict.hint, 0) << row.what;
-            EXPECT_EQ(run.hints[static_cast<std::size_t>(verdict.hint)].advice, row.chosen_advice)
+            EXPECT_EQ(test_case.hints[static_cast<std::size_t>(verdict.hint)].advice,
+                      row.chosen_advice)
                 << row.what;
         }
     }

@@ -130,9 +130,9 @@ TEST(Kinds, AreRankedFromTheMostTelling)
 // own hint for that line.
 TEST(TextReport, ShowsTheFirstDifferenceAndTheCasesHint)
 {
-    runner::Case run;
-    run.typing = {{"n: ", "5\n"}};
-    run.hints = {{"The average is -", false, "Do not add the sentinel."}};
+    runner::Case test_case;
+    test_case.typing = {{"n: ", "5\n"}};
+    test_case.hints = {{"The average is -", false, "Do not add the sentinel."}};
     runner::Verdict verdict;
     verdict.kind = Kind::wrong_output;
     verdict.run = runner::Run::terminal;
@@ -141,7 +141,7 @@ TEST(TextReport, ShowsTheFirstDifferenceAndTheCasesHint)
     verdict.line = 2;
     verdict.column = 16;
     verdict.hint = 0;
-    const std::string report = lessoncheck::explain(run, verdict, false);
+    const std::string report = lessoncheck::explain(test_case, verdict, false);
     const char* expected_lines[] = {
         "Its screen differs from the expected screen.\n",
         "  typed: 5\xE2\x8F\x8E\n",
@@ -276,7 +276,7 @@ TEST(TextReport, HidesAHiddenCaseFromTheLearner)
 // stands under the column, past what the marks before it take.
 TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
 {
-    runner::Case run;
+    runner::Case test_case;
     runner::Verdict verdict;
     verdict.kind = Kind::wrong_output;
     verdict.run = runner::Run::pipe;
@@ -285,7 +285,7 @@ TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
     verdict.actual = same + "x" + repeated("b", 3000) + "\n";
     verdict.line = 61;
     verdict.column = 2;
-    const std::string report = lessoncheck::explain(run, verdict, false);
+    const std::string report = lessoncheck::explain(test_case, verdict, false);
     EXPECT_NE(report.find("  \xE2\x80\xA6 41 earlier lines\n"), std::string::npos) << report;
     EXPECT_NE(report.find("! x" + repeated("a", 299) + " \xE2\x80\xA6 201 more characters"),
               std::string::npos)
@@ -309,7 +309,7 @@ TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
                      "ac\n";
     verdict.line = 1;
     verdict.column = 7;
-    const std::string marked = lessoncheck::explain(run, verdict, false);
+    const std::string marked = lessoncheck::explain(test_case, verdict, false);
     // ␛ takes a column, \x01 four: the caret stands under the c, after nine.
     EXPECT_NE(marked.find("    yours:    \xE2\x90\x9B[1m\\x01ac\xE2\x8F\x8E\n" +
                           std::string(14 + 9, ' ') + "^\n"),
@@ -329,7 +329,7 @@ struct LineEnd {
 
 TEST(Words, TellAWindowsLineEndAtTheFirstDifference)
 {
-    runner::Case run;
+    runner::Case test_case;
     const std::string kind_hint = lessoncheck::kind_info(Kind::wrong_output).hint;
     const LineEnd rows[] = {
         {Kind::wrong_output, runner::Run::terminal, "n: 5\nsum 5\n", "n: 5\r\nsum 5\r\n", 1, 5,
@@ -351,8 +351,8 @@ TEST(Words, TellAWindowsLineEndAtTheFirstDifference)
         verdict.actual = row.actual;
         verdict.line = row.line;
         verdict.column = row.column;
-        EXPECT_EQ(lessoncheck::hint(run, verdict).rfind(row.hint_starts, 0), 0u)
-            << lessoncheck::printable(row.actual) << ": " << lessoncheck::hint(run, verdict);
+        EXPECT_EQ(lessoncheck::hint(test_case, verdict).rfind(row.hint_starts, 0), 0u)
+            << lessoncheck::printable(row.actual) << ": " << lessoncheck::hint(test_case, verdict);
     }
 }
 
@@ -360,13 +360,13 @@ TEST(Words, TellAWindowsLineEndAtTheFirstDifference)
 // would act on a terminal, or are not UTF-8: no report holds one as it is.
 TEST(Reports, HoldNothingThatIsNotPrintable)
 {
-    runner::Case run;
-    run.name = "three-scores";
-    run.level = "lesson";
+    runner::Case test_case;
+    test_case.name = "three-scores";
+    test_case.level = "lesson";
     lessoncheck::Class checked;
     checked.program = "stopmean";
     checked.level = "lesson";
-    checked.cases = {run};
+    checked.cases = {test_case};
 
     lessoncheck::Submission failed;
     failed.given = "odd\r\xFFname.cpp";
@@ -462,16 +462,16 @@ TEST(Words, TellACrashByItsCause)
         {"", division, "It crashed: the system ended it with", "divided an int by zero"},
         {"", bad_access, "It crashed: the system ended it with", "memory that is not its own"},
     };
-    const runner::Case run;
+    const runner::Case test_case;
     for (const Row& row : rows) {
         runner::Verdict verdict;
         verdict.kind = Kind::crashed;
         verdict.signal = row.signal;
         verdict.said = row.said;
-        EXPECT_NE(lessoncheck::why(run, verdict).find(row.why), std::string::npos)
-            << lessoncheck::why(run, verdict);
-        EXPECT_NE(lessoncheck::hint(run, verdict).find(row.hint), std::string::npos)
-            << lessoncheck::hint(run, verdict);
+        EXPECT_NE(lessoncheck::why(test_case, verdict).find(row.why), std::string::npos)
+            << lessoncheck::why(test_case, verdict);
+        EXPECT_NE(lessoncheck::hint(test_case, verdict).find(row.hint), std::string::npos)
+            << lessoncheck::hint(test_case, verdict);
     }
 }
 

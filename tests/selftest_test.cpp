@@ -48,10 +48,10 @@ struct Checked {
     Checked(const std::vector<std::pair<const char*, Kind>>& kinds)
     {
         for (const auto& [level, kind] : kinds) {
-            runner::Case run;
-            run.name = "case" + std::to_string(cases.size() + 1);
-            run.level = level;
-            cases.push_back(run);
+            runner::Case test_case;
+            test_case.name = "case" + std::to_string(cases.size() + 1);
+            test_case.level = level;
+            cases.push_back(test_case);
         }
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             lessoncheck::CaseResult result;

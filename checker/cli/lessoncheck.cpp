@@ -449,12 +449,12 @@ void check_temporary_folder()
 void list_cases(const std::vector<runner::Case>& all)
 {
     std::string program;
-    for (const runner::Case& run : all) {
-        if (run.program != program) {
-            program = run.program;
+    for (const runner::Case& test_case : all) {
+        if (test_case.program != program) {
+            program = test_case.program;
             std::cout << program << "\n";
         }
-        std::cout << "  " << run.name << " (" << run.level << ")\n";
+        std::cout << "  " << test_case.name << " (" << test_case.level << ")\n";
     }
 }
 
@@ -463,9 +463,9 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
                                          const Options& options, const std::string& folder)
 {
     std::vector<runner::Case> chosen;
-    for (const runner::Case& run : all) {
-        if (options.level == "all" || run.level == "lesson") {
-            chosen.push_back(run);
+    for (const runner::Case& test_case : all) {
+        if (options.level == "all" || test_case.level == "lesson") {
+            chosen.push_back(test_case);
         }
     }
     if (chosen.empty() && !all.empty()) {

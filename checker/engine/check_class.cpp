@@ -218,8 +218,8 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         Submission submission = one.prepared.submission;
         submission.given = given[i];
         submission.program = checked.program;
-        for (const runner::Case& run : checked.cases) {
-            submission.max_score += run.points;
+        for (const runner::Case& test_case : checked.cases) {
+            submission.max_score += test_case.points;
         }
         if (!one.failure.empty()) {
             submission.status = Status::cannot_start;

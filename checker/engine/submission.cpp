@@ -383,20 +383,21 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
 }
 
-CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings)
+CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,
+                      const Settings& settings)
 {
     CaseResult result;
-    result.test_case = &run;
+    result.test_case = &test_case;
     const bool at_terminal = runner::TerminalSession::unavailable_reason().empty();
     const CheckUser user(settings.sandbox);
     const auto started = std::chrono::steady_clock::now();
     result.ran = runner::run_case(
-        prepared.command, run,
+        prepared.command, test_case,
         start_options(settings.sandbox, settings.limits, prepared.folder, user), at_terminal);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     unwrap_sandbox(result.ran, prepared.executable, settings.sandbox);
-    result.verdict = runner::judge(run, result.ran);
+    result.verdict = runner::judge(test_case, result.ran);
     result.verdict.memory_limit_bytes = settings.limits.total_memory_bytes;
     return result;
 }

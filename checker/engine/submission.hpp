@@ -45,7 +45,8 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
              const Settings& settings);
 
 // Runs a prepared submission against one case and judges it.
-CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings);
+CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,
+                      const Settings& settings);
 
 // The compiler that a .cpp file is compiled with: $CXX, else c++ (on
 // Windows: cl where a Developer Command Prompt has put it on PATH, else g++,

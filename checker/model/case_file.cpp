@@ -116,7 +116,7 @@ std::vector<std::string> entries(const std::string& folder)
 
 // Fills in the typing, the screen and the pipe's input and output from the
 // screen as the case file writes it.
-void read_screen(Case& run, const std::string& body, int first_line)
+void read_screen(Case& test_case, const std::string& body, int first_line)
 {
     int line = first_line;
     std::size_t at = 0;
@@ -124,43 +124,44 @@ void read_screen(Case& run, const std::string& body, int first_line)
         const std::size_t start = body.find(kTypedStart, at);
         const std::string shown = body.substr(at, start == std::string::npos ? start : start - at);
         line += static_cast<int>(std::count(shown.begin(), shown.end(), '\n'));
-        run.screen += shown;
-        run.pipe_output += shown;
+        test_case.screen += shown;
+        test_case.pipe_output += shown;
         if (start == std::string::npos) {
             break;
         }
         const std::size_t text_start = start + kTypedStart.size();
         const std::size_t end = body.find(kTypedEnd, text_start);
         if (end == std::string::npos) {
-            fail(run.path, line,
+            fail(test_case.path, line,
                  "typed input opened with " + kTypedStart + " is never closed with " + kTypedEnd);
         }
         const std::string typed = body.substr(text_start, end - text_start);
         if (typed.find('\n') != std::string::npos || typed.find(kTypedStart) != std::string::npos) {
-            fail(run.path, line, "typed input must stand on one line: close it with " + kTypedEnd);
+            fail(test_case.path, line,
+                 "typed input must stand on one line: close it with " + kTypedEnd);
         }
         at = end + kTypedEnd.size();
         if (typed == kEndOfInput) {
-            run.typing.push_back({run.screen, "\x04"});
+            test_case.typing.push_back({test_case.screen, "\x04"});
             continue;
         }
         const bool enter = at < body.size() && body[at] == '\n';
         const std::string end_of_input = kTypedStart + kEndOfInput + kTypedEnd;
         if (enter) {
-            run.typing.push_back({run.screen, typed + "\n"});
-            run.screen += typed + "\n";
-            run.pipe_input += typed + "\n";
+            test_case.typing.push_back({test_case.screen, typed + "\n"});
+            test_case.screen += typed + "\n";
+            test_case.pipe_input += typed + "\n";
             ++at; // the Enter is echoed, and not written by the program
             ++line;
         }
         else if (body.compare(at, end_of_input.size(), end_of_input) == 0) {
             // Typed without Enter: Ctrl-D hands it over, and a second one ends the input.
-            run.typing.push_back({run.screen, typed + "\x04"});
-            run.screen += typed;
-            run.pipe_input += typed;
+            test_case.typing.push_back({test_case.screen, typed + "\x04"});
+            test_case.screen += typed;
+            test_case.pipe_input += typed;
         }
         else {
-            fail(run.path, line,
+            fail(test_case.path, line,
                  "typed input must end with Enter (a line end) or with " + end_of_input);
         }
     }
@@ -255,7 +256,7 @@ struct ScreenHeaders {
 };
 
 // Fills in the case from its headers.
-ScreenHeaders read_headers(Case& run, const std::string& headers)
+ScreenHeaders read_headers(Case& test_case, const std::string& headers)
 {
     ScreenHeaders shared;
     std::istringstream lines(headers);
@@ -267,13 +268,13 @@ ScreenHeaders read_headers(Case& run, const std::string& headers)
             continue;
         }
         if (line.find('\r') != std::string::npos) {
-            fail(run.path, number,
+            fail(test_case.path, number,
                  "a header ends with \"\\r\": the file's first line ends with \"\\n\" alone, "
                  "so its line ends are taken as they are; end every line the same way");
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            fail(run.path, number, "not a header: " + line);
+            fail(test_case.path, number, "not a header: " + line);
         }
         const std::string key = line.substr(0, colon);
         std::string value = line.substr(colon + 1);
@@ -282,49 +283,50 @@ ScreenHeaders read_headers(Case& run, const std::string& headers)
         }
         if (key == "level") {
             if (value != "lesson" && value != "edge") {
-                fail(run.path, number, "level is lesson or edge, not " + in_quotes(value));
+                fail(test_case.path, number, "level is lesson or edge, not " + in_quotes(value));
             }
-            run.level = value;
+            test_case.level = value;
         }
         else if (key == "exit") {
-            run.exit_status = whole_number(value, 255);
-            if (run.exit_status < 0) {
-                fail(run.path, number,
+            test_case.exit_status = whole_number(value, 255);
+            if (test_case.exit_status < 0) {
+                fail(test_case.path, number,
                      "exit is a whole number from 0 to 255, not " + in_quotes(value));
             }
         }
         else if (key == "points") {
-            run.points = whole_number(value, 100);
-            if (run.points < 0) {
-                fail(run.path, number,
+            test_case.points = whole_number(value, 100);
+            if (test_case.points < 0) {
+                fail(test_case.path, number,
                      "points is a whole number from 0 to 100, not " + in_quotes(value));
             }
         }
         else if (key == "hidden") {
             if (value != "yes" && value != "no") {
-                fail(run.path, number, "hidden is yes or no, not " + in_quotes(value));
+                fail(test_case.path, number, "hidden is yes or no, not " + in_quotes(value));
             }
-            run.hidden = value == "yes";
+            test_case.hidden = value == "yes";
         }
         else if (key == "arguments") {
             std::istringstream words(value);
             std::string word;
             while (words >> word) {
-                run.arguments.push_back(word);
+                test_case.arguments.push_back(word);
             }
         }
         else if (key == "then typed") {
             shared.then_typed += value + "\n";
         }
         else if (key == "hint") {
-            run.hints.push_back(hint_from(value));
-            if (run.hints.back().wrong_text.empty() || run.hints.back().advice.empty()) {
-                fail(run.path, number, "a hint is: the wrong text => the advice");
+            test_case.hints.push_back(hint_from(value));
+            if (test_case.hints.back().wrong_text.empty() ||
+                test_case.hints.back().advice.empty()) {
+                fail(test_case.path, number, "a hint is: the wrong text => the advice");
             }
         }
         else if (key == "same screen as") {
             if (!names_a_case(value)) {
-                fail(run.path, number,
+                fail(test_case.path, number,
                      "same screen as names a case, \"case\" or \"program/case\", not " +
                          in_quotes(value));
             }
@@ -332,7 +334,7 @@ ScreenHeaders read_headers(Case& run, const std::string& headers)
             shared.line = number;
         }
         else {
-            fail(run.path, number, "unknown header " + key);
+            fail(test_case.path, number, "unknown header " + key);
         }
     }
     return shared;
@@ -359,17 +361,18 @@ Case read_case_in(const std::string& path, const std::string& program, std::vect
 
 // Takes the screen of the case that `same screen as` names. A case already
 // on `chain` would never end: that is a cycle.
-void take_shared_screen(Case& run, const ScreenHeaders& shared, const std::string& program,
+void take_shared_screen(Case& test_case, const ScreenHeaders& shared, const std::string& program,
                         const std::vector<Reading>& chain)
 {
-    const std::size_t slash = run.path.find_last_of('/');
-    const std::string folder = run.path.substr(0, slash == std::string::npos ? 0 : slash);
+    const std::size_t slash = test_case.path.find_last_of('/');
+    const std::string folder = test_case.path.substr(0, slash == std::string::npos ? 0 : slash);
     const std::string other_path = shared.same_screen_as.find('/') == std::string::npos
                                        ? folder + "/" + shared.same_screen_as + ".case"
                                        : folder + "/../" + shared.same_screen_as + ".case";
     std::error_code error;
     if (!fs::exists(other_path, error)) {
-        fail(run.path, shared.line, "same screen as names no case: there is no " + other_path);
+        fail(test_case.path, shared.line,
+             "same screen as names no case: there is no " + other_path);
     }
     const Reading other = reading(other_path);
     const auto seen = std::find_if(chain.begin(), chain.end(),
@@ -379,13 +382,14 @@ void take_shared_screen(Case& run, const ScreenHeaders& shared, const std::strin
         for (auto one = seen; one != chain.end(); ++one) {
             cycle += one->name + " -> ";
         }
-        fail(run.path, shared.line, "same screen as goes round in a cycle: " + cycle + other.name);
+        fail(test_case.path, shared.line,
+             "same screen as goes round in a cycle: " + cycle + other.name);
     }
     const Case screen = read_case_in(other_path, program, chain);
-    run.typing = screen.typing;
-    run.screen = screen.screen;
-    run.pipe_input = screen.pipe_input;
-    run.pipe_output = screen.pipe_output;
+    test_case.typing = screen.typing;
+    test_case.screen = screen.screen;
+    test_case.pipe_input = screen.pipe_input;
+    test_case.pipe_output = screen.pipe_output;
 }
 
 Case case_from_text(const std::string& text, const std::string& path, const std::string& program,
@@ -399,27 +403,27 @@ Case read_case_in(const std::string& path, const std::string& program, std::vect
 Case case_from_text(const std::string& text, const std::string& path, const std::string& program,
                     std::vector<Reading> chain)
 {
-    Case run;
-    run.program = program;
-    run.path = path;
+    Case test_case;
+    test_case.program = program;
+    test_case.path = path;
     const std::size_t slash = path.find_last_of('/');
-    run.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    run.name = run.name.substr(0, run.name.size() - std::string(".case").size());
+    test_case.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    test_case.name = test_case.name.substr(0, test_case.name.size() - std::string(".case").size());
 
     const Parts parts = split_at_rule(path, with_unix_line_ends(text));
-    const ScreenHeaders shared = read_headers(run, parts.headers);
+    const ScreenHeaders shared = read_headers(test_case, parts.headers);
     if (shared.same_screen_as.empty()) {
-        read_screen(run, parts.screen, parts.screen_line);
+        read_screen(test_case, parts.screen, parts.screen_line);
     }
     else {
         if (!parts.screen.empty()) {
             fail(path, parts.screen_line, "a case with \"same screen as\" has no screen");
         }
         chain.push_back(reading(path));
-        take_shared_screen(run, shared, program, chain);
+        take_shared_screen(test_case, shared, program, chain);
     }
-    run.pipe_input += shared.then_typed;
-    return run;
+    test_case.pipe_input += shared.then_typed;
+    return test_case;
 }
 
 } // namespace

@@ -73,13 +73,13 @@ std::size_t shown_at(const std::string& output, const Hint& hint)
 // comes first in the run that failed, since the first wrong line is the
 // one to mend first; of two as early, the one with the longer text, which
 // says more. A hint shown only in the other run comes after all of those.
-int chosen_hint(const Case& run, const std::string& failed, const std::string& other)
+int chosen_hint(const Case& test_case, const std::string& failed, const std::string& other)
 {
     int chosen = -1;
     std::size_t chosen_at = 0;
     std::size_t chosen_length = 0;
-    for (std::size_t i = 0; i < run.hints.size(); ++i) {
-        const Hint& hint = run.hints[i];
+    for (std::size_t i = 0; i < test_case.hints.size(); ++i) {
+        const Hint& hint = test_case.hints[i];
         std::size_t at = shown_at(failed, hint);
         if (at == std::string::npos) {
             at = shown_at(other, hint);
@@ -101,16 +101,16 @@ int chosen_hint(const Case& run, const std::string& failed, const std::string& o
 // Whether the terminal's `screen` goes on past the last thing typed: the
 // program read all of it (the runner types only at a program that waits
 // for input). A Ctrl-D shows nothing, so some line must have been typed too.
-bool read_all_typed(const Case& run, const std::string& screen)
+bool read_all_typed(const Case& test_case, const std::string& screen)
 {
-    if (run.typing.empty()) {
+    if (test_case.typing.empty()) {
         return false;
     }
     bool typed_a_line = false;
-    for (const Keystrokes& typed : run.typing) {
+    for (const Keystrokes& typed : test_case.typing) {
         typed_a_line = typed_a_line || !without(typed.keys, "\x04").empty();
     }
-    const Keystrokes& last = run.typing.back();
+    const Keystrokes& last = test_case.typing.back();
     const std::string read = last.screen_before + without(last.keys, "\x04");
     return typed_a_line && screen.compare(0, read.size(), read) == 0;
 }
@@ -121,7 +121,7 @@ bool read_all_typed(const Case& run, const std::string& screen)
 // program that writes without end meets the output limit on a quick system
 // and the time limit on a slow one: both are told as the same mistake, so
 // that the speed of the system cannot change the verdict.
-bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
+bool judge_ending(const Case& test_case, const CaseRun& result, Verdict& verdict)
 {
     const TerminalRun* terminal = result.terminal ? &*result.terminal : nullptr;
     const RunResult& pipe = result.pipe;
@@ -144,8 +144,9 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
          (terminal->exit_code > 0 && terminal->screen.find(runtime_end) != std::string::npos));
     const int terminal_signal = terminal != nullptr ? terminal->signal : 0;
     const int signal = pipe.signal != 0 ? pipe.signal : terminal_signal;
-    const bool terminal_far = terminal != nullptr && writes_far_more(run.screen, terminal->screen);
-    const bool pipe_far = writes_far_more(run.pipe_output, pipe.output);
+    const bool terminal_far =
+        terminal != nullptr && writes_far_more(test_case.screen, terminal->screen);
+    const bool pipe_far = writes_far_more(test_case.pipe_output, pipe.output);
 
     // A refusal of memory that the C++ runtime turned into std::bad_alloc
     // ends the program with an abort, and says so on its standard error.
@@ -193,10 +194,10 @@ bool judge_ending(const Case& run, const CaseRun& result, Verdict& verdict)
 }
 
 // Sets `expected` and `actual` to the screen or the output of the verdict's run.
-void compare_run(const Case& run, const CaseRun& result, Verdict& verdict)
+void compare_run(const Case& test_case, const CaseRun& result, Verdict& verdict)
 {
     const bool terminal = verdict.run == Run::terminal && result.terminal;
-    verdict.expected = terminal ? run.screen : run.pipe_output;
+    verdict.expected = terminal ? test_case.screen : test_case.pipe_output;
     verdict.actual = terminal ? result.terminal->screen : result.pipe.output;
 }
 
@@ -239,35 +240,36 @@ Position first_difference(const std::string& expected, const std::string& actual
     return {};
 }
 
-Verdict judge(const Case& run, const CaseRun& result)
+Verdict judge(const Case& test_case, const CaseRun& result)
 {
     Verdict verdict;
     const TerminalRun* terminal = result.terminal ? &*result.terminal : nullptr;
     verdict.run = terminal != nullptr ? Run::terminal : Run::pipe;
-    compare_run(run, result, verdict);
+    compare_run(test_case, result, verdict);
 
-    if (judge_ending(run, result, verdict)) {
-        compare_run(run, result, verdict);
+    if (judge_ending(test_case, result, verdict)) {
+        compare_run(test_case, result, verdict);
     }
     else if (terminal != nullptr && terminal->waited_early &&
              terminal->screen_expected_when_waiting.compare(0, terminal->screen_when_waiting.size(),
                                                             terminal->screen_when_waiting) == 0 &&
-             (result.pipe.output == run.pipe_output || terminal->screen == run.screen)) {
+             (result.pipe.output == test_case.pipe_output ||
+              terminal->screen == test_case.screen)) {
         verdict.kind = Kind::prompt_not_shown;
         verdict.expected = terminal->screen_expected_when_waiting;
         verdict.actual = terminal->screen_when_waiting;
     }
-    else if (verdict.actual != verdict.expected || result.pipe.output != run.pipe_output) {
+    else if (verdict.actual != verdict.expected || result.pipe.output != test_case.pipe_output) {
         if (verdict.actual == verdict.expected) { // only the pipe's output differs
             verdict.run = Run::pipe;
-            compare_run(run, result, verdict);
+            compare_run(test_case, result, verdict);
         }
         verdict.kind = difference_kind(verdict.expected, verdict.actual);
     }
-    else if (result.pipe.exit_code != run.exit_status ||
-             (terminal != nullptr && terminal->exit_code != run.exit_status)) {
+    else if (result.pipe.exit_code != test_case.exit_status ||
+             (terminal != nullptr && terminal->exit_code != test_case.exit_status)) {
         verdict.kind = Kind::exit_status;
-        const bool pipe_differs = result.pipe.exit_code != run.exit_status;
+        const bool pipe_differs = result.pipe.exit_code != test_case.exit_status;
         verdict.run = pipe_differs ? Run::pipe : Run::terminal;
         verdict.exit_code = pipe_differs ? result.pipe.exit_code : terminal->exit_code;
     }
@@ -280,9 +282,10 @@ Verdict judge(const Case& run, const CaseRun& result)
     verdict.column = at.column;
     const std::string no_screen;
     const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
-    verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(run, screen);
-    verdict.hint = verdict.run == Run::terminal ? chosen_hint(run, screen, result.pipe.output)
-                                                : chosen_hint(run, result.pipe.output, screen);
+    verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(test_case, screen);
+    verdict.hint = verdict.run == Run::terminal
+                       ? chosen_hint(test_case, screen, result.pipe.output)
+                       : chosen_hint(test_case, result.pipe.output, screen);
     return verdict;
 }
 

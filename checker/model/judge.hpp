@@ -53,7 +53,7 @@ struct Verdict {
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
 };
 
-Verdict judge(const Case& run, const CaseRun& result);
+Verdict judge(const Case& test_case, const CaseRun& result);
 
 // The first line and column at which `actual` differs from `expected`,
 // lines counted with their line ends; {0, 0} when the two are the same.

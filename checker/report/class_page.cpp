@@ -143,14 +143,14 @@ const CaseResult* result_of(const Submission& submission, std::size_t index)
 
 // What a case's heading says besides its name: hidden, and its points
 // where they are not the usual one.
-std::string case_marks(const runner::Case& run)
+std::string case_marks(const runner::Case& test_case)
 {
     std::string marks;
-    if (run.hidden) {
+    if (test_case.hidden) {
         marks = "hidden";
     }
-    if (run.points != 1) {
-        marks += (marks.empty() ? "" : ", ") + points_text(run.points);
+    if (test_case.points != 1) {
+        marks += (marks.empty() ? "" : ", ") + points_text(test_case.points);
     }
     return marks;
 }
@@ -168,8 +168,8 @@ std::string anchor(std::size_t submission, std::size_t run)
 void header(std::ostream& out, const Class& checked)
 {
     std::size_t lesson = 0;
-    for (const runner::Case& run : checked.cases) {
-        lesson += run.level == "lesson" ? 1U : 0U;
+    for (const runner::Case& test_case : checked.cases) {
+        lesson += test_case.level == "lesson" ? 1U : 0U;
     }
     const std::size_t count = checked.submissions.size();
     out << "<h1>" << html_text(printable(checked.program)) << ": " << count << " submission"
@@ -236,13 +236,14 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     out << "</tr>\n<tr>";
     for (const Group& group : groups) {
         for (std::size_t i = 0; i < group.cases.size(); ++i) {
-            const runner::Case& run = checked.cases[group.cases[i]];
-            const std::string marks = case_marks(run);
+            const runner::Case& test_case = checked.cases[group.cases[i]];
+            const std::string marks = case_marks(test_case);
             const std::string shown_name =
-                printable(run.name) + (marks.empty() ? "" : " (" + marks + ")");
-            out << "<th class=\"case" << (i == 0 ? " start" : "") << (run.hidden ? " hidden" : "")
-                << "\" title=\"" << html_text(shown_name) << ", " << html_text(run.level)
-                << "\"><span>" << html_text(shown_name) << "</span></th>";
+                printable(test_case.name) + (marks.empty() ? "" : " (" + marks + ")");
+            out << "<th class=\"case" << (i == 0 ? " start" : "")
+                << (test_case.hidden ? " hidden" : "") << "\" title=\"" << html_text(shown_name)
+                << ", " << html_text(test_case.level) << "\"><span>" << html_text(shown_name)
+                << "</span></th>";
         }
     }
     out << "</tr>\n</thead>\n<tbody>\n";
@@ -386,19 +387,19 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
 std::string failed_case(const Submission& submission, const CaseResult& result,
                         const std::string& id, bool in_full)
 {
-    const runner::Case& run = *result.test_case;
+    const runner::Case& test_case = *result.test_case;
     const runner::Verdict& verdict = result.verdict;
     const KindInfo& info = kind_info(verdict.kind);
     std::ostringstream out;
-    std::string about = run.level;
-    const std::string marks = case_marks(run);
+    std::string about = test_case.level;
+    const std::string marks = case_marks(test_case);
     about += marks.empty() ? "" : ", " + marks;
     out << "<details id=\"" << id << "\"><summary><span class=\"k " << family_class(info.family)
-        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable(run.name)) << "</b> ("
-        << html_text(about) << "): " << info.name << ". "
-        << html_text(shown(why(run, verdict), 4, kMostCharacters)) << "</summary>\n";
+        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable(test_case.name))
+        << "</b> (" << html_text(about) << "): " << info.name << ". "
+        << html_text(shown(why(test_case, verdict), 4, kMostCharacters)) << "</summary>\n";
     if (in_full) {
-        out << "<p class=\"label\">typed: " << html_text(typed_input(run)) << "</p>\n";
+        out << "<p class=\"label\">typed: " << html_text(typed_input(test_case)) << "</p>\n";
         const std::vector<std::string> expected = lines_of(verdict.expected);
         const std::vector<std::string> actual = lines_of(verdict.actual);
         const std::size_t rows = std::max(expected.size(), actual.size());
@@ -417,7 +418,7 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
                "take "
             << kPageBudget / 1024 << " KB of the page.</p>\n";
     }
-    const std::string advice = hint(run, verdict, submission.warned);
+    const std::string advice = hint(test_case, verdict, submission.warned);
     if (!advice.empty()) {
         out << "<p class=\"hint\"><b>hint:</b> " << html_text(shown(advice, 8, 1000)) << "</p>\n";
     }

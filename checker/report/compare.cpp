@@ -177,14 +177,14 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     out << ":\n";
     std::ostringstream changes;
     std::vector<std::string> cases_now, cases_before;
-    for (const runner::Case& run : now.cases) {
-        cases_now.push_back(run.name);
+    for (const runner::Case& test_case : now.cases) {
+        cases_now.push_back(test_case.name);
     }
     for (const EarlierSubmission& submission : earlier.submissions) {
-        for (const EarlierSubmission::Case& run : submission.cases) {
-            if (std::find(cases_before.begin(), cases_before.end(), run.name) ==
+        for (const EarlierSubmission::Case& test_case : submission.cases) {
+            if (std::find(cases_before.begin(), cases_before.end(), test_case.name) ==
                 cases_before.end()) {
-                cases_before.push_back(run.name);
+                cases_before.push_back(test_case.name);
             }
         }
     }
@@ -208,8 +208,8 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         const bool both_ran = ran(before.status) && !never_ran(submission);
         for (const CaseResult& result_now : submission.cases) {
             const auto old = std::find_if(before.cases.begin(), before.cases.end(),
-                                          [&result_now](const EarlierSubmission::Case& run) {
-                                              return run.name == result_now.test_case->name;
+                                          [&result_now](const EarlierSubmission::Case& test_case) {
+                                              return test_case.name == result_now.test_case->name;
                                           });
             if (!both_ran || old == before.cases.end()) {
                 continue;

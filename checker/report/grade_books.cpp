@@ -44,24 +44,24 @@ double seconds_of(const Submission& submission)
 }
 
 // What a hidden case shows the learner: "secret (hidden, 3 points): wrong-output".
-std::string hidden_line(const runner::Case& run, runner::Kind kind)
+std::string hidden_line(const runner::Case& test_case, runner::Kind kind)
 {
-    return printable(run.name) + " (hidden, " + points_text(run.points) + "): " + kind_name(kind) +
-           "\n";
+    return printable(test_case.name) + " (hidden, " + points_text(test_case.points) +
+           "): " + kind_name(kind) + "\n";
 }
 
 // The learner's report of one case: a hidden one by its name, points and
 // kind; one that failed explained as at the terminal, without colour.
 std::string case_report(const CaseResult& result, const std::string& warned)
 {
-    const runner::Case& run = *result.test_case;
-    if (run.hidden) {
-        return hidden_line(run, result.verdict.kind);
+    const runner::Case& test_case = *result.test_case;
+    if (test_case.hidden) {
+        return hidden_line(test_case, result.verdict.kind);
     }
     if (passed(result)) {
         return "passed\n";
     }
-    return explain(run, result.verdict, false, warned);
+    return explain(test_case, result.verdict, false, warned);
 }
 
 // What the compiler said and why the submission did not run, made printable
@@ -279,12 +279,13 @@ std::string gradescope_results(const Class& checked)
         << ", \"output_format\": \"text\", \"test_output_format\": \"text\", \"tests\": [";
     // A submission that never ran gets each case at no score, so that the
     // most it could get is still told.
-    const auto test = [&out](std::size_t i, const runner::Case& run, int points, bool passed_it,
-                             const std::string& output) {
-        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable(run.name))
-            << ", \"score\": " << points << ", \"max_score\": " << run.points << ", \"status\": \""
-            << (passed_it ? "passed" : "failed") << "\", \"output\": " << json_text(output)
-            << ", \"visibility\": \"" << (run.hidden ? "after_published" : "visible") << "\"}";
+    const auto test = [&out](std::size_t i, const runner::Case& test_case, int points,
+                             bool passed_it, const std::string& output) {
+        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable(test_case.name))
+            << ", \"score\": " << points << ", \"max_score\": " << test_case.points
+            << ", \"status\": \"" << (passed_it ? "passed" : "failed")
+            << "\", \"output\": " << json_text(output) << ", \"visibility\": \""
+            << (test_case.hidden ? "after_published" : "visible") << "\"}";
     };
     if (never_ran(submission)) {
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
@@ -377,8 +378,8 @@ std::string markdown_report(const Class& checked)
     }
     else {
         std::string rule = "|---|---|---|";
-        for (const runner::Case& run : checked.cases) {
-            out << " " << markdown_text(run.name) << " |";
+        for (const runner::Case& test_case : checked.cases) {
+            out << " " << markdown_text(test_case.name) << " |";
             rule += "---|";
         }
         out << "\n" << rule << "\n";
@@ -430,24 +431,25 @@ std::string markdown_report(const Class& checked)
             if (passed(result)) {
                 continue;
             }
-            const runner::Case& run = *result.test_case;
+            const runner::Case& test_case = *result.test_case;
             const runner::Kind kind = result.verdict.kind;
-            if (!run.hidden &&
+            if (!test_case.hidden &&
                 std::find(explained.begin(), explained.end(), kind) != explained.end()) {
-                out << "\n**" << markdown_text(run.name) << "** (" << markdown_text(run.level)
-                    << "): " << kind_name(kind) << ", too\n";
+                out << "\n**" << markdown_text(test_case.name) << "** ("
+                    << markdown_text(test_case.level) << "): " << kind_name(kind) << ", too\n";
                 continue;
             }
-            if (run.hidden) {
-                out << "\n**" << markdown_text(run.name) << "** (hidden, "
-                    << points_text(run.points) << "): " << kind_name(result.verdict.kind) << "\n";
+            if (test_case.hidden) {
+                out << "\n**" << markdown_text(test_case.name) << "** (hidden, "
+                    << points_text(test_case.points) << "): " << kind_name(result.verdict.kind)
+                    << "\n";
                 continue;
             }
             explained.push_back(kind);
-            out << "\n**" << markdown_text(run.name) << "** (" << markdown_text(run.level)
-                << "): " << kind_name(kind) << ". " << markdown_text(why(run, result.verdict))
-                << "\n";
-            const std::string advice = hint(run, result.verdict, submission.warned);
+            out << "\n**" << markdown_text(test_case.name) << "** ("
+                << markdown_text(test_case.level) << "): " << kind_name(kind) << ". "
+                << markdown_text(why(test_case, result.verdict)) << "\n";
+            const std::string advice = hint(test_case, result.verdict, submission.warned);
             if (!advice.empty()) {
                 out << "Hint: " << markdown_text(advice) << "\n";
             }

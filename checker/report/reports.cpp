@@ -43,8 +43,8 @@ std::string csv_report(const Class& checked)
 {
     std::ostringstream out;
     out << "submission,status,score,max_score";
-    for (const runner::Case& run : checked.cases) {
-        out << "," << csv_field(run.name);
+    for (const runner::Case& test_case : checked.cases) {
+        out << "," << csv_field(test_case.name);
     }
     out << "\n";
     for (const Submission& submission : checked.submissions) {

@@ -148,16 +148,16 @@ std::size_t caret_column(const std::string& line, std::size_t column)
     return caret;
 }
 
-std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour_on,
+std::string explain(const runner::Case& test_case, const runner::Verdict& verdict, bool colour_on,
                     const std::string& warned)
 {
     const Colour colour(colour_on);
     std::ostringstream out;
-    out << why(run, verdict) << "\n";
-    out << "  typed: " << typed_input(run) << "\n";
+    out << why(test_case, verdict) << "\n";
+    out << "  typed: " << typed_input(test_case) << "\n";
     side_by_side(out, verdict, colour);
     first_difference(out, verdict, colour);
-    const std::string advice = hint(run, verdict, warned);
+    const std::string advice = hint(test_case, verdict, warned);
     if (!advice.empty()) {
         out << "  " << colour.bold << "hint:" << colour.plain << " " << advice << "\n";
     }
@@ -171,10 +171,10 @@ std::string first_difference_text(const runner::Verdict& verdict)
     return out.str();
 }
 
-std::string typed_input(const runner::Case& run)
+std::string typed_input(const runner::Case& test_case)
 {
     std::string typed;
-    for (const runner::Keystrokes& keys : run.typing) {
+    for (const runner::Keystrokes& keys : test_case.typing) {
         std::string shown = keys.keys;
         std::string::size_type at = 0;
         while ((at = shown.find('\x04')) != std::string::npos) {
@@ -210,24 +210,25 @@ std::string text_report(const Submission& submission, const TextOptions& options
     // line, unless every failure is asked for.
     std::vector<runner::Kind> explained;
     for (const CaseResult& result : submission.cases) {
-        const runner::Case& run = *result.test_case;
+        const runner::Case& test_case = *result.test_case;
         const runner::Verdict& verdict = result.verdict;
-        const bool hide = run.hidden && !options.show_hidden;
+        const bool hide = test_case.hidden && !options.show_hidden;
         // What the line says of the case besides its name: its level where
         // it failed, and whether it is hidden and its points where they differ
         // from the usual one point.
-        std::string about = verdict.kind == runner::Kind::passed ? "" : run.level;
+        std::string about = verdict.kind == runner::Kind::passed ? "" : test_case.level;
         for (const std::string& more :
-             {run.hidden ? std::string("hidden") : std::string(),
-              run.points != 1 || run.hidden ? points_text(run.points) : std::string()}) {
+             {test_case.hidden ? std::string("hidden") : std::string(),
+              test_case.points != 1 || test_case.hidden ? points_text(test_case.points)
+                                                        : std::string()}) {
             about += more.empty() ? "" : (about.empty() ? "" : ", ") + more;
         }
         about = about.empty() ? "" : " (" + about + ")";
         if (verdict.kind == runner::Kind::passed) {
-            out << colour.green << "  passed  " << colour.plain << run.name << about << "\n";
+            out << colour.green << "  passed  " << colour.plain << test_case.name << about << "\n";
             continue;
         }
-        out << colour.red << "  FAILED  " << colour.plain << run.name << about << ": "
+        out << colour.red << "  FAILED  " << colour.plain << test_case.name << about << ": "
             << colour.bold << kind_name(verdict.kind) << colour.plain;
         if (hide) {
             out << "\n";
@@ -240,7 +241,7 @@ std::string text_report(const Submission& submission, const TextOptions& options
         }
         explained.push_back(verdict.kind);
         out << "\n";
-        std::istringstream details(explain(run, verdict, options.colour, submission.warned));
+        std::istringstream details(explain(test_case, verdict, options.colour, submission.warned));
         std::string line;
         while (std::getline(details, line)) {
             out << "    " << line << "\n";

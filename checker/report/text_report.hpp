@@ -13,7 +13,7 @@ namespace lessoncheck {
 
 // One failed case, explained. `colour`: with terminal colours; `warned`:
 // the compiler's warning in plain words, which leads the hint.
-std::string explain(const runner::Case& run, const runner::Verdict& verdict, bool colour,
+std::string explain(const runner::Case& test_case, const runner::Verdict& verdict, bool colour,
                     const std::string& warned = "");
 
 // The first difference alone, as explain shows it: its line and column,
@@ -35,7 +35,7 @@ std::string text_report(const Submission& submission, const TextOptions& options
 
 // What a case types, as the learner would type it, made visible: "80⏎ 85⏎";
 // "nothing" for a case that types nothing.
-std::string typed_input(const runner::Case& run);
+std::string typed_input(const runner::Case& test_case);
 
 // "1 point", "3 points".
 std::string points_text(int points);

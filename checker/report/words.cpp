@@ -132,7 +132,7 @@ std::string signal_words(int signal)
     return id.compare(0, 2, "0x") == 0 ? "exception " + id : id;
 }
 
-std::string why(const runner::Case& run, const runner::Verdict& verdict)
+std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
 {
     const bool terminal = verdict.run == Run::terminal;
     switch (verdict.kind) {
@@ -180,26 +180,27 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
                         : "What it wrote through a pipe differs from the expected output.";
     case Kind::exit_status:
         return "It exited with status " + std::to_string(verdict.exit_code) + ", not " +
-               std::to_string(run.exit_status) + ".";
+               std::to_string(test_case.exit_status) + ".";
     }
     return "";
 }
 
-std::string hint(const runner::Case& run, const runner::Verdict& verdict, const std::string& warned)
+std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
+                 const std::string& warned)
 {
     if (verdict.kind == Kind::passed) {
         return "";
     }
     if (!warned.empty()) {
-        return warned + " " + hint(run, verdict);
+        return warned + " " + hint(test_case, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
         return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
                " shows a carriage return (\\r) before the line end: a Windows line end. End "
                "each line with \"\\n\" or std::endl only.";
     }
-    if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < run.hints.size()) {
-        return run.hints[static_cast<std::size_t>(verdict.hint)].advice;
+    if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
+        return test_case.hints[static_cast<std::size_t>(verdict.hint)].advice;
     }
     if (verdict.kind == Kind::crashed) {
         return crash_hint(verdict);

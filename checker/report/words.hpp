@@ -9,13 +9,13 @@
 namespace lessoncheck {
 
 // One plain sentence: what happened.
-std::string why(const runner::Case& run, const runner::Verdict& verdict);
+std::string why(const runner::Case& test_case, const runner::Verdict& verdict);
 
 // The hint: for a carriage return before a line end at the first
 // difference, the one for a Windows line end; else the case's own where its
 // wrong text is on the screen, else the kind's; "" for a case that passed.
 // `warned` (compiler_warning's sentence, if any) leads it.
-std::string hint(const runner::Case& run, const runner::Verdict& verdict,
+std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
                  const std::string& warned = "");
 
 // The compiler's first warning in `messages` (GCC's and Clang's form,

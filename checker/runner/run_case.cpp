@@ -12,12 +12,12 @@ namespace {
 // start a program, show its prompt or answer.
 constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
 
-RunResult run_through_pipe(const std::vector<std::string>& command, const Case& run,
+RunResult run_through_pipe(const std::vector<std::string>& command, const Case& test_case,
                            const StartOptions& start)
 {
     RunOptions options;
     static_cast<StartOptions&>(options) = start;
-    options.input = run.pipe_input;
+    options.input = test_case.pipe_input;
     RunResult result = run_program(command, options);
 #if defined(_WIN32)
     // A Windows program writes each line end as "\r\n", the cases as "\n".
@@ -28,7 +28,7 @@ RunResult run_through_pipe(const std::vector<std::string>& command, const Case& 
 
 // Types each of the case's lines once the program waits for it, and watches
 // for a wait that comes before the screen the case shows at that point.
-TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& run,
+TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& test_case,
                             const StartOptions& start)
 {
     TerminalRun result;
@@ -52,7 +52,7 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
         if (state != State::waiting_for_input) {
             break;
         }
-        if (typed == run.typing.size()) {
+        if (typed == test_case.typing.size()) {
             if (!still_waiting()) {
                 break;
             }
@@ -60,7 +60,7 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
             session.kill_program();
             break;
         }
-        const Keystrokes& next = run.typing[typed];
+        const Keystrokes& next = test_case.typing[typed];
         if (!result.waited_early && session.screen() != next.screen_before) {
             if (!still_waiting()) {
                 break;
@@ -94,9 +94,9 @@ void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession:
     run.process_limit = state == State::process_limit;
 }
 
-bool can_type_at_terminal(const Case& run)
+bool can_type_at_terminal(const Case& test_case)
 {
-    for (const Keystrokes& keys : run.typing) {
+    for (const Keystrokes& keys : test_case.typing) {
         if (!TerminalSession::can_type(keys.keys)) {
             return false;
         }
@@ -119,17 +119,17 @@ StartOptions with_limits(const Limits& limits)
     return start;
 }
 
-CaseRun run_case(const std::vector<std::string>& command, const Case& run,
+CaseRun run_case(const std::vector<std::string>& command, const Case& test_case,
                  const StartOptions& start, bool at_terminal)
 {
     std::vector<std::string> full = command;
-    full.insert(full.end(), run.arguments.begin(), run.arguments.end());
+    full.insert(full.end(), test_case.arguments.begin(), test_case.arguments.end());
 
     CaseRun result;
-    result.pipe = run_through_pipe(full, run, start);
+    result.pipe = run_through_pipe(full, test_case, start);
     // A case whose keys this system's terminal cannot type runs through the pipe only.
-    if (at_terminal && can_type_at_terminal(run)) {
-        result.terminal = run_at_terminal(full, run, start);
+    if (at_terminal && can_type_at_terminal(test_case)) {
+        result.terminal = run_at_terminal(full, test_case, start);
     }
     return result;
 }

@@ -21,12 +21,12 @@ void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession:
 
 // True when this system's terminal can type every key of the case as the
 // case means it (TerminalSession::can_type).
-bool can_type_at_terminal(const Case& run);
+bool can_type_at_terminal(const Case& test_case);
 
 // Runs `command` (the program, without the case's arguments) through a pipe
 // and, unless `at_terminal` is false or the case's keys cannot be typed at
 // this system's terminal, at a terminal, each started as `start` says.
-CaseRun run_case(const std::vector<std::string>& command, const Case& run,
+CaseRun run_case(const std::vector<std::string>& command, const Case& test_case,
                  const StartOptions& start, bool at_terminal);
 
 // `limits` as the whole of how a case's runs are started.
