@@ -441,7 +441,7 @@ namespace {
 TEST(Words, TellACrashByItsCause)
 {
     struct Row {
-        std::string said;
+        std::string last_messages;
         int signal;
         const char* why;
         const char* hint;
@@ -467,7 +467,7 @@ TEST(Words, TellACrashByItsCause)
         runner::Verdict verdict;
         verdict.kind = Kind::crashed;
         verdict.signal = row.signal;
-        verdict.said = row.said;
+        verdict.last_messages = row.last_messages;
         EXPECT_NE(lessoncheck::why(test_case, verdict).find(row.why), std::string::npos)
             << lessoncheck::why(test_case, verdict);
         EXPECT_NE(lessoncheck::hint(test_case, verdict).find(row.hint), std::string::npos)

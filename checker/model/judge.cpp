@@ -168,7 +168,8 @@ bool judge_ending(const Case& test_case, const CaseRun& result, Verdict& verdict
         verdict.kind = Kind::crashed;
         verdict.signal = signal;
         verdict.run = pipe_aborted ? Run::pipe : Run::terminal;
-        verdict.said = last_lines(verdict.run == Run::pipe ? pipe.errors : terminal->screen);
+        verdict.last_messages =
+            last_lines(verdict.run == Run::pipe ? pipe.errors : terminal->screen);
     }
     else if (terminal_output || pipe.hit_output_limit) {
         verdict.kind = Kind::output_limit;

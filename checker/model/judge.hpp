@@ -43,7 +43,7 @@ struct Verdict {
     std::size_t line = 0;
     std::size_t column = 0;
     int signal = 0;                  // crashed: the signal (Windows: the exception code)
-    std::string said;                // crashed: the run's last lines on its standard error (at the
+    std::string last_messages;       // crashed: the run's last lines on its standard error (at the
                                      // terminal: on its screen), where the runtime says why
     int exit_code = -1;              // exit_status: the status it ended with
     bool at_time_limit = false;      // output_limit: met as the time limit while still writing

@@ -73,16 +73,16 @@ bool windows_line_end(const runner::Verdict& verdict)
 // What the C++ runtime says of an exception that nothing caught:
 // "what():  stod" for "terminate called after throwing an instance of
 // 'std::invalid_argument'\n  what():  stod"; "" when it says nothing of one.
-std::string thrown(const std::string& said)
+std::string thrown(const std::string& messages)
 {
-    if (said.find("terminate called after throwing") == std::string::npos) {
+    if (messages.find("terminate called after throwing") == std::string::npos) {
         return "";
     }
-    const std::size_t what = said.find("what():");
+    const std::size_t what = messages.find("what():");
     if (what == std::string::npos) {
         return "terminate called after throwing an exception";
     }
-    std::string line = said.substr(what, said.find('\n', what) - what);
+    std::string line = messages.substr(what, messages.find('\n', what) - what);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
         line.pop_back();
     }
@@ -90,20 +90,20 @@ std::string thrown(const std::string& said)
 }
 
 // Whether the run's last words are those of a failed assert.
-bool assert_failed(const std::string& said)
+bool assert_failed(const std::string& messages)
 {
-    return said.find("Assertion") != std::string::npos;
+    return messages.find("Assertion") != std::string::npos;
 }
 
 // The hint for a crash, by what the run showed of its cause.
 std::string crash_hint(const runner::Verdict& verdict)
 {
-    if (!thrown(verdict.said).empty()) {
+    if (!thrown(verdict.last_messages).empty()) {
         return "A function your program called could not do its job and threw an exception, "
                "which nothing caught: the line above names it. Check the input before you hand "
                "it on (is it a number at all, has the input ended?), or catch the exception.";
     }
-    if (assert_failed(verdict.said)) {
+    if (assert_failed(verdict.last_messages)) {
         return "An assert in your program found false what it expected to be true; the message "
                "above names its line and its test.";
     }
@@ -139,11 +139,11 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
     case Kind::passed:
         return "";
     case Kind::crashed: {
-        const std::string what = thrown(verdict.said);
+        const std::string what = thrown(verdict.last_messages);
         if (!what.empty()) {
             return "It crashed: an exception was thrown and never caught (" + what + ").";
         }
-        if (assert_failed(verdict.said)) {
+        if (assert_failed(verdict.last_messages)) {
             return "It crashed: an assert failed.";
         }
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
