@@ -679,11 +679,11 @@ int record_one(const RecordOptions& options, const std::string& folder)
 }
 
 // One case recorded anew.
-struct Again {
+struct RecordedAnew {
     enum class Outcome { unchanged, changed, left_alone, failed } outcome = Outcome::failed;
     std::string old_text;
     std::string new_text;
-    std::string said; // why it failed, or whose screen it has
+    std::string reason; // why it failed, or whose screen it has
     std::string warning;
 };
 
@@ -706,15 +706,15 @@ std::string shared_screen(const std::string& text)
     return "";
 }
 
-Again record_case_again(const Prepared& prepared, const Settings& settings, const runner::Case& old,
-                        const RecordOptions& options)
+RecordedAnew record_case_again(const Prepared& prepared, const Settings& settings,
+                               const runner::Case& old, const RecordOptions& options)
 {
-    Again again;
+    RecordedAnew again;
     again.old_text = file_bytes(old.path);
     const std::string shared = shared_screen(again.old_text);
     if (!shared.empty()) {
-        again.outcome = Again::Outcome::left_alone;
-        again.said = shared;
+        again.outcome = RecordedAnew::Outcome::left_alone;
+        again.reason = shared;
         return again;
     }
     std::size_t next = 0;
@@ -730,21 +730,21 @@ Again record_case_again(const Prepared& prepared, const Settings& settings, cons
     const runner::TerminalRun& run = *recording.ran.terminal;
     const std::string told = screen_told(run.screen);
     if (!recording.problem.empty()) {
-        again.said =
+        again.reason =
             recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") + "\n" + told;
         return again;
     }
     if (next < old.typing.size()) {
-        again.said = "the model ended when " + std::to_string(next) + " of the case's " +
-                     std::to_string(old.typing.size()) +
-                     " typed inputs were typed: record it anew, with lessoncheck record " +
-                     options.program + " MODEL " + old.name + " --force\n" + told;
+        again.reason = "the model ended when " + std::to_string(next) + " of the case's " +
+                       std::to_string(old.typing.size()) +
+                       " typed inputs were typed: record it anew, with lessoncheck record " +
+                       options.program + " MODEL " + old.name + " --force\n" + told;
         return again;
     }
     if (run.exit_code != old.exit_status) {
-        again.said = "the model ends with exit status " + std::to_string(run.exit_code) +
-                     ", where the case says " + std::to_string(old.exit_status) +
-                     ": change its exit header, or record it anew with --force\n";
+        again.reason = "the model ends with exit status " + std::to_string(run.exit_code) +
+                       ", where the case says " + std::to_string(old.exit_status) +
+                       ": change its exit header, or record it anew with --force\n";
         return again;
     }
     try {
@@ -757,12 +757,12 @@ Again record_case_again(const Prepared& prepared, const Settings& settings, cons
         again.warning = pipe_disagreement(prepared, settings, back);
     }
     catch (const std::exception& failure) {
-        again.said =
+        again.reason =
             std::string("the run cannot be written as a case: ") + failure.what() + "\n" + told;
         return again;
     }
-    again.outcome =
-        again.new_text == again.old_text ? Again::Outcome::unchanged : Again::Outcome::changed;
+    again.outcome = again.new_text == again.old_text ? RecordedAnew::Outcome::unchanged
+                                                     : RecordedAnew::Outcome::changed;
     return again;
 }
 
@@ -785,7 +785,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
     if (!prepare_model(prepared, options, settings)) {
         return kExitFailed;
     }
-    std::vector<Again> results(cases.size());
+    std::vector<RecordedAnew> results(cases.size());
     const int stopped_by = run_until_stopped([&]() {
         const unsigned jobs = job_count(options.jobs);
         std::atomic<std::size_t> next{0};
@@ -798,7 +798,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
                         results[i] = record_case_again(prepared, settings, cases[i], options);
                     }
                     catch (const std::exception& failure) {
-                        results[i].said = std::string(failure.what()) + "\n";
+                        results[i].reason = std::string(failure.what()) + "\n";
                     }
                 }
             });
@@ -813,14 +813,14 @@ int record_again(const RecordOptions& options, const std::string& folder)
     std::size_t counts[4] = {0, 0, 0, 0};
     int status = kExitPassed;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Again& again = results[i];
+        const RecordedAnew& again = results[i];
         const std::string name = printable(cases[i].name);
         ++counts[static_cast<int>(again.outcome)];
         switch (again.outcome) {
-        case Again::Outcome::unchanged:
+        case RecordedAnew::Outcome::unchanged:
             std::cout << name << ": unchanged\n";
             break;
-        case Again::Outcome::changed:
+        case RecordedAnew::Outcome::changed:
             std::cout << name << ": changed\n"
                       << difference_text(again.old_text, again.new_text,
                                          runner::first_difference(again.old_text, again.new_text),
@@ -834,13 +834,13 @@ int record_again(const RecordOptions& options, const std::string& folder)
                 }
             }
             break;
-        case Again::Outcome::left_alone:
-            std::cout << name << ": left alone: it has the screen of " << printable(again.said)
+        case RecordedAnew::Outcome::left_alone:
+            std::cout << name << ": left alone: it has the screen of " << printable(again.reason)
                       << " (same screen as)\n";
             break;
-        case Again::Outcome::failed:
+        case RecordedAnew::Outcome::failed:
             std::cout << std::flush;
-            std::cerr << "lessoncheck: " << name << ": not recorded: " << printable(again.said);
+            std::cerr << "lessoncheck: " << name << ": not recorded: " << printable(again.reason);
             status = std::max(status, kExitFailed);
             break;
         }
@@ -848,7 +848,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
             std::cout << std::flush;
             std::cerr << "lessoncheck: warning: " << name << ": " << printable(again.warning);
         }
-        if (again.outcome == Again::Outcome::changed) {
+        if (again.outcome == RecordedAnew::Outcome::changed) {
             try {
                 write_file(cases[i].path, again.new_text);
             }

@@ -20,14 +20,14 @@ namespace lessoncheck {
 namespace {
 
 // Why bubblewrap could not start `program`, in its own words, the last line
-// of `said` ("bwrap: execvp PROGRAM: No such file or directory"), told as
+// of `errors` ("bwrap: execvp PROGRAM: No such file or directory"), told as
 // the runner tells it: "cannot start PROGRAM: No such file or directory".
-std::string bubblewrap_start_error(std::string said, const std::string& program)
+std::string bubblewrap_start_error(std::string errors, const std::string& program)
 {
-    while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) {
-        said.pop_back();
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) {
+        errors.pop_back();
     }
-    std::string reason = said.substr(said.find_last_of('\n') + 1);
+    std::string reason = errors.substr(errors.find_last_of('\n') + 1);
     for (const std::string& before : {std::string("bwrap: "), "execvp " + program + ": "}) {
         if (reason.compare(0, before.size(), before) == 0) {
             reason.erase(0, before.size());
@@ -44,13 +44,13 @@ struct ExitReport {
     std::string ended; // "exited N", "signal N", "cannot start: REASON"; "" if it was stopped
 };
 
-ExitReport read_report(const std::string& said)
+ExitReport read_report(const std::string& fd3_text)
 {
     ExitReport report;
     std::size_t at = 0;
-    while (at < said.size()) {
-        const std::size_t end = std::min(said.find('\n', at), said.size());
-        const std::string line = said.substr(at, end - at);
+    while (at < fd3_text.size()) {
+        const std::size_t end = std::min(fd3_text.find('\n', at), fd3_text.size());
+        const std::string line = fd3_text.substr(at, end - at);
         if (line == "started") {
             report.started = true;
         }
@@ -63,15 +63,15 @@ ExitReport read_report(const std::string& said)
 }
 
 // One run, `exit_code` and `signal` as the runner saw bubblewrap end,
-// told as the program ended, by report-exit's report in `said`; `output`
+// told as the program ended, by report-exit's report in `fd3_text`; `output`
 // holds bubblewrap's own words if it could not start report-exit.
-void unwrap_run(int& exit_code, int& signal, std::string& start_error, const std::string& said,
+void unwrap_run(int& exit_code, int& signal, std::string& start_error, const std::string& fd3_text,
                 const std::string& output, const std::string& program)
 {
     if (!start_error.empty() || exit_code < 0) {
         return; // bubblewrap itself did not start, or was stopped at a limit
     }
-    const ExitReport report = read_report(said);
+    const ExitReport report = read_report(fd3_text);
     const std::string cannot = "cannot start: ";
     if (!report.started) {
         start_error = bubblewrap_start_error(output, program);

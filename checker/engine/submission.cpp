@@ -237,9 +237,9 @@ std::string compile_problem(const runner::RunResult& compiled)
     if (compiled.hit_output_limit) {
         return "the compiler wrote more messages than its output limit, and was stopped";
     }
-    const std::string said = compiled.output + compiled.errors;
-    if (said.find("out of memory") != std::string::npos ||
-        said.find("memory exhausted") != std::string::npos || compiled.signal != 0) {
+    const std::string compiler_output = compiled.output + compiled.errors;
+    if (compiler_output.find("out of memory") != std::string::npos ||
+        compiler_output.find("memory exhausted") != std::string::npos || compiled.signal != 0) {
         return "the compiler ran out of memory at its limit of " +
                std::to_string(kCompileMemory >> 30) + " GiB, or was ended";
     }
