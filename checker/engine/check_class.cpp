@@ -227,7 +227,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         }
         else {
             submission.cases = std::move(one.results);
-            settle(submission);
+            set_final_status(submission);
         }
         checked.submissions.push_back(std::move(submission));
     }

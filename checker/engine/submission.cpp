@@ -310,7 +310,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         return false;
     }
     open_to_all(executable); // every check's user may run it, whatever the umask
-    submission.warned = compiler_warning(submission.compiler_messages);
+    submission.first_warning = compiler_warning(submission.compiler_messages);
     return true;
 }
 

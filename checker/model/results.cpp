@@ -44,7 +44,7 @@ StatusCounts count_by_status(const std::vector<Submission>& submissions)
     return counts;
 }
 
-void settle(Submission& submission)
+void set_final_status(Submission& submission)
 {
     if (never_ran(submission)) {
         return;

@@ -30,8 +30,8 @@ struct Submission {
     Status status = Status::passed;
     std::string compiled_with; // the compile command, when it was a source file
     std::string compiler_messages;
-    std::string warned;  // the compiler's first warning in plain words (compiler_warning)
-    std::string problem; // why it cannot start, or did not compile
+    std::string first_warning; // the compiler's first warning in plain words (compiler_warning)
+    std::string problem;       // why it cannot start, or did not compile
     std::vector<CaseResult> cases;
     int max_score = 0; // the points of every case it was checked against
 };
@@ -55,7 +55,7 @@ int case_score(const CaseResult& result);
 int score(const Submission& submission);
 
 // The submission's status once all its cases have been checked.
-void settle(Submission& submission);
+void set_final_status(Submission& submission);
 
 struct Class {
     std::string program;

@@ -418,7 +418,7 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
                "take "
             << kPageBudget / 1024 << " KB of the page.</p>\n";
     }
-    const std::string advice = hint(test_case, verdict, submission.warned);
+    const std::string advice = hint(test_case, verdict, submission.first_warning);
     if (!advice.empty()) {
         out << "<p class=\"hint\"><b>hint:</b> " << html_text(shown(advice, 8, 1000)) << "</p>\n";
     }

@@ -52,7 +52,7 @@ std::string hidden_line(const runner::Case& test_case, runner::Kind kind)
 
 // The learner's report of one case: a hidden one by its name, points and
 // kind; one that failed explained as at the terminal, without colour.
-std::string case_report(const CaseResult& result, const std::string& warned)
+std::string case_report(const CaseResult& result, const std::string& first_warning)
 {
     const runner::Case& test_case = *result.test_case;
     if (test_case.hidden) {
@@ -61,7 +61,7 @@ std::string case_report(const CaseResult& result, const std::string& warned)
     if (passed(result)) {
         return "passed\n";
     }
-    return explain(test_case, result.verdict, false, warned);
+    return explain(test_case, result.verdict, false, first_warning);
 }
 
 // What the compiler said and why the submission did not run, made printable
@@ -295,7 +295,7 @@ std::string gradescope_results(const Class& checked)
     for (std::size_t i = 0; i < submission.cases.size(); ++i) {
         const CaseResult& result = submission.cases[i];
         test(i, *result.test_case, case_score(result), passed(result),
-             case_report(result, submission.warned));
+             case_report(result, submission.first_warning));
     }
     out << "\n]}\n";
     return out.str();
@@ -346,7 +346,7 @@ std::string junit_report(const Class& checked)
                                           : why(*result.test_case, result.verdict));
             suites << ">\n      <failure type=\"" << kind << "\" message=\""
                    << xml_text(message, true) << "\">"
-                   << xml_text(case_report(result, submission.warned))
+                   << xml_text(case_report(result, submission.first_warning))
                    << "</failure>\n    </testcase>\n";
         }
         suites << "  </testsuite>\n";
@@ -449,7 +449,7 @@ std::string markdown_report(const Class& checked)
             out << "\n**" << markdown_text(test_case.name) << "** ("
                 << markdown_text(test_case.level) << "): " << kind_name(kind) << ". "
                 << markdown_text(why(test_case, result.verdict)) << "\n";
-            const std::string advice = hint(test_case, result.verdict, submission.warned);
+            const std::string advice = hint(test_case, result.verdict, submission.first_warning);
             if (!advice.empty()) {
                 out << "Hint: " << markdown_text(advice) << "\n";
             }

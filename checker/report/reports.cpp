@@ -90,7 +90,8 @@ std::string json_report(const Class& checked)
                 << ", \"score\": " << case_score(result)
                 << ", \"max_score\": " << result.test_case->points
                 << ", \"hidden\": " << (result.test_case->hidden ? "true" : "false");
-            const std::string advice = hint(*result.test_case, result.verdict, submission.warned);
+            const std::string advice =
+                hint(*result.test_case, result.verdict, submission.first_warning);
             if (!advice.empty()) {
                 out << ", \"hint\": " << json_text(advice);
             }

@@ -149,7 +149,7 @@ std::size_t caret_column(const std::string& line, std::size_t column)
 }
 
 std::string explain(const runner::Case& test_case, const runner::Verdict& verdict, bool colour_on,
-                    const std::string& warned)
+                    const std::string& first_warning)
 {
     const Colour colour(colour_on);
     std::ostringstream out;
@@ -157,7 +157,7 @@ std::string explain(const runner::Case& test_case, const runner::Verdict& verdic
     out << "  typed: " << typed_input(test_case) << "\n";
     side_by_side(out, verdict, colour);
     first_difference(out, verdict, colour);
-    const std::string advice = hint(test_case, verdict, warned);
+    const std::string advice = hint(test_case, verdict, first_warning);
     if (!advice.empty()) {
         out << "  " << colour.bold << "hint:" << colour.plain << " " << advice << "\n";
     }
@@ -241,7 +241,8 @@ std::string text_report(const Submission& submission, const TextOptions& options
         }
         explained.push_back(verdict.kind);
         out << "\n";
-        std::istringstream details(explain(test_case, verdict, options.colour, submission.warned));
+        std::istringstream details(
+            explain(test_case, verdict, options.colour, submission.first_warning));
         std::string line;
         while (std::getline(details, line)) {
             out << "    " << line << "\n";

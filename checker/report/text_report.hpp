@@ -11,10 +11,10 @@
 
 namespace lessoncheck {
 
-// One failed case, explained. `colour`: with terminal colours; `warned`:
+// One failed case, explained. `colour`: with terminal colours; `first_warning`:
 // the compiler's warning in plain words, which leads the hint.
 std::string explain(const runner::Case& test_case, const runner::Verdict& verdict, bool colour,
-                    const std::string& warned = "");
+                    const std::string& first_warning = "");
 
 // The first difference alone, as explain shows it: its line and column,
 // the two lines made visible and a caret under the column; "" when the

@@ -186,13 +186,13 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
 }
 
 std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
-                 const std::string& warned)
+                 const std::string& first_warning)
 {
     if (verdict.kind == Kind::passed) {
         return "";
     }
-    if (!warned.empty()) {
-        return warned + " " + hint(test_case, verdict);
+    if (!first_warning.empty()) {
+        return first_warning + " " + hint(test_case, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
         return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +

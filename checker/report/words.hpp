@@ -14,9 +14,9 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict);
 // The hint: for a carriage return before a line end at the first
 // difference, the one for a Windows line end; else the case's own where its
 // wrong text is on the screen, else the kind's; "" for a case that passed.
-// `warned` (compiler_warning's sentence, if any) leads it.
+// `first_warning` (compiler_warning's sentence, if any) leads it.
 std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
-                 const std::string& warned = "");
+                 const std::string& first_warning = "");
 
 // The compiler's first warning in `messages` (GCC's and Clang's form,
 // "file:line:column: warning: text [-Wflag]") in plain words, with its
