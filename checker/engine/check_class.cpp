@@ -155,7 +155,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const std::function<void()>& case_done, const CheckSteps& steps)
 {
     checked.date = utc_now();
-    const std::size_t per = checked.cases.size();
+    const std::size_t case_count = checked.cases.size();
     std::vector<std::unique_ptr<InCheck>> all;
     for (std::size_t i = 0; i < given.size(); ++i) {
         all.push_back(std::make_unique<InCheck>());
@@ -163,42 +163,43 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
     std::mutex done_mutex;
     WorkQueue queue;
     for (std::size_t i = 0; i < given.size(); ++i) {
-        InCheck& one = *all[i];
+        InCheck& in_check = *all[i];
         queue.add([&, i]() {
             if (steps.stopped()) {
-                one.stopped = true;
+                in_check.stopped = true;
                 return;
             }
             try {
-                steps.prepare(one.prepared, given[i], checked.program, settings);
+                steps.prepare(in_check.prepared, given[i], checked.program, settings);
             }
             catch (...) {
-                one.fail(what_of(std::current_exception()));
+                in_check.fail(what_of(std::current_exception()));
                 return;
             }
             if (steps.stopped()) { // its compiler may have been ended halfway
-                one.stopped = true;
+                in_check.stopped = true;
                 return;
             }
-            if (one.prepared.command.empty()) {
+            if (in_check.prepared.command.empty()) {
                 return;
             }
-            one.results.resize(per);
-            for (std::size_t c = 0; c < per; ++c) {
+            in_check.results.resize(case_count);
+            for (std::size_t c = 0; c < case_count; ++c) {
                 queue.add_first([&, c]() {
                     if (steps.stopped()) {
-                        one.stopped = true;
+                        in_check.stopped = true;
                         return;
                     }
                     try {
-                        one.results[c] = steps.check_case(one.prepared, checked.cases[c], settings);
+                        in_check.results[c] =
+                            steps.check_case(in_check.prepared, checked.cases[c], settings);
                     }
                     catch (...) {
-                        one.fail(what_of(std::current_exception()));
+                        in_check.fail(what_of(std::current_exception()));
                     }
                     if (steps.stopped()) { // its run may have been ended halfway
-                        const std::lock_guard<std::mutex> lock(one.mutex);
-                        one.stopped = true;
+                        const std::lock_guard<std::mutex> lock(in_check.mutex);
+                        in_check.stopped = true;
                     }
                     const std::lock_guard<std::mutex> lock(done_mutex);
                     case_done();
@@ -210,23 +211,23 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
 
     std::size_t not_checked = 0;
     for (std::size_t i = 0; i < given.size(); ++i) {
-        InCheck& one = *all[i];
-        if (one.stopped) {
+        InCheck& in_check = *all[i];
+        if (in_check.stopped) {
             ++not_checked;
             continue;
         }
-        Submission submission = one.prepared.submission;
+        Submission submission = in_check.prepared.submission;
         submission.given = given[i];
         submission.program = checked.program;
         for (const runner::Case& test_case : checked.cases) {
             submission.max_score += test_case.points;
         }
-        if (!one.failure.empty()) {
+        if (!in_check.failure.empty()) {
             submission.status = Status::cannot_start;
-            submission.problem = "it could not be checked: " + one.failure;
+            submission.problem = "it could not be checked: " + in_check.failure;
         }
         else {
-            submission.cases = std::move(one.results);
+            submission.cases = std::move(in_check.results);
             set_final_status(submission);
         }
         checked.submissions.push_back(std::move(submission));

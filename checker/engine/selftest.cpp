@@ -149,9 +149,9 @@ SelftestReport selftest_report(const std::vector<KnownVersion>& known, const Cla
     std::size_t shown_lines = 0, got = 0;
     for (const KnownVersion& version : known) {
         const Submission* submission = nullptr;
-        for (const Submission& one : checked.submissions) {
-            if (one.given == version.path) {
-                submission = &one;
+        for (const Submission& checked_version : checked.submissions) {
+            if (checked_version.given == version.path) {
+                submission = &checked_version;
             }
         }
         if (!version.kind.empty() && submission == nullptr) {

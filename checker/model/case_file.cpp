@@ -375,12 +375,13 @@ void take_shared_screen(Case& test_case, const ScreenHeaders& shared, const std:
              "same screen as names no case: there is no " + other_path);
     }
     const Reading other = reading(other_path);
-    const auto seen = std::find_if(chain.begin(), chain.end(),
-                                   [&](const Reading& one) { return one.file == other.file; });
+    const auto seen = std::find_if(chain.begin(), chain.end(), [&](const Reading& on_chain) {
+        return on_chain.file == other.file;
+    });
     if (seen != chain.end()) {
         std::string cycle;
-        for (auto one = seen; one != chain.end(); ++one) {
-            cycle += one->name + " -> ";
+        for (auto link = seen; link != chain.end(); ++link) {
+            cycle += link->name + " -> ";
         }
         fail(test_case.path, shared.line,
              "same screen as goes round in a cycle: " + cycle + other.name);

@@ -227,13 +227,14 @@ Position first_difference(const std::string& expected, const std::string& actual
     const std::vector<std::string> right = lines_of(actual);
     const std::size_t count = std::max(left.size(), right.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string one = i < left.size() ? left[i] : "";
-        const std::string other = i < right.size() ? right[i] : "";
-        if (i < left.size() && i < right.size() && one == other) {
+        const std::string expected_line = i < left.size() ? left[i] : "";
+        const std::string actual_line = i < right.size() ? right[i] : "";
+        if (i < left.size() && i < right.size() && expected_line == actual_line) {
             continue;
         }
         std::size_t column = 0;
-        while (column < one.size() && column < other.size() && one[column] == other[column]) {
+        while (column < expected_line.size() && column < actual_line.size() &&
+               expected_line[column] == actual_line[column]) {
             ++column;
         }
         return {i + 1, column + 1};
