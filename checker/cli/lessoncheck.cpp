@@ -15,6 +15,7 @@
 #include "files.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
+#include "installed_cases.hpp"
 #include "kinds.hpp"
 #include "record.hpp"
 #include "report_paths.hpp"
@@ -103,43 +104,8 @@ const ReportOption kReportOptions[] = {
     throw lessoncheck::UsageError(message);
 }
 
-// The folder this program was started from.
-std::string own_folder(const char* argv0)
-{
-    // A name without a folder was found on PATH.
-    const std::string path = lessoncheck::find_on_path(argv0);
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    return error ? "." : resolved.parent_path().string();
-}
-
-// The lessons' cases and the exercises' cases: those installed beside this
-// program, else those of the source tree it was built from.
-std::string lessons_folder(const char* argv0)
-{
-    const std::string installed = own_folder(argv0) + "/../share/count-and-repeat/cases";
-    return lessoncheck::is_folder(installed) ? installed : LESSONCHECK_SOURCE_CASES;
-}
-
-std::string exercises_folder(const char* argv0)
-{
-    const std::string share = own_folder(argv0) + "/../share/count-and-repeat";
-    return lessoncheck::is_folder(share + "/cases") ? share + "/exercises/cases"
-                                                    : LESSONCHECK_SOURCE_EXERCISES;
-}
-
-// The folder that holds `program`'s cases: the lessons', or for an
-// exercise the exercises'.
-std::string default_cases_folder(const char* argv0, const std::string& program)
-{
-    const std::string lessons = lessons_folder(argv0);
-    const std::string exercises = exercises_folder(argv0);
-    if (!lessoncheck::is_folder(lessons + "/" + program) &&
-        lessoncheck::is_folder(exercises + "/" + program)) {
-        return exercises;
-    }
-    return lessons;
-}
+using lessoncheck::default_cases_folder;
+using lessoncheck::exercises_folder;
 
 // The whole number in `text`, from `least` to `most`; otherwise a usage
 // error that says `expected`.
