@@ -12,9 +12,9 @@
 #include "terminal_session.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
+#include "work_queue.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +26,6 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace lessoncheck {
 
@@ -787,25 +786,22 @@ int record_again(const RecordOptions& options, const std::string& folder)
     }
     std::vector<RecordedAnew> results(cases.size());
     const int stopped_by = run_until_stopped([&]() {
-        const unsigned jobs = job_count(options.jobs);
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> workers;
-        for (unsigned j = 0; j < std::min<std::size_t>(jobs, cases.size()); ++j) {
-            workers.emplace_back([&]() {
-                for (std::size_t i = next++; i < cases.size() && !runner::runs_ended();
-                     i = next++) {
-                    try {
-                        results[i] = record_case_again(prepared, settings, cases[i], options);
-                    }
-                    catch (const std::exception& failure) {
-                        results[i].reason = std::string(failure.what()) + "\n";
-                    }
+        WorkQueue queue;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            queue.add([&, i]() {
+                if (runner::runs_ended()) {
+                    return;
+                }
+                try {
+                    results[i] = record_case_again(prepared, settings, cases[i], options);
+                }
+                catch (const std::exception& failure) {
+                    results[i].reason = std::string(failure.what()) + "\n";
                 }
             });
         }
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
+        queue.run(
+            static_cast<unsigned>(std::min<std::size_t>(job_count(options.jobs), cases.size())));
     });
     if (stopped_by != 0) {
         return stopped(stopped_by, "no case was written");
