@@ -323,32 +323,59 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         submission.problem = "there is no compiler " + compiler() + " (set CXX to one)";
         return false;
     }
+    // The compiler runs as a check does, and writes only in a folder of its
+    // own inside the scratch folder, which goes once its program is copied.
+    const CheckUser user(sandbox);
+    const std::string output_folder = compile_folder(folder, user);
+    const std::string output =
+        output_folder + "/" + std::filesystem::path(executable).filename().string();
+    // A user of its own may not reach the file handed in: it compiles a copy.
+    std::string compiled = absolute(source);
+    if (user.id() >= 0) {
+        compiled = folder + "/" + submission.program + ".cpp";
+        if (!copy_file(source, compiled)) {
+            submission.status = Status::compile_error;
+            submission.problem = "cannot copy " + source + " into the scratch folder";
+            return false;
+        }
+    }
     runner::RunOptions options;
     options.input = "";
     options.limits.time = kCompileTime;
     options.limits.memory_bytes = kCompileMemory;
-    options.environment = compiler_environment(folder, sandbox);
+    options.environment = compiler_environment(output_folder, sandbox);
     std::vector<std::string> command = {compiler_path};
     command.insert(command.end(), flags.begin(), flags.end());
-    if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
-        command.insert(command.end(),
-                       {"/Fe:" + executable, "/Fo:" + folder + "/", absolute(source)});
+    if (flags.front() == "/nologo") { // cl: its objects go in the compile's folder too
+        command.insert(command.end(), {"/Fe:" + output, "/Fo:" + output_folder + "/", compiled});
     }
     else {
-        command.insert(command.end(), {"-o", executable, absolute(source)});
+        command.insert(command.end(), {"-o", output, compiled});
     }
-    options.folder = folder;
-    const runner::RunResult compiled =
-        runner::run_program(boxed_compile(command, absolute(source), folder, sandbox), options);
-    submission.compiler_messages = compiled.output + compiled.errors;
-    if (!compiled.start_error.empty()) {
+    options.folder = output_folder;
+    options.user = user.id();
+    const runner::RunResult ran =
+        runner::run_program(boxed_compile(command, compiled, output_folder, sandbox), options);
+    const bool copied = ran.start_error.empty() && ran.exit_code == 0 &&
+                        (output == executable || copy_file(output, executable));
+    if (output != executable) {
+        std::error_code error;
+        std::filesystem::remove_all(output_folder, error); // no file of the compiler's user stays
+    }
+    submission.compiler_messages = ran.output + ran.errors;
+    if (!ran.start_error.empty()) {
         submission.status = Status::compile_error;
-        submission.problem = compiled.start_error;
+        submission.problem = ran.start_error;
         return false;
     }
-    if (compiled.exit_code != 0) {
+    if (ran.exit_code != 0) {
         submission.status = Status::compile_error;
-        submission.problem = compile_problem(compiled);
+        submission.problem = compile_problem(ran);
+        return false;
+    }
+    if (!copied) {
+        submission.status = Status::cannot_start;
+        submission.problem = "cannot copy the compiled program into the scratch folder";
         return false;
     }
     open_to_all(executable); // every check's user may run it, whatever the umask
