@@ -2,6 +2,7 @@
 
 #include "run_program.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -14,15 +15,19 @@ namespace lessoncheck {
 
 namespace {
 
-// Tasks run on a number of threads; a task may add more tasks.
+// Tasks run on a number of threads; a task may add more tasks. Tasks
+// marked `bounded` (compiles) run at most `bounded_at_once` at a time: the
+// others go ahead of them meanwhile.
 class WorkQueue {
   public:
     using Task = std::function<void()>;
 
-    void add(Task task)
+    explicit WorkQueue(unsigned bounded_at_once) : bounded_at_once_(bounded_at_once) {}
+
+    void add(Task task, bool bounded = false)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_back(std::move(task));
+        tasks_.push_back({std::move(task), bounded});
         ready_.notify_one();
     }
 
@@ -30,7 +35,7 @@ class WorkQueue {
     void add_first(Task task)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_front(std::move(task));
+        tasks_.push_front({std::move(task), false});
         ready_.notify_one();
     }
 
@@ -47,32 +52,52 @@ class WorkQueue {
     }
 
   private:
+    struct Queued {
+        Task task;
+        bool bounded = false;
+    };
+
+    // The first task that may start now; tasks_.end() when none may.
+    std::deque<Queued>::iterator next()
+    {
+        return std::find_if(tasks_.begin(), tasks_.end(), [this](const Queued& queued) {
+            return !queued.bounded || bounded_running_ < bounded_at_once_;
+        });
+    }
+
     void work()
     {
         while (true) {
-            Task task;
+            Queued taken;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait(lock, [this]() { return !tasks_.empty() || running_ == 0; });
+                ready_.wait(lock, [this]() {
+                    return next() != tasks_.end() || (tasks_.empty() && running_ == 0);
+                });
                 if (tasks_.empty()) {
                     ready_.notify_all(); // nothing left, and nobody can add more
                     return;
                 }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
+                const auto at = next();
+                taken = std::move(*at);
+                tasks_.erase(at);
                 ++running_;
+                bounded_running_ += taken.bounded ? 1 : 0;
             }
-            task();
+            taken.task();
             const std::lock_guard<std::mutex> lock(mutex_);
             --running_;
+            bounded_running_ -= taken.bounded ? 1 : 0;
             ready_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Task> tasks_;
+    std::deque<Queued> tasks_;
     unsigned running_ = 0;
+    unsigned bounded_running_ = 0;
+    const unsigned bounded_at_once_;
 };
 
 // One submission while it is being checked: what goes wrong in one of its
@@ -126,6 +151,16 @@ std::string utc_now()
 
 } // namespace
 
+unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
+{
+    const unsigned most = std::max(1U, jobs);
+    if (available_bytes == 0) {
+        return most;
+    }
+    const std::size_t fit = available_bytes / kCompileMemory;
+    return fit < 1 ? 1U : fit < most ? static_cast<unsigned>(fit) : most;
+}
+
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
                         const std::function<void()>& case_done)
@@ -137,50 +172,53 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         all.push_back(std::make_unique<InCheck>());
     }
     std::mutex done_mutex;
-    WorkQueue queue;
+    WorkQueue queue(compiles_at_once(available_memory(), jobs));
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& one = *all[i];
-        queue.add([&, i]() {
-            if (runner::runs_ended()) {
-                one.stopped = true;
-                return;
-            }
-            try {
-                prepare(one.prepared, given[i], checked.program, settings);
-            }
-            catch (...) {
-                one.fail(what_of(std::current_exception()));
-                return;
-            }
-            if (runner::runs_ended()) { // its compiler may have been ended halfway
-                one.stopped = true;
-                return;
-            }
-            if (one.prepared.command.empty()) {
-                return;
-            }
-            one.results.resize(per);
-            for (std::size_t c = 0; c < per; ++c) {
-                queue.add_first([&, c]() {
-                    if (runner::runs_ended()) {
-                        one.stopped = true;
-                        return;
-                    }
-                    try {
-                        one.results[c] = check_case(one.prepared, checked.cases[c], settings);
-                    }
-                    catch (...) {
-                        one.fail(what_of(std::current_exception()));
-                    }
-                    if (runner::runs_ended()) { // its run may have been ended halfway
-                        const std::lock_guard<std::mutex> lock(one.mutex);
-                        one.stopped = true;
-                    }
-                    const std::lock_guard<std::mutex> lock(done_mutex);
-                    case_done();
-                });
-            }
-        });
+        queue.add(
+            [&, i]() {
+                if (runner::runs_ended()) {
+                    one.stopped = true;
+                    return;
+                }
+                try {
+                    prepare(one.prepared, given[i], checked.program, settings);
+                }
+                catch (...) {
+                    one.fail(what_of(std::current_exception()));
+                    return;
+                }
+                if (runner::runs_ended()) { // its compiler may have been ended halfway
+                    one.stopped = true;
+                    return;
+                }
+                if (one.prepared.command.empty()) {
+                    return;
+                }
+                one.results.resize(per);
+                for (std::size_t c = 0; c < per; ++c) {
+                    queue.add_first([&, c]() {
+                        if (runner::runs_ended()) {
+                            const std::lock_guard<std::mutex> lock(one.mutex);
+                            one.stopped = true;
+                            return;
+                        }
+                        try {
+                            one.results[c] = check_case(one.prepared, checked.cases[c], settings);
+                        }
+                        catch (...) {
+                            one.fail(what_of(std::current_exception()));
+                        }
+                        if (runner::runs_ended()) { // its run may have been ended halfway
+                            const std::lock_guard<std::mutex> lock(one.mutex);
+                            one.stopped = true;
+                        }
+                        const std::lock_guard<std::mutex> lock(done_mutex);
+                        case_done();
+                    });
+                }
+            },
+            true);
     }
     queue.run(jobs);
 

@@ -279,7 +279,6 @@ bool find_submission(Submission& submission, const std::string& given, std::stri
 // The compiler's own bounds: a small program compiles well within them, and
 // a source that includes /dev/zero or loops in its templates does not.
 constexpr auto kCompileTime = std::chrono::seconds(120);
-constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
 
 // Why a compile that failed did, where a bound of its own stopped it.
 std::string compile_problem(const runner::RunResult& compiled)

@@ -8,6 +8,7 @@
 #include "run_case.hpp"
 #include "sandbox.hpp"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ class Prepared {
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
 };
+
+// The memory that a compile may take, its compiler's and their children's
+// each: a small program compiles well within it.
+constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
 
 // Finds `given` (an executable, a .cpp file, or a folder holding
 // PROGRAM.cpp or an executable named PROGRAM) and compiles it if needed.
