@@ -314,7 +314,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     }
     if (!is_file(source)) {
         submission.status = Status::compile_error;
-        submission.problem = "there is no file " + source;
+        submission.problem = "there is no file " + printable_name(source);
         return false;
     }
     if (compiler_path.empty()) {
@@ -334,7 +334,8 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         compiled = folder + "/" + submission.program + ".cpp";
         if (!copy_file(source, compiled)) {
             submission.status = Status::compile_error;
-            submission.problem = "cannot copy " + source + " into the scratch folder";
+            submission.problem =
+                "cannot copy " + printable_name(source) + " into the scratch folder";
             return false;
         }
     }
@@ -388,7 +389,7 @@ bool copy_program(Submission& submission, const std::string& built, const std::s
 {
     if (!can_run(built)) {
         submission.status = Status::cannot_start;
-        submission.problem = built + ": " +
+        submission.problem = printable_name(built) + ": " +
                              (!std::filesystem::exists(built) ? "there is no such file"
                               : is_file(built)                ? "not a program it can run"
                                                               : "not a file");
@@ -396,7 +397,7 @@ bool copy_program(Submission& submission, const std::string& built, const std::s
     }
     if (!copy_file(built, executable)) {
         submission.status = Status::cannot_start;
-        submission.problem = "cannot copy " + built + " into the scratch folder";
+        submission.problem = "cannot copy " + printable_name(built) + " into the scratch folder";
         return false;
     }
     return true;
