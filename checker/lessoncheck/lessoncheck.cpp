@@ -573,6 +573,10 @@ Settings run_settings(const Options& options, Class& checked)
     if (!unreachable.empty()) {
         throw std::runtime_error(unreachable);
     }
+    const std::string unusable = lessoncheck::scratch_folder_problem(settings);
+    if (!unusable.empty()) {
+        throw std::runtime_error(unusable);
+    }
     checked.terminal = terminal_sentence();
     return settings;
 }

@@ -439,6 +439,61 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
 }
 
+std::string scratch_folder_problem(const Settings& settings)
+{
+    std::error_code error;
+    const std::string temporary = std::filesystem::temp_directory_path(error).string();
+    const std::string cannot = "the folder for temporary files " + printable_name(temporary) +
+                               " cannot hold the programs that lessoncheck runs (";
+    Prepared tried;
+    try {
+        tried.folder = make_scratch_folder();
+    }
+    catch (const std::exception& failure) {
+        return cannot + printable_name(failure.what()) +
+               "): set TMPDIR to a folder that you can write to, such as /var/tmp";
+    }
+#if !defined(_WIN32)
+    // A program copied there, started as a check starts one: a file system
+    // mounted noexec (often /tmp on a hardened machine) refuses it.
+    std::string program;
+    for (const char* candidate : {"/bin/true", "/usr/bin/true"}) {
+        if (can_run(candidate)) {
+            program = candidate;
+            break;
+        }
+    }
+    if (program.empty()) {
+        return "";
+    }
+    const std::string copy = tried.folder + "/true";
+    const std::string report_exit = report_exit_in(tried.folder, settings.sandbox);
+    if (!copy_file(program, copy) ||
+        (!report_exit.empty() && !copy_file(settings.sandbox.report_exit, report_exit))) {
+        return cannot + "cannot copy a program into " + printable_name(tried.folder) +
+               "): set TMPDIR to a folder that you can write to, such as /var/tmp";
+    }
+    const CheckUser user(settings.sandbox);
+    runner::RunOptions options;
+    static_cast<runner::StartOptions&>(options) =
+        start_options(settings.sandbox, runner::Limits(), tried.folder, user);
+    options.input = "";
+    runner::CaseRun ran;
+    ran.pipe = runner::run_program(sandboxed(copy, tried.folder, settings.sandbox), options);
+    unwrap_sandbox(ran, copy, settings.sandbox);
+    if (!ran.pipe.start_error.empty() || ran.pipe.exit_code != 0) {
+        const std::string why = !ran.pipe.start_error.empty()
+                                    ? ran.pipe.start_error
+                                    : "a copy of " + program + " ended with exit status " +
+                                          std::to_string(ran.pipe.exit_code);
+        return cannot + printable_name(why) +
+               "): set TMPDIR to a folder on a file system that allows programs to run (not "
+               "mounted noexec), such as /var/tmp";
+    }
+#endif
+    return "";
+}
+
 CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings)
 {
     CaseResult result;

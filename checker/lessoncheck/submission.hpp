@@ -77,6 +77,12 @@ constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
 void prepare(Prepared& prepared, const std::string& given, const std::string& program,
              const Settings& settings);
 
+// Tried before any submission is made ready: "" when a scratch folder can
+// be made in the folder for temporary files and a program copied into it
+// starts there as a check starts it; else one line that names the folder,
+// says why not and what to do.
+std::string scratch_folder_problem(const Settings& settings);
+
 // Runs a prepared submission against one case and judges it.
 CaseResult check_case(const Prepared& prepared, const runner::Case& run, const Settings& settings);
 
