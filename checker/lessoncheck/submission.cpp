@@ -490,6 +490,8 @@ std::string scratch_folder_problem(const Settings& settings)
                "): set TMPDIR to a folder on a file system that allows programs to run (not "
                "mounted noexec), such as /var/tmp";
     }
+#else
+    static_cast<void>(settings); // no file system of Windows' refuses to run a program
 #endif
     return "";
 }
