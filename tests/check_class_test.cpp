@@ -1,8 +1,13 @@
 // How many submissions a class check compiles at once: bounded by the
 // memory free as well as by its threads.
 #include "check_class.hpp"
+#include "work_queue.hpp"
+
+#include <atomic>
+#include <chrono>
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -26,6 +31,38 @@ TEST(CheckClass, CompilesAsManyAtOnceAsTheMemoryHolds)
     for (const auto& row : rows) {
         EXPECT_EQ(lessoncheck::compiles_at_once(row.available, row.jobs), row.at_once)
             << row.available << " bytes, " << row.jobs << " jobs";
+    }
+}
+
+// Compiles run at most so many at once, and the other tasks, the cases
+// that compiles add among them, go ahead of them meanwhile.
+TEST(CheckClass, RunsAtMostTheBoundOfCompilesAtOnce)
+{
+    for (const unsigned bound : {1U, 3U}) {
+        lessoncheck::WorkQueue queue(bound);
+        std::atomic<unsigned> compiling{0}, most{0}, cases{0}, cases_while_compiling{0};
+        for (int i = 0; i < 8; ++i) {
+            queue.add(
+                [&]() {
+                    const unsigned now = ++compiling;
+                    for (unsigned seen = most;
+                         now > seen && !most.compare_exchange_weak(seen, now);) {
+                    }
+                    for (int c = 0; c < 2; ++c) {
+                        queue.add_first([&]() {
+                            ++cases;
+                            cases_while_compiling += compiling > 0 ? 1 : 0;
+                        });
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    --compiling;
+                },
+                true);
+        }
+        queue.run(6);
+        EXPECT_LE(most, bound) << "at most " << bound << " at once";
+        EXPECT_EQ(cases, 16U);
+        EXPECT_GT(cases_while_compiling, 0U) << "cases waited for every compile";
     }
 }
 
