@@ -356,8 +356,12 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     options.user = user.id();
     const runner::RunResult ran =
         runner::run_program(boxed_compile(command, compiled, output_folder, sandbox), options);
-    const bool copied = ran.start_error.empty() && ran.exit_code == 0 &&
-                        (output == executable || copy_file(output, executable));
+    std::error_code link_error;
+    const bool copied =
+        ran.start_error.empty() && ran.exit_code == 0 &&
+        (output == executable ||
+         // only the program it wrote, never a file that a link leads to
+         (!std::filesystem::is_symlink(output, link_error) && copy_file(output, executable)));
     if (output != executable) {
         std::error_code error;
         std::filesystem::remove_all(output_folder, error); // no file of the compiler's user stays
