@@ -58,6 +58,7 @@ void check_case(const Case& run, bool at_terminal)
     limits.time = program_time_limit();
     limits.output_bytes = 1 << 20;
     CaseRun result = run_case(program_command(run.program), run, with_limits(limits), at_terminal);
+    ASSERT_EQ(start_failure(result), "") << "the program did not start";
     const Verdict verdict = judge(run, result);
     EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(run, verdict, false);
     EXPECT_EQ(result.pipe.errors, "") << run.program << " reported an error";

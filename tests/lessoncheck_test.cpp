@@ -2,6 +2,7 @@
 // standard error with its cause, and exit status 3; what it says of a
 // submission that it could not check; and selftest over known versions.
 #include "programs.hpp"
+#include "submission.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -152,6 +156,51 @@ TEST(LessonCheck, RefusesAReportWrittenOverASubmissionACaseOrAnotherReport)
     EXPECT_FALSE(fs::exists(report));
     fs::remove_all(folder);
 }
+
+#if !defined(_WIN32)
+// A folder for temporary files that cannot hold its programs (it cannot be
+// written, or its file system refuses to run programs) is told once, before
+// anything runs, with what to do; never as each submission's failure. The
+// folders are file systems of their own, mounted in a mount namespace of
+// the test's own.
+TEST(LessonCheck, RefusesAFolderForTemporaryFilesThatCannotHoldItsPrograms)
+{
+    const std::string unshare = lessoncheck::find_on_path("unshare");
+    if (geteuid() != 0 || unshare.empty() ||
+        run_program({unshare, "-m", "true"}, program_options()).exit_code != 0) {
+        GTEST_SKIP() << "a file system of the test's own is mounted with unshare -m, as root";
+    }
+    const struct {
+        const char* what;
+        const char* mount_options;
+        const char* advice;
+    } rows[] = {
+        {"mounted noexec", "noexec", "a folder on a file system that allows programs to run"},
+        {"read-only", "ro", "a folder that you can write to"},
+    };
+    const ScratchFolder scratch("lessoncheck-tmpdir-");
+    const std::string folder = scratch.folder();
+    const std::string submission = program_command("stopmean").front();
+    for (const auto& row : rows) {
+        const auto run =
+            run_program({unshare, "-m", "sh", "-c",
+                         std::string("mount -t tmpfs -o size=1m,") + row.mount_options +
+                             " tmpfs \"$1\" && TMPDIR=\"$1\" exec \"$2\" stopmean \"$3\" \"$3\"",
+                         "sh", folder, LESSONCHECK_PATH, submission},
+                        program_options());
+        EXPECT_EQ(run.exit_code, 3) << row.what << ": " << run.start_error << run.errors;
+        EXPECT_EQ(run.output, "") << row.what; // nothing was checked
+        EXPECT_EQ(run.errors.rfind("lessoncheck: the folder for temporary files " + folder +
+                                       " cannot hold the programs that lessoncheck runs (",
+                                   0),
+                  0U)
+            << row.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("set TMPDIR to " + std::string(row.advice)), std::string::npos)
+            << row.what << ": " << run.errors;
+        EXPECT_EQ(count_of(run.errors, "\n"), 1U) << row.what << ": " << run.errors;
+    }
+}
+#endif
 
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)

@@ -1,6 +1,7 @@
 // What lessoncheck writes, on made-up verdicts: no program is started.
 #include "class_summary.hpp"
 #include "formats.hpp"
+#include "grade_books.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "text_report.hpp"
@@ -85,9 +86,37 @@ TEST(Formats, ShowEveryByteThatIsNotPrintableTextAsPlainCharacters)
         {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        // Characters that turn the text's direction or break its line unseen.
+        {"a\xE2\x80\xAE"
+         "b",
+         "a\\u202Eb"}, // right-to-left override
+        {"\xE2\x80\xAA\xE2\x80\xAD", "\\u202A\\u202D"},
+        {"\xE2\x81\xA6"
+         "x\xE2\x81\xA9",
+         "\\u2066x\\u2069"},                                 // isolates
+        {"\xE2\x80\x8E\xE2\x80\x8F", "\\u200E\\u200F"},      // marks
+        {"\xD8\x9C", "\\u061C"},                             // the Arabic letter mark
+        {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},      // line and paragraph separators
+        {"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5", // their neighbours stay
+         "\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5"},
     };
     for (const Shown& row : rows) {
         EXPECT_EQ(lessoncheck::printable(row.text), row.shown) << row.text;
+    }
+}
+
+TEST(Formats, ShowANameOnOneLine)
+{
+    const Shown rows[] = {
+        {"plain/name.cpp", "plain/name.cpp"},
+        {"a\nb\tc.cpp", "a\\nb\\tc.cpp"},
+        {"x\r\n  passed  y.cpp", "x\\r\\n  passed  y.cpp"},
+        {"gpj.\xE2\x80\xAE"
+         "cpp",
+         "gpj.\\u202Ecpp"},
+    };
+    for (const Shown& row : rows) {
+        EXPECT_EQ(lessoncheck::printable_name(row.text), row.shown) << row.text;
     }
 }
 
@@ -431,6 +460,63 @@ TEST(Reports, HoldNothingThatIsNotPrintable)
     EXPECT_NE(reports[3].find("| \xE2\x90\x9B[2J\xE2\x90\x9B]0;title\\aEnter: 5\\xFF\\r\n"),
               std::string::npos)
         << reports[3];
+}
+
+// A submission's file name and a case's name that would start a line of
+// their own (a forged "passed" line) or turn the text after them around:
+// every report shows them on their line, the controls as text.
+TEST(Reports, ShowEveryNameOnItsLineWithItsControlsAsText)
+{
+    runner::Case run;
+    run.name = "three\xE2\x81\xA6-scores";
+    run.level = "lesson";
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.level = "lesson";
+    checked.cases = {run};
+    lessoncheck::Submission forged;
+    forged.given = "ann.cpp\n  passed  three-scores\nann.cpp: passed\xE2\x80\xAEppc.cpp";
+    forged.program = "stopmean";
+    forged.status = lessoncheck::Status::failed;
+    forged.max_score = 1;
+    lessoncheck::CaseResult result;
+    result.run = &checked.cases[0];
+    result.verdict.kind = Kind::wrong_output;
+    result.verdict.expected = "Enter: 5\n";
+    result.verdict.actual = "Enter: 6\n";
+    forged.cases = {result};
+    lessoncheck::Submission gone = forged;
+    gone.given = "bo\u202E.cpp";
+    gone.status = lessoncheck::Status::cannot_start;
+    gone.cases.clear();
+    gone.problem = "there is no file " + lessoncheck::printable_name("bo\n\xE2\x80\x8F.cpp");
+    checked.submissions = {forged, gone};
+    lessoncheck::Class one = checked;
+    one.submissions = {forged};
+    const std::vector<std::pair<const char*, std::string>> reports = {
+        {"text", lessoncheck::text_report(forged)},
+        {"text, not started", lessoncheck::text_report(gone)},
+        {"csv", lessoncheck::csv_report(checked)},
+        {"html", lessoncheck::html_report(checked)},
+        {"json", lessoncheck::json_report(checked)},
+        {"junit", lessoncheck::junit_report(checked)},
+        {"markdown", lessoncheck::markdown_report(checked)},
+        {"gradescope", lessoncheck::gradescope_results(one)},
+        {"feedback", lessoncheck::feedback_report(forged, true)},
+    };
+    for (const auto& report : reports) {
+        for (const char* raw : {"\n  passed  three", "\nann.cpp: passed", "\xE2\x80\xAE",
+                                "\xE2\x81\xA6", "\xE2\x80\x8F", "bo\n"}) {
+            EXPECT_EQ(report.second.find(raw), std::string::npos)
+                << report.first << " holds " << lessoncheck::printable_name(raw) << ":\n"
+                << report.second;
+        }
+        EXPECT_NE(report.second.find("\\u202E"), std::string::npos) << report.first;
+    }
+    EXPECT_NE(reports[0].second.find("ann.cpp\\n  passed  three-scores\\nann.cpp: "
+                                     "passed\\u202Eppc.cpp (stopmean)"),
+              std::string::npos)
+        << reports[0].second;
 }
 
 } // namespace

@@ -1,79 +1,17 @@
 #include "check_class.hpp"
 
 #include "run_program.hpp"
+#include "work_queue.hpp"
 
-#include <condition_variable>
+#include <algorithm>
 #include <ctime>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace lessoncheck {
 
 namespace {
-
-// Tasks run on a number of threads; a task may add more tasks.
-class WorkQueue {
-  public:
-    using Task = std::function<void()>;
-
-    void add(Task task)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_back(std::move(task));
-        ready_.notify_one();
-    }
-
-    // Before the others: a submission's cases come before the next compile.
-    void add_first(Task task)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_front(std::move(task));
-        ready_.notify_one();
-    }
-
-    // Runs every task, the ones added meanwhile too, on `jobs` threads.
-    void run(unsigned jobs)
-    {
-        std::vector<std::thread> workers;
-        for (unsigned j = 0; j < jobs; ++j) {
-            workers.emplace_back([this]() { work(); });
-        }
-        for (std::thread& worker : workers) {
-            worker.join();
-        }
-    }
-
-  private:
-    void work()
-    {
-        while (true) {
-            Task task;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait(lock, [this]() { return !tasks_.empty() || running_ == 0; });
-                if (tasks_.empty()) {
-                    ready_.notify_all(); // nothing left, and nobody can add more
-                    return;
-                }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-                ++running_;
-            }
-            task();
-            const std::lock_guard<std::mutex> lock(mutex_);
-            --running_;
-            ready_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Task> tasks_;
-    unsigned running_ = 0;
-};
 
 // One submission while it is being checked: what goes wrong in one of its
 // steps is kept here, and makes it cannot-start once all have run.
@@ -126,6 +64,16 @@ std::string utc_now()
 
 } // namespace
 
+unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
+{
+    const unsigned most = std::max(1U, jobs);
+    if (available_bytes == 0) {
+        return most;
+    }
+    const std::size_t fit = available_bytes / kCompileMemory;
+    return fit < 1 ? 1U : fit < most ? static_cast<unsigned>(fit) : most;
+}
+
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
                         const std::function<void()>& case_done)
@@ -137,50 +85,53 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         all.push_back(std::make_unique<InCheck>());
     }
     std::mutex done_mutex;
-    WorkQueue queue;
+    WorkQueue queue(compiles_at_once(available_memory(), jobs));
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& one = *all[i];
-        queue.add([&, i]() {
-            if (runner::runs_ended()) {
-                one.stopped = true;
-                return;
-            }
-            try {
-                prepare(one.prepared, given[i], checked.program, settings);
-            }
-            catch (...) {
-                one.fail(what_of(std::current_exception()));
-                return;
-            }
-            if (runner::runs_ended()) { // its compiler may have been ended halfway
-                one.stopped = true;
-                return;
-            }
-            if (one.prepared.command.empty()) {
-                return;
-            }
-            one.results.resize(per);
-            for (std::size_t c = 0; c < per; ++c) {
-                queue.add_first([&, c]() {
-                    if (runner::runs_ended()) {
-                        one.stopped = true;
-                        return;
-                    }
-                    try {
-                        one.results[c] = check_case(one.prepared, checked.cases[c], settings);
-                    }
-                    catch (...) {
-                        one.fail(what_of(std::current_exception()));
-                    }
-                    if (runner::runs_ended()) { // its run may have been ended halfway
-                        const std::lock_guard<std::mutex> lock(one.mutex);
-                        one.stopped = true;
-                    }
-                    const std::lock_guard<std::mutex> lock(done_mutex);
-                    case_done();
-                });
-            }
-        });
+        queue.add(
+            [&, i]() {
+                if (runner::runs_ended()) {
+                    one.stopped = true;
+                    return;
+                }
+                try {
+                    prepare(one.prepared, given[i], checked.program, settings);
+                }
+                catch (...) {
+                    one.fail(what_of(std::current_exception()));
+                    return;
+                }
+                if (runner::runs_ended()) { // its compiler may have been ended halfway
+                    one.stopped = true;
+                    return;
+                }
+                if (one.prepared.command.empty()) {
+                    return;
+                }
+                one.results.resize(per);
+                for (std::size_t c = 0; c < per; ++c) {
+                    queue.add_first([&, c]() {
+                        if (runner::runs_ended()) {
+                            const std::lock_guard<std::mutex> lock(one.mutex);
+                            one.stopped = true;
+                            return;
+                        }
+                        try {
+                            one.results[c] = check_case(one.prepared, checked.cases[c], settings);
+                        }
+                        catch (...) {
+                            one.fail(what_of(std::current_exception()));
+                        }
+                        if (runner::runs_ended()) { // its run may have been ended halfway
+                            const std::lock_guard<std::mutex> lock(one.mutex);
+                            one.stopped = true;
+                        }
+                        const std::lock_guard<std::mutex> lock(done_mutex);
+                        case_done();
+                    });
+                }
+            },
+            true);
     }
     queue.run(jobs);
 

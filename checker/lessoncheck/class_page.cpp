@@ -176,7 +176,7 @@ void header(std::ostream& out, const Class& checked)
         lesson += run.level == "lesson" ? 1U : 0U;
     }
     const std::size_t count = checked.submissions.size();
-    out << "<h1>" << html_text(printable(checked.program)) << ": " << count << " submission"
+    out << "<h1>" << html_text(printable_name(checked.program)) << ": " << count << " submission"
         << (count == 1 ? "" : "s") << "</h1>\n<p class=\"about\">";
     if (!checked.date.empty()) {
         out << "Checked " << html_text(checked.date) << " by ";
@@ -247,7 +247,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
             const runner::Case& run = checked.cases[group.cases[i]];
             const std::string marks = case_marks(run);
             const std::string shown_name =
-                printable(run.name) + (marks.empty() ? "" : " (" + marks + ")");
+                printable_name(run.name) + (marks.empty() ? "" : " (" + marks + ")");
             out << "<th class=\"case" << (i == 0 ? " start" : "") << (run.hidden ? " hidden" : "")
                 << "\" title=\"" << html_text(shown_name) << ", " << html_text(run.level)
                 << "\"><span>" << html_text(shown_name) << "</span></th>";
@@ -261,7 +261,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << "<tr><th class=\"who\"><a href=\"#" << anchor(s) << "\" title=\""
-            << html_text(printable(submission.given)) << "\">" << html_text(names[s])
+            << html_text(printable_name(submission.given)) << "\">" << html_text(names[s])
             << "</a></th><td class=\"score\">" << score(submission) << " of "
             << submission.max_score << "</td>";
         if (!ran(submission)) {
@@ -279,7 +279,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
                 const Kind kind = result != nullptr ? result->verdict.kind : Kind::passed;
                 const KindInfo& info = kind_info(kind);
                 out << "<td class=\"k " << family_class(info.family) << (i == 0 ? " start" : "")
-                    << "\" title=\"" << html_text(printable(checked.cases[c].name)) << ": "
+                    << "\" title=\"" << html_text(printable_name(checked.cases[c].name)) << ": "
                     << info.name << "\">";
                 if (kind == Kind::passed) {
                     out << info.abbreviation;
@@ -309,7 +309,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
                 passed += result != nullptr && result->verdict.kind == Kind::passed ? 1 : 0;
             }
             out << "<td" << (i == 0 ? " class=\"start\"" : "") << " title=\"" << passed << " of "
-                << count << " passed " << html_text(printable(checked.cases[c].name)) << "\">"
+                << count << " passed " << html_text(printable_name(checked.cases[c].name)) << "\">"
                 << passed << "/" << count << "</td>";
         }
     }
@@ -405,8 +405,8 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
     const std::string marks = case_marks(run);
     about += marks.empty() ? "" : ", " + marks;
     out << "<details id=\"" << id << "\"><summary><span class=\"k " << family_class(info.family)
-        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable(run.name)) << "</b> ("
-        << html_text(about) << "): " << info.name << ". "
+        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable_name(run.name))
+        << "</b> (" << html_text(about) << "): " << info.name << ". "
         << html_text(shown(why(run, verdict), 4, kMostCharacters)) << "</summary>\n";
     if (in_full) {
         out << "<p class=\"label\">typed: " << html_text(typed_input(run)) << "</p>\n";
@@ -442,7 +442,7 @@ void details(std::ostream& out, const Class& checked, const std::vector<std::str
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << "<section id=\"" << anchor(s) << "\">\n<h3>" << html_text(names[s])
-            << " <span class=\"path\">" << html_text(printable(submission.given))
+            << " <span class=\"path\">" << html_text(printable_name(submission.given))
             << "</span></h3>\n<p>" << status_name(submission.status) << ", score "
             << score(submission) << " of " << submission.max_score << "</p>\n";
         if (!submission.compiled_with.empty()) {
@@ -482,14 +482,15 @@ std::string html_report(const Class& checked)
 {
     std::vector<std::string> given;
     for (const Submission& submission : checked.submissions) {
-        given.push_back(printable(submission.given));
+        given.push_back(printable_name(submission.given));
     }
     const std::vector<std::string> names = short_names(given);
     const std::vector<Group> groups = groups_of(checked.cases);
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        << "<title>lessoncheck: " << html_text(printable(checked.program)) << "</title>\n<style>\n"
+        << "<title>lessoncheck: " << html_text(printable_name(checked.program))
+        << "</title>\n<style>\n"
         << style() << "</style>\n</head>\n<body>\n";
     header(out, checked);
     mistakes(out, checked);

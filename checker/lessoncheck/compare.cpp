@@ -167,7 +167,7 @@ EarlierRun read_earlier_run_file(const std::string& path)
 std::string comparison_text(const EarlierRun& earlier, const Class& now,
                             const std::string& earlier_name)
 {
-    const std::string name = printable(earlier_name);
+    const std::string name = printable_name(earlier_name);
     std::ostringstream out;
     out << "since " << name;
     if (!earlier.date.empty()) {
@@ -189,7 +189,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     }
     std::vector<bool> matched(earlier.submissions.size(), false);
     for (const Submission& submission : now.submissions) {
-        const std::string given = printable(submission.given);
+        const std::string given = printable_name(submission.given);
         const std::string result =
             result_text(status_name(submission.status), score(submission), submission.max_score);
         std::size_t e = 0;
@@ -215,7 +215,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
                 continue;
             }
             const bool passed = result_now.verdict.kind == runner::Kind::passed;
-            const std::string case_name = printable(result_now.run->name);
+            const std::string case_name = printable_name(result_now.run->name);
             if (passed && !old->passed) {
                 passes.push_back(case_name);
             }
@@ -238,7 +238,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     }
     for (std::size_t e = 0; e < earlier.submissions.size(); ++e) {
         if (!matched[e]) {
-            changes << "  " << printable(earlier.submissions[e].given) << ": in " << name
+            changes << "  " << printable_name(earlier.submissions[e].given) << ": in " << name
                     << ", not in this run\n";
         }
     }
@@ -246,13 +246,13 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     if (!cases_before.empty()) { // a report of submissions that never ran names no case
         for (const std::string& run : cases_now) {
             if (std::find(cases_before.begin(), cases_before.end(), run) == cases_before.end()) {
-                only_now.push_back(printable(run));
+                only_now.push_back(printable_name(run));
             }
         }
     }
     for (const std::string& run : cases_before) {
         if (std::find(cases_now.begin(), cases_now.end(), run) == cases_now.end()) {
-            only_before.push_back(printable(run));
+            only_before.push_back(printable_name(run));
         }
     }
     if (!only_now.empty()) {

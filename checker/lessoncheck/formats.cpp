@@ -51,11 +51,43 @@ std::size_t utf8_size(const std::string& text, std::size_t at)
     return size;
 }
 
+// `code` in `count` hexadecimal digits: "1B".
+std::string hex_digits(unsigned code, int count)
+{
+    const char* digits = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) {
+        text += digits[(code >> static_cast<unsigned>(shift)) & 0xfu];
+    }
+    return text;
+}
+
 // "\x1B" for the byte 0x1b.
 std::string hex(unsigned code)
 {
-    const char* digits = "0123456789ABCDEF";
-    return std::string("\\x") + digits[(code >> 4) & 0xf] + digits[code & 0xf];
+    return "\\x" + hex_digits(code, 2);
+}
+
+// The code point of the UTF-8 character of `size` bytes at `at`.
+unsigned code_point(const std::string& text, std::size_t at, std::size_t size)
+{
+    const unsigned lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    unsigned code = byte_at(text, at) & lead_bits[size];
+    for (std::size_t i = 1; i < size; ++i) {
+        code = (code << 6) | (byte_at(text, at + i) & 0x3fu);
+    }
+    return code;
+}
+
+// True for a character that turns the direction of the text after it, or
+// breaks a line where a terminal or a page does not show one: the bidi
+// controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and
+// the line and paragraph separators (U+2028, U+2029).
+bool is_unseen_control(const std::string& text, std::size_t at, std::size_t size)
+{
+    const unsigned code = code_point(text, at, size);
+    return code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
 std::string counted(std::size_t count, const std::string& what)
@@ -86,6 +118,10 @@ std::string printable(const std::string& text)
             shown += hex(code) + hex(byte_at(text, at + 1));
             at += 2;
         }
+        else if (size > 1 && is_unseen_control(text, at, size)) {
+            shown += "\\u" + hex_digits(code_point(text, at, size), 4);
+            at += size;
+        }
         else if (size > 1) {
             shown.append(text, at, size);
             at += size;
@@ -113,6 +149,17 @@ std::string printable(const std::string& text)
             }
             ++at;
         }
+    }
+    return shown;
+}
+
+std::string printable_name(const std::string& name)
+{
+    std::string shown;
+    for (const char c : printable(name)) {
+        shown += c == '\n'   ? std::string("\\n")
+                 : c == '\t' ? std::string("\\t")
+                             : std::string(1, c);
     }
     return shown;
 }

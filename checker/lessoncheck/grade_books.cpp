@@ -52,8 +52,8 @@ double seconds_of(const Submission& submission)
 // What a hidden case shows the learner: "secret (hidden, 3 points): wrong-output".
 std::string hidden_line(const runner::Case& run, runner::Kind kind)
 {
-    return printable(run.name) + " (hidden, " + points_text(run.points) + "): " + kind_name(kind) +
-           "\n";
+    return printable_name(run.name) + " (hidden, " + points_text(run.points) +
+           "): " + kind_name(kind) + "\n";
 }
 
 // The learner's report of one case: a hidden one by its name, points and
@@ -113,7 +113,7 @@ std::vector<std::string> names_of(const Class& checked)
 {
     std::vector<std::string> given;
     for (const Submission& submission : checked.submissions) {
-        given.push_back(submission.given);
+        given.push_back(printable_name(submission.given));
     }
     return short_names(given);
 }
@@ -289,7 +289,7 @@ std::string gradescope_results(const Class& checked)
     }
     const Submission& submission = checked.submissions.front();
     const Counts counts = counts_of(submission);
-    std::string summary = printable(submission.given) + " (" + checked.program +
+    std::string summary = printable_name(submission.given) + " (" + checked.program +
                           "): " + status_name(submission.status) + ", score " +
                           score_text(submission) + "\n" + compile_text(submission);
     if (not_run(submission)) {
@@ -307,7 +307,7 @@ std::string gradescope_results(const Class& checked)
     // most it could get is still told.
     const auto test = [&out](std::size_t i, const runner::Case& run, int points, bool passed_it,
                              const std::string& output) {
-        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable(run.name))
+        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable_name(run.name))
             << ", \"score\": " << points << ", \"max_score\": " << run.points << ", \"status\": \""
             << (passed_it ? "passed" : "failed") << "\", \"output\": " << json_text(output)
             << ", \"visibility\": \"" << (run.hidden ? "after_published" : "visible") << "\"}";
@@ -358,7 +358,7 @@ std::string junit_report(const Class& checked)
                << "\" errors=\"0\" skipped=\"0\" time=\"" << seconds_text(seconds) << "\">\n";
         for (const CaseResult& result : submission.cases) {
             suites << "    <testcase classname=\"" << program << "\" name=\""
-                   << xml_text(result.run->name, true) << "\" time=\""
+                   << xml_text(printable_name(result.run->name), true) << "\" time=\""
                    << seconds_text(result.seconds) << "\"";
             if (passed(result)) {
                 suites << "/>\n";
@@ -406,7 +406,7 @@ std::string markdown_report(const Class& checked)
     else {
         std::string rule = "|---|---|---|";
         for (const runner::Case& run : checked.cases) {
-            out << " " << markdown_text(run.name) << " |";
+            out << " " << markdown_text(printable_name(run.name)) << " |";
             rule += "---|";
         }
         out << "\n" << rule << "\n";
@@ -419,8 +419,9 @@ std::string markdown_report(const Class& checked)
             std::string failed;
             for (const CaseResult& result : submission.cases) {
                 if (!passed(result)) {
-                    failed += (failed.empty() ? "" : ", ") + markdown_text(result.run->name) +
-                              " (" + kind_name(result.verdict.kind) + ")";
+                    failed += (failed.empty() ? "" : ", ") +
+                              markdown_text(printable_name(result.run->name)) + " (" +
+                              kind_name(result.verdict.kind) + ")";
                 }
             }
             out << " "
@@ -462,19 +463,19 @@ std::string markdown_report(const Class& checked)
             const runner::Kind kind = result.verdict.kind;
             if (!run.hidden &&
                 std::find(explained.begin(), explained.end(), kind) != explained.end()) {
-                out << "\n**" << markdown_text(run.name) << "** (" << markdown_text(run.level)
-                    << "): " << kind_name(kind) << ", too\n";
+                out << "\n**" << markdown_text(printable_name(run.name)) << "** ("
+                    << markdown_text(run.level) << "): " << kind_name(kind) << ", too\n";
                 continue;
             }
             if (run.hidden) {
-                out << "\n**" << markdown_text(run.name) << "** (hidden, "
+                out << "\n**" << markdown_text(printable_name(run.name)) << "** (hidden, "
                     << points_text(run.points) << "): " << kind_name(result.verdict.kind) << "\n";
                 continue;
             }
             explained.push_back(kind);
-            out << "\n**" << markdown_text(run.name) << "** (" << markdown_text(run.level)
-                << "): " << kind_name(kind) << ". " << markdown_text(why(run, result.verdict))
-                << "\n";
+            out << "\n**" << markdown_text(printable_name(run.name)) << "** ("
+                << markdown_text(run.level) << "): " << kind_name(kind) << ". "
+                << markdown_text(why(run, result.verdict)) << "\n";
             const std::string advice = hint(run, result.verdict, submission.warned);
             if (!advice.empty()) {
                 out << "Hint: " << markdown_text(advice) << "\n";

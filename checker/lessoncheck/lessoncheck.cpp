@@ -102,7 +102,7 @@ const ReportOption kReportOptions[] = {
 
 [[noreturn]] void usage_error(const std::string& message)
 {
-    std::cerr << "lessoncheck: " << lessoncheck::printable(message) << "\n" << kUsage;
+    std::cerr << "lessoncheck: " << lessoncheck::printable_name(message) << "\n" << kUsage;
     std::exit(2);
 }
 
@@ -426,8 +426,8 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
             report.file = std::fopen(report.path.c_str(), "wb");
         }
         if (report.file == nullptr) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
-                      << std::strerror(errno) << "\n";
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable_name(report.path)
+                      << ": " << std::strerror(errno) << "\n";
             all_written = false;
             continue;
         }
@@ -435,8 +435,9 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
         const int write_error = errno;
         const bool closed = std::fclose(report.file) == 0;
         if (!written || !closed) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
-                      << std::strerror(!written && write_error != 0 ? write_error : errno) << "\n";
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable_name(report.path)
+                      << ": " << std::strerror(!written && write_error != 0 ? write_error : errno)
+                      << "\n";
             all_written = false;
         }
     }
@@ -607,6 +608,10 @@ Settings run_settings(const Options& options, Class& checked)
     if (!unreachable.empty()) {
         throw std::runtime_error(unreachable);
     }
+    const std::string unusable = lessoncheck::scratch_folder_problem(settings);
+    if (!unusable.empty()) {
+        throw std::runtime_error(unusable);
+    }
     checked.terminal = terminal_sentence();
     return settings;
 }
@@ -657,7 +662,7 @@ int check(const Options& options, const char* argv0)
         }
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
         return 2;
     }
     if (options.list) {
@@ -673,13 +678,14 @@ int check(const Options& options, const char* argv0)
             earlier = lessoncheck::read_earlier_run_file(options.compare);
         }
         catch (const std::exception& error) {
-            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(error.what()) << "\n";
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable_name(error.what())
+                      << "\n";
             return 2;
         }
         if (earlier.program != options.program) {
-            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable(options.compare)
-                      << " is a report of " << lessoncheck::printable(earlier.program)
-                      << ", not of " << lessoncheck::printable(options.program) << "\n";
+            std::cerr << "lessoncheck: --compare: " << lessoncheck::printable_name(options.compare)
+                      << " is a report of " << lessoncheck::printable_name(earlier.program)
+                      << ", not of " << lessoncheck::printable_name(options.program) << "\n";
             return 2;
         }
     }
@@ -721,7 +727,7 @@ int record_command(int argc, char* argv[])
         options = lessoncheck::parse_record_options(words);
     }
     catch (const lessoncheck::RecordUsageError& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n"
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n"
                   << lessoncheck::kRecordUsage;
         return 2;
     }
@@ -771,7 +777,7 @@ int selftest(int argc, char* argv[])
         checked.cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
         return 2;
     }
     checked.cases = cases_of_level(checked.cases, options, folder);
@@ -782,7 +788,7 @@ int selftest(int argc, char* argv[])
     const std::vector<lessoncheck::KnownVersion> known = lessoncheck::known_versions(known_folder);
     if (known.empty()) {
         std::cout << "no known versions of " << options.program << ": there is nothing in "
-                  << lessoncheck::printable(known_folder)
+                  << lessoncheck::printable_name(known_folder)
                   << " (each is a file or folder named after the kind it must get, such as "
                      "passed-model.cpp or wrong-output-sentinel-added.cpp)"
                   << std::endl;
@@ -802,7 +808,7 @@ int selftest(int argc, char* argv[])
         print_how_they_ran(checked);
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
-                  << lessoncheck::printable(known_folder) << ", each against all "
+                  << lessoncheck::printable_name(known_folder) << ", each against all "
                   << checked.cases.size() << " cases:\n";
         const lessoncheck::SelftestReport told =
             lessoncheck::selftest_report(known, checked, wants_colour());
@@ -827,7 +833,7 @@ int main(int argc, char* argv[])
             return selftest(argc, argv);
         }
         catch (const std::exception& error) {
-            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
             return kOwnFailure;
         }
     }
@@ -836,7 +842,7 @@ int main(int argc, char* argv[])
         return check(options, argv[0]);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
         return kOwnFailure;
     }
 }

@@ -503,7 +503,7 @@ bool prepare_model(Prepared& prepared, const RecordOptions& options, const Setti
         return true;
     }
     const Submission& model = prepared.submission;
-    std::cerr << "lessoncheck: the model " << printable(options.model)
+    std::cerr << "lessoncheck: the model " << printable_name(options.model)
               << (model.status == Status::compile_error ? " did not compile: " : " cannot start: ")
               << printable(model.problem) << "\n";
     if (!model.compiler_messages.empty()) {
@@ -625,7 +625,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     const std::string path = program_folder + "/" + options.case_name + ".case";
     std::error_code error;
     if (!options.force && fs::symlink_status(path, error).type() != fs::file_type::not_found) {
-        std::cerr << "lessoncheck: " << printable(path)
+        std::cerr << "lessoncheck: " << printable_name(path)
                   << " exists already: --force writes over it\n";
         return 1;
     }
@@ -657,7 +657,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
             runner::end_all_runs();
         });
         if (live) {
-            std::cerr << "Type at " << printable(options.model)
+            std::cerr << "Type at " << printable_name(options.model)
                       << " as a learner would. Ctrl-D at the start of a line ends its input "
                          "(after text, press it twice: the first hands the text over); the "
                          "recording ends when it ends.\n";
@@ -715,7 +715,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     }
     catch (const std::exception& failure) {
         std::cerr << "lessoncheck: not recorded: the run cannot be written as a case: "
-                  << printable(failure.what()) << "\n"
+                  << printable_name(failure.what()) << "\n"
                   << screen_told(run.screen);
         return 1;
     }
@@ -723,15 +723,15 @@ int record_one(const RecordOptions& options, const std::string& folder)
 
     fs::create_directories(program_folder, error);
     if (error) {
-        std::cerr << "lessoncheck: cannot make the folder " << printable(program_folder) << ": "
-                  << error.message() << "\n";
+        std::cerr << "lessoncheck: cannot make the folder " << printable_name(program_folder)
+                  << ": " << error.message() << "\n";
         return 1;
     }
     write_file(path, text);
     if (!disagreement.empty()) {
         std::cerr << "lessoncheck: warning: " << printable(disagreement);
     }
-    std::cout << "wrote " << printable(path) << ":\n" << shown_case(text) << std::flush;
+    std::cout << "wrote " << printable_name(path) << ":\n" << shown_case(text) << std::flush;
     return 0;
 }
 
@@ -830,12 +830,13 @@ int record_again(const RecordOptions& options, const std::string& folder)
         cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << printable_name(error.what()) << "\n";
         return 2;
     }
     if (cases.empty()) {
-        std::cerr << "lessoncheck: there are no cases for " << printable(options.program) << " in "
-                  << printable(folder) << " to record anew: name a CASE to record one\n";
+        std::cerr << "lessoncheck: there are no cases for " << printable_name(options.program)
+                  << " in " << printable_name(folder)
+                  << " to record anew: name a CASE to record one\n";
         return 2;
     }
     const Settings settings = settings_for(options);
@@ -878,7 +879,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
     int status = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Again& again = results[i];
-        const std::string name = printable(cases[i].name);
+        const std::string name = printable_name(cases[i].name);
         ++counts[static_cast<int>(again.outcome)];
         switch (again.outcome) {
         case Again::Outcome::unchanged:
@@ -918,7 +919,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
             }
             catch (const std::exception& failure) {
                 std::cout << std::flush;
-                std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+                std::cerr << "lessoncheck: " << printable_name(failure.what()) << "\n";
                 status = 1;
             }
         }
@@ -945,7 +946,7 @@ int record(const RecordOptions& options,
                                          : record_one(options, folder);
     }
     catch (const std::exception& failure) {
-        std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+        std::cerr << "lessoncheck: " << printable_name(failure.what()) << "\n";
         return 1;
     }
 }

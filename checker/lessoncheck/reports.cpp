@@ -44,11 +44,11 @@ std::string csv_report(const Class& checked)
     std::ostringstream out;
     out << "submission,status,score,max_score";
     for (const runner::Case& run : checked.cases) {
-        out << "," << csv_field(run.name);
+        out << "," << csv_field(printable_name(run.name));
     }
     out << "\n";
     for (const Submission& submission : checked.submissions) {
-        out << csv_field(printable(submission.given)) << "," << status_name(submission.status)
+        out << csv_field(printable_name(submission.given)) << "," << status_name(submission.status)
             << "," << score(submission) << "," << submission.max_score;
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
             out << "," << cell(submission, i);
@@ -70,7 +70,7 @@ std::string json_report(const Class& checked)
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << (s > 0 ? ", " : "")
-            << "\n  {\"submission\": " << json_text(printable(submission.given))
+            << "\n  {\"submission\": " << json_text(printable_name(submission.given))
             << ", \"status\": " << json_text(status_name(submission.status))
             << ", \"score\": " << score(submission) << ", \"max_score\": " << submission.max_score;
         if (!submission.problem.empty()) {
@@ -83,7 +83,8 @@ std::string json_report(const Class& checked)
         out << ", \"cases\": [";
         for (std::size_t i = 0; i < submission.cases.size(); ++i) {
             const CaseResult& result = submission.cases[i];
-            out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.run->name)
+            out << (i > 0 ? ", " : "")
+                << "\n    {\"case\": " << json_text(printable_name(result.run->name))
                 << ", \"level\": " << json_text(result.run->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
                 << ", \"kind\": " << json_text(kind_name(result.verdict.kind))

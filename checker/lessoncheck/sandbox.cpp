@@ -4,6 +4,7 @@
 #include "submission.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #if !defined(_WIN32)
 #include <cstddef>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -236,6 +238,22 @@ long CheckUser::id() const
     return id_;
 }
 
+std::string compile_folder(const std::string& folder, const CheckUser& user)
+{
+    if (user.id() < 0) {
+        return folder;
+    }
+    const std::string own = folder + "/compile";
+#if !defined(_WIN32)
+    const auto id = static_cast<uid_t>(user.id());
+    if (mkdir(own.c_str(), 0700) != 0 || chown(own.c_str(), id, static_cast<gid_t>(id)) != 0) {
+        throw std::runtime_error("cannot make the compiler's folder " + own + ": " +
+                                 std::strerror(errno));
+    }
+#endif
+    return own;
+}
+
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user)
 {
@@ -336,6 +354,18 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
     return command;
 }
 
+namespace {
+
+// True for a folder that every box shows already: /usr and what is in it,
+// and /bin and /sbin, which are links to it or bound.
+bool in_every_box(const std::string& folder)
+{
+    return folder == "/usr" || folder.rfind("/usr/", 0) == 0 || folder == "/bin" ||
+           folder == "/sbin";
+}
+
+} // namespace
+
 std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
                                        const std::string& source, const std::string& folder,
                                        const Sandbox& sandbox)
@@ -344,17 +374,35 @@ std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
         return compile;
     }
     std::vector<std::string> command = box(sandbox);
-    // A compiler outside /usr is seen where it is installed: the folder
+    // The compiler runs by the name it was given (clang's driver, or a
+    // wrapper such as ccache, acts on it). Outside /usr, each link on the
+    // way from that name to the program (/etc/alternatives/c++) is made in
+    // the box, and the program is seen where it is installed: the folder
     // above its bin/.
     std::error_code error;
-    const std::filesystem::path compiler = std::filesystem::canonical(compile.front(), error);
-    if (!error && compiler.string().rfind("/usr/", 0) != 0) {
+    std::filesystem::path given = std::filesystem::absolute(compile.front(), error);
+    if (error) {
+        given = compile.front();
+    }
+    std::filesystem::path at = given;
+    for (int links = 0; links < 40 && std::filesystem::is_symlink(at, error); ++links) {
+        at = std::filesystem::weakly_canonical(at.parent_path(), error) / at.filename();
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error) {
+            break;
+        }
+        if (!in_every_box(at.parent_path().string())) {
+            command.insert(command.end(), {"--symlink", target.string(), at.string()});
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const std::filesystem::path compiler = std::filesystem::canonical(given, error);
+    if (!error && !in_every_box(compiler.parent_path().parent_path().string())) {
         const std::string installed = compiler.parent_path().parent_path().string();
         command.insert(command.end(), {"--ro-bind", installed, installed});
     }
     command.insert(command.end(), {"--ro-bind", source, source, "--bind", folder, folder, "--chdir",
-                                   folder, "--"});
-    command.push_back(error ? compile.front() : compiler.string());
+                                   folder, "--", given.string()});
     command.insert(command.end(), compile.begin() + 1, compile.end());
     return command;
 }

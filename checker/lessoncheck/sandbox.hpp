@@ -53,6 +53,12 @@ class CheckUser {
     int held_ = -1; // what holds the id against every other check
 };
 
+// The folder that the compiler writes in, inside the scratch folder
+// `folder`: where `user` is one of its own, a new folder that belongs to it
+// alone (the scratch folder is lessoncheck's, and open to every check for
+// reading only); else `folder` itself. Throws when it cannot be made.
+std::string compile_folder(const std::string& folder, const CheckUser& user);
+
 // How each run of a check starts, in `folder` with `limits`: the
 // environment a console program needs and nothing more, as `user`, with
 // its bound on processes where `user` is one of its own (a bound on all of

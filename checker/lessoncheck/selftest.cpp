@@ -126,7 +126,7 @@ std::string known_line(const KnownVersion& known, const Submission* checked, boo
     const Colour paint(colour);
     const std::string ok = paint.green + "  ok      " + paint.plain;
     const std::string failed = paint.red + "  FAILED  " + paint.plain;
-    const std::string name = printable(known.name);
+    const std::string name = printable_name(known.name);
     if (known.kind.empty() || checked == nullptr) {
         return failed + name +
                ": its name does not start with a kind and \"-\" (passed-, wrong-output-, "

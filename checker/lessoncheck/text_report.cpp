@@ -194,8 +194,8 @@ std::string text_report(const Submission& submission, const TextOptions& options
 {
     const Colour colour(options.colour);
     std::ostringstream out;
-    out << colour.bold << printable(submission.given) << colour.plain << " (" << submission.program
-        << ")\n";
+    out << colour.bold << printable_name(submission.given) << colour.plain << " ("
+        << submission.program << ")\n";
     if (!submission.compiled_with.empty()) {
         out << "compiled with " << printable(submission.compiled_with) << "\n";
     }
@@ -224,11 +224,12 @@ std::string text_report(const Submission& submission, const TextOptions& options
         }
         about = about.empty() ? "" : " (" + about + ")";
         if (verdict.kind == runner::Kind::passed) {
-            out << colour.green << "  passed  " << colour.plain << run.name << about << "\n";
+            out << colour.green << "  passed  " << colour.plain << printable_name(run.name) << about
+                << "\n";
             continue;
         }
-        out << colour.red << "  FAILED  " << colour.plain << run.name << about << ": "
-            << colour.bold << kind_name(verdict.kind) << colour.plain;
+        out << colour.red << "  FAILED  " << colour.plain << printable_name(run.name) << about
+            << ": " << colour.bold << kind_name(verdict.kind) << colour.plain;
         if (hide) {
             out << "\n";
             continue;
@@ -246,7 +247,7 @@ std::string text_report(const Submission& submission, const TextOptions& options
             out << "    " << line << "\n";
         }
     }
-    out << printable(submission.given) << ": " << status_name(submission.status) << ", score "
+    out << printable_name(submission.given) << ": " << status_name(submission.status) << ", score "
         << score(submission) << " of " << submission.max_score << "\n";
     return out.str();
 }

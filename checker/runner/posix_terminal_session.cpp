@@ -177,6 +177,9 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // deadline. (fcntl does not fail on a descriptor that forkpty has just made.)
     fcntl(terminal_, F_SETFD, FD_CLOEXEC);
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+    // ptsname's answer is shared by every thread: taken under the lock.
+    const char* side_name = ptsname(terminal_);
+    const std::string program_side = side_name != nullptr ? side_name : "";
     starting.unlock();
     start_error_ = report.outcome(command.front(), options.folder);
     if (!start_error_.empty()) {
@@ -196,7 +199,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // The program's side, to ask how much typed input it has not read yet
     // (-1 if it cannot be opened: then nothing is left unread, as far as
     // the session can tell).
-    program_side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    program_side_ =
+        program_side.empty() ? -1 : open(program_side.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 TerminalSession::Platform::~Platform()
