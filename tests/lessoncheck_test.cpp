@@ -224,6 +224,8 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "bumporder", "stopmean"},
         {"selftest", "bumporder", "--level", "all"},
         {"selftest", "no-such-program"},
+        {"selftest", "bumporder", "--gradescope", "results.json"},
+        {"selftest", "bumporder", "--compare", "old.json"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());
@@ -231,6 +233,25 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         EXPECT_EQ(run.output, "") << row.back();
         EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
     }
+}
+
+// After "--" every word is a submission, one whose name starts with "-" too.
+TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
+{
+    const ScratchFolder scratch("lessoncheck_test-dashes-");
+    const std::string program = program_command("bumporder").front();
+    const std::string exe = programs_are_windows_programs() ? ".exe" : "";
+    std::filesystem::copy_file(program, scratch.folder() + "/-2" + exe);
+    RunOptions options = program_options();
+    options.folder = scratch.folder();
+    // No memory limit: the programs may be built with AddressSanitizer.
+    const auto run =
+        run_program(lessoncheck({"bumporder", "--memory-limit", "0", "--", "-2" + exe}), options);
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" passed, 0 failed"), std::string::npos) << run.output;
+    const auto without = run_program(lessoncheck({"bumporder", "-2" + exe}), options);
+    EXPECT_EQ(without.exit_code, 2);
+    EXPECT_EQ(without.errors.rfind("lessoncheck: unknown option -2", 0), 0U) << without.errors;
 }
 
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try

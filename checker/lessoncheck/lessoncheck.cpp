@@ -233,6 +233,10 @@ Options parse(int argc, char* argv[])
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--") { // every word after it is a program or a submission
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
                 usage_error(arg + " needs a value");
@@ -433,7 +437,9 @@ void list_cases(const std::vector<runner::Case>& all)
             program = run.program;
             std::cout << program << "\n";
         }
-        std::cout << "  " << run.name << " (" << run.level << ")\n";
+        std::cout << "  " << run.name << " (" << run.level << ", " << run.points
+                  << (run.points == 1 ? " point" : " points") << (run.hidden ? ", hidden" : "")
+                  << ")\n";
     }
 }
 
@@ -680,6 +686,21 @@ int record_command(int argc, char* argv[])
         std::cout << lessoncheck::kRecordUsage;
         return 0;
     }
+    if (!words.empty() && words[0] == "--list") {
+        // The cases that record writes, as lessoncheck --list shows them.
+        Options listing;
+        listing.list = true;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] != "--cases" || i + 1 == words.size()) {
+                std::cerr << "lessoncheck: record --list takes --cases DIR alone, not "
+                          << lessoncheck::printable(words[i]) << "\n"
+                          << lessoncheck::kRecordUsage;
+                return 2;
+            }
+            listing.cases_folder = words[++i];
+        }
+        return check(listing, argv[0]);
+    }
     lessoncheck::RecordOptions options;
     try {
         options = lessoncheck::parse_record_options(words);
@@ -704,9 +725,23 @@ int selftest(int argc, char* argv[])
     std::vector<std::string> words;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--") {
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
         if (arg == "--list" || arg == "--level" || arg == "--every-failure") {
             usage_error("selftest takes no " + arg +
                         ": it checks every case of every known version");
+        }
+        if (arg == "--gradescope") {
+            usage_error("selftest takes no --gradescope: Gradescope's results are those of one "
+                        "learner's submission, and selftest checks every known version (--json "
+                        "or --junit hold them all)");
+        }
+        if (arg == "--compare") {
+            usage_error("selftest takes no --compare: it says of each known version whether it "
+                        "got its kind; lessoncheck PROGRAM VERSION... --json and --compare "
+                        "compare two runs");
         }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
