@@ -335,6 +335,31 @@ TEST(Record, ListsEachCaseWithItsPointsAndWhetherItIsHidden)
         << without_case.errors;
 }
 
+// Once a case's screen changed, record names the known versions to check
+// again; where none changed, it names none.
+TEST(Record, NamesTheKnownVersionsToCheckAgain)
+{
+    SKIP_WITHOUT_A_COMPILER();
+    const Scratch scratch;
+    ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\n").exit_code, 0);
+    fs::create_directories(scratch.folder() + "/asks/known");
+    for (const char* name : {"passed-model.cpp", "wrong-output-no-name.cpp"}) {
+        std::ofstream(scratch.folder() + "/asks/known/" + name) << "int main() {}\n";
+    }
+    const std::string again = "check the known versions in " + scratch.folder() +
+                              "/asks/known again against the new screens (lessoncheck selftest "
+                              "asks --cases " +
+                              scratch.folder() +
+                              " checks them): passed-model.cpp wrong-output-no-name.cpp\n";
+    const RunResult changed = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(changed.exit_code, 0) << changed.errors;
+    EXPECT_NE(changed.output.find("\n0 unchanged, 1 changed, 0 left alone\n" + again),
+              std::string::npos)
+        << changed.output;
+    const RunResult unchanged = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(unchanged.output, "one: unchanged\n1 unchanged, 0 changed, 0 left alone\n");
+}
+
 // What record types for its standard input, one item each time the model waits.
 TEST(Record, TypesEachLineAndEachCtrlD)
 {

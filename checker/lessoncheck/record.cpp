@@ -5,6 +5,7 @@
 #include "run_case.hpp"
 #include "run_program.hpp"
 #include "sandbox.hpp"
+#include "selftest.hpp"
 #include "stop.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
@@ -952,7 +953,22 @@ int record_again(const RecordOptions& options, const std::string& folder)
     if (counts[3] > 0) {
         std::cout << ", " << counts[3] << " not recorded";
     }
-    std::cout << std::endl;
+    std::cout << "\n";
+    // A screen that changed may change what each known version gets.
+    const std::string known_folder = folder + "/" + options.program + "/known";
+    const std::vector<KnownVersion> known = known_versions(known_folder);
+    if (counts[1] > 0 && !known.empty()) {
+        std::cout << "check the known versions in " << printable(known_folder)
+                  << " again against the new screens (lessoncheck selftest "
+                  << printable(options.program)
+                  << (options.cases_folder.empty() ? "" : " --cases " + printable(folder))
+                  << " checks them):";
+        for (const KnownVersion& version : known) {
+            std::cout << " " << printable(version.name);
+        }
+        std::cout << "\n";
+    }
+    std::cout << std::flush;
     return status;
 }
 
