@@ -453,6 +453,9 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
             chosen.push_back(run);
         }
     }
+    // At --level all the lesson's cases come first, each level in its order.
+    std::stable_partition(chosen.begin(), chosen.end(),
+                          [](const runner::Case& run) { return run.level == "lesson"; });
     if (chosen.empty() && !all.empty()) {
         usage_error("the cases for " + options.program + " in " + folder +
                     " are all edge cases: --level all checks them");
