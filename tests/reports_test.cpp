@@ -272,8 +272,9 @@ TEST(TextReport, HidesAHiddenCaseFromTheLearner)
 }
 
 // A first difference past the 40th line: the table starts later, so that
-// it is shown; its lines are shown whole past 300 characters, and the caret
-// stands under the column, past what the marks before it take.
+// it is shown; its lines are cut at 120 characters, and the first
+// difference's 120 past its column, as the class page cuts them, and the
+// caret stands under the column, past what the marks before it take.
 TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
 {
     runner::Case run;
@@ -287,14 +288,17 @@ TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
     verdict.column = 2;
     const std::string report = lessoncheck::explain(run, verdict, false);
     EXPECT_NE(report.find("  \xE2\x80\xA6 41 earlier lines\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("! x" + repeated("a", 299) + " \xE2\x80\xA6 201 more characters"),
+    EXPECT_NE(report.find("! x" + repeated("a", 119) + " \xE2\x80\xA6 381 more characters"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("    expected: x" + repeated("a", 500) + "\xE2\x8F\x8E\n"),
-              std::string::npos);
-    EXPECT_NE(report.find("    yours:    x" + repeated("b", 1999) +
-                          " \xE2\x80\xA6 1002 more characters\n               ^\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("    expected: x" + repeated("a", 121) + " \xE2\x80\xA6 380 more characters\n"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("    yours:    x" + repeated("b", 121) +
+                          " \xE2\x80\xA6 2880 more characters\n               ^\n"),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("  \xE2\x80\xA6 80 more lines\n"), std::string::npos);
     std::size_t rows = 0; // the heading's and 40 lines'
     for (std::size_t at = report.find("| "); at != std::string::npos;

@@ -89,8 +89,7 @@ std::string style()
 // A line of what a program wrote, cut and made printable, for the page.
 std::string page_line(const std::string& line, std::size_t most)
 {
-    const Kept kept = first_characters(without_line_end(line), most);
-    return html_text(printable(kept.text) + more_characters(kept.more));
+    return html_text(cut_line(without_line_end(line), most));
 }
 
 // The family and the short name of a name of common_mistakes' kinds: a
@@ -376,13 +375,12 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
     const std::size_t index = verdict.line - 1;
     const std::string left = index < expected.size() ? expected[index] : "";
     const std::string right = index < actual.size() ? actual[index] : "";
-    const std::size_t most = std::min(kMostDifferenceCharacters, verdict.column + kPageCharacters);
+    const std::size_t most = difference_characters(verdict.column);
     auto line = [most](const std::string& text) {
         if (text.empty()) {
             return std::string("(nothing)");
         }
-        const Kept kept = first_characters(text, most);
-        return visible(kept.text) + more_characters(kept.more);
+        return cut_line(text, most, visible);
     };
     const std::size_t caret = caret_column(right, verdict.column);
     out << "<p class=\"label\">first difference: line " << verdict.line << ", column "

@@ -3,6 +3,7 @@
 // text_report.hpp's.
 #pragma once
 
+#include "formats.hpp"
 #include "submission.hpp"
 
 #include <cstddef>
@@ -27,7 +28,7 @@ struct Class {
 // submission's cases take kPageBudget bytes of the page, its further cases
 // show their kind, sentence and hint without their screens.
 constexpr std::size_t kPageLines = 20;
-constexpr std::size_t kPageCharacters = 120;
+constexpr std::size_t kPageCharacters = kLineCharacters;
 constexpr std::size_t kPageBudget = 60 * 1024;
 
 // lessoncheck's version, project()'s in CMakeLists.txt: "1.0.0".
