@@ -532,12 +532,38 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     lessoncheck::Submission not_compiled;
     not_compiled.status = lessoncheck::Status::compile_error;
     checked.submissions.push_back(not_compiled);
-    EXPECT_EQ(lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked)),
-              "common mistakes:\n"
-              "  2 of 5: The sentinel was added, 4 for 3.\n"
-              "kinds of failure:\n"
-              "  3 of 5: wrong-output\n"
-              "  1 of 5: compile-error\n");
+    // lessoncheck's own hints count too: a prompt never flushed, an
+    // uncaught exception, the compiler's warning, whatever its line.
+    runner::Verdict unflushed, thrown;
+    unflushed.kind = Kind::prompt_not_shown;
+    thrown.kind = Kind::crashed;
+    thrown.signal = 6;
+    thrown.said = "terminate called after throwing an instance of 'std::invalid_argument'";
+    for (const char* line : {"4", "12"}) {
+        checked.submissions.push_back(submission({{&one, {}, unflushed}, {&two, {}, thrown}}));
+        checked.submissions.back().warned =
+            std::string("The compiler warned at line ") + line + ": a variable is used unset.";
+    }
+    const std::string text = lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked));
+    const std::string thrown_hint = lessoncheck::hint(two, thrown);
+    EXPECT_EQ(text, "common mistakes:\n"
+                    "  2 of 7: " +
+                        thrown_hint +
+                        "\n"
+                        "  2 of 7: The compiler warned at line 4: a variable is used unset.\n"
+                        "  2 of 7: The sentinel was added, 4 for 3.\n"
+                        "  2 of 7: " +
+                        lessoncheck::hint(one, unflushed) +
+                        "\n"
+                        "  1 of 7: " +
+                        lessoncheck::hint(one, other) +
+                        "\n"
+                        "kinds of failure:\n"
+                        "  3 of 7: wrong-output\n"
+                        "  2 of 7: crashed\n"
+                        "  2 of 7: prompt-not-shown\n"
+                        "  1 of 7: compile-error\n");
+    EXPECT_NE(thrown_hint.find("exception"), std::string::npos) << thrown_hint;
 }
 
 } // namespace

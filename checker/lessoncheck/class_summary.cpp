@@ -191,9 +191,16 @@ CommonMistakes common_mistakes(const Class& checked)
                 continue;
             }
             own_kinds.insert(kind_name(result.verdict.kind));
-            if (result.verdict.hint >= 0) {
-                const std::string mistake = mistake_of(hint(*result.run, result.verdict));
-                own_hints.emplace(without_numbers(mistake), mistake);
+            // Every hint counts: a case's, told without that case's screen,
+            // and lessoncheck's own, whole.
+            const std::string told = hint(*result.run, result.verdict);
+            const auto index = static_cast<std::size_t>(result.verdict.hint);
+            const bool from_case = result.verdict.hint >= 0 && index < result.run->hints.size() &&
+                                   told == result.run->hints[index].advice;
+            const std::string mistake = from_case ? mistake_of(told) : told;
+            own_hints.emplace(without_numbers(mistake), mistake);
+            if (!submission.warned.empty()) {
+                own_hints.emplace(without_numbers(submission.warned), submission.warned);
             }
         }
         for (const auto& [key, mistake] : own_hints) {

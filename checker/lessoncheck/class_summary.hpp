@@ -23,8 +23,9 @@ struct Mistake {
     std::size_t submissions = 0;
 };
 
-// The hints that matched a known mistake of a case, and the kinds of
-// failure, each with the number of submissions it was seen in (once each,
+// The hints of the failed cases (a case's own, where its wrong text showed,
+// and lessoncheck's: the kind's, a crash's cause, the compiler's warning),
+// and the kinds of failure, each with the number of submissions it was seen in (once each,
 // however many cases), most frequent first; `of` is the class's size. A
 // hint counts by what went wrong, without what that case's screen showed:
 // "Your average is -278.0, which is (80 + 85 - 999) / 3: the sentinel -999
