@@ -66,6 +66,15 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
         {{program, program, "--gradescope", (folder / "results.json").string()},
          2,
          "lessoncheck: --gradescope writes the results of one submission, not of 2\n"},
+        {{program, "--gradescope", (folder / "results.json").string(), "--gradescope-hidden",
+          "later"},
+         2,
+         "lessoncheck: --gradescope-hidden is after_due_date, after_published or hidden, not "
+         "later\n"},
+        {{program, "--gradescope-hidden", "hidden"},
+         2,
+         "lessoncheck: --gradescope-hidden says how Gradescope's results show a hidden case: "
+         "name their file with --gradescope\n"},
         {{program, "--feedback", (folder / "plain-file" / "feedback").string()},
          3,
          "lessoncheck: cannot make the folder " + (folder / "plain-file" / "feedback").string() +
@@ -226,6 +235,7 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "no-such-program"},
         {"selftest", "bumporder", "--gradescope", "results.json"},
         {"selftest", "bumporder", "--compare", "old.json"},
+        {"selftest", "bumporder", "--gradescope-hidden", "hidden"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());

@@ -57,12 +57,15 @@ const char* const kUsage =
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
-    "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
+    "                   [--gradescope FILE [--gradescope-hidden "
+    "after_due_date|after_published|hidden]]\n"
+    "                   [--junit FILE] [--markdown FILE] [--feedback DIR] [--]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N]\n"
-    "                   [report files, as above]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
+    "                   [--markdown FILE] [--feedback DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -80,7 +83,8 @@ struct Options {
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
-    std::string compare; // an earlier run's JSON report, to tell what changed since
+    std::string compare;           // an earlier run's JSON report, to tell what changed since
+    std::string gradescope_hidden; // a hidden case's visibility in Gradescope's results
 };
 
 // The report files of the whole check: each option names a file, which
@@ -214,6 +218,15 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--compare") {
         options.compare = value();
     }
+    else if (arg == "--gradescope-hidden") {
+        options.gradescope_hidden = value();
+        if (options.gradescope_hidden != "after_due_date" &&
+            options.gradescope_hidden != "after_published" &&
+            options.gradescope_hidden != "hidden") {
+            usage_error("--gradescope-hidden is after_due_date, after_published or hidden, not " +
+                        options.gradescope_hidden);
+        }
+    }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
         std::exit(0);
@@ -261,6 +274,10 @@ Options parse(int argc, char* argv[])
     }
     options.program = words[0];
     options.submissions.assign(words.begin() + 1, words.end());
+    if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
+        usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
+                    "name their file with --gradescope");
+    }
     if (!options.gradescope.empty() && options.submissions.size() > 1) {
         usage_error("--gradescope writes the results of one submission, not of " +
                     std::to_string(options.submissions.size()));
@@ -662,6 +679,9 @@ int check(const Options& options, const char* argv0)
     checked.program = options.program;
     checked.level = options.level;
     checked.cases = cases_of_level(all, options, folder);
+    if (!options.gradescope_hidden.empty()) {
+        checked.gradescope_hidden = options.gradescope_hidden;
+    }
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
@@ -736,8 +756,9 @@ int selftest(int argc, char* argv[])
             usage_error("selftest takes no " + arg +
                         ": it checks every case of every known version");
         }
-        if (arg == "--gradescope") {
-            usage_error("selftest takes no --gradescope: Gradescope's results are those of one "
+        if (arg == "--gradescope" || arg == "--gradescope-hidden") {
+            usage_error("selftest takes no " + arg +
+                        ": Gradescope's results are those of one "
                         "learner's submission, and selftest checks every known version (--json "
                         "or --junit hold them all)");
         }

@@ -18,6 +18,9 @@ struct Class {
     std::string sandbox;  // one sentence: how the programs were run
     std::string terminal; // one sentence: whether each case ran at a terminal too
     std::string date;     // when the check began: UTC, ISO 8601 ("2026-01-05T09:30:00Z")
+    // A hidden case's "visibility" in Gradescope's results: after_published,
+    // after_due_date or hidden.
+    std::string gradescope_hidden = "after_published";
     std::vector<runner::Case> cases;
     std::vector<Submission> submissions;
 };
