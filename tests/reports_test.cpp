@@ -533,7 +533,8 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     not_compiled.status = lessoncheck::Status::compile_error;
     checked.submissions.push_back(not_compiled);
     // lessoncheck's own hints count too: a prompt never flushed, an
-    // uncaught exception, the compiler's warning, whatever its line.
+    // uncaught exception, the compiler's warning, whatever its line; not
+    // wrong-output's own (submission 3's), which names no mistake.
     runner::Verdict unflushed, thrown;
     unflushed.kind = Kind::prompt_not_shown;
     thrown.kind = Kind::crashed;
@@ -554,9 +555,6 @@ TEST(ClassSummary, CountsTheClassesMistakes)
                         "  2 of 7: The sentinel was added, 4 for 3.\n"
                         "  2 of 7: " +
                         lessoncheck::hint(one, unflushed) +
-                        "\n"
-                        "  1 of 7: " +
-                        lessoncheck::hint(one, other) +
                         "\n"
                         "kinds of failure:\n"
                         "  3 of 7: wrong-output\n"

@@ -198,7 +198,10 @@ CommonMistakes common_mistakes(const Class& checked)
             const bool from_case = result.verdict.hint >= 0 && index < result.run->hints.size() &&
                                    told == result.run->hints[index].advice;
             const std::string mistake = from_case ? mistake_of(told) : told;
-            own_hints.emplace(without_numbers(mistake), mistake);
+            // wrong-output's own hint names no mistake, only where to look.
+            if (told != kind_info(runner::Kind::wrong_output).hint) {
+                own_hints.emplace(without_numbers(mistake), mistake);
+            }
             if (!submission.warned.empty()) {
                 own_hints.emplace(without_numbers(submission.warned), submission.warned);
             }

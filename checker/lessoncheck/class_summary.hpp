@@ -24,7 +24,8 @@ struct Mistake {
 };
 
 // The hints of the failed cases (a case's own, where its wrong text showed,
-// and lessoncheck's: the kind's, a crash's cause, the compiler's warning),
+// and lessoncheck's: the kind's, a crash's cause, the compiler's warning;
+// not wrong-output's own, which names no mistake),
 // and the kinds of failure, each with the number of submissions it was seen in (once each,
 // however many cases), most frequent first; `of` is the class's size. A
 // hint counts by what went wrong, without what that case's screen showed:
