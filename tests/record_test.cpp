@@ -360,6 +360,23 @@ TEST(Record, NamesTheKnownVersionsToCheckAgain)
     EXPECT_EQ(unchanged.output, "one: unchanged\n1 unchanged, 0 changed, 0 left alone\n");
 }
 
+// After "--" every word is a name: a model whose file name starts with "-".
+TEST(Record, TakesEveryWordAfterTwoDashesAsAName)
+{
+    SKIP_WITHOUT_A_COMPILER();
+    const Scratch scratch;
+    fs::copy_file(model("asks"), scratch.folder() + "/-asks.cpp");
+    RunOptions options = program_options();
+    options.limits.time = std::chrono::seconds(60);
+    options.input = "Ada\n36\n";
+    options.folder = scratch.folder();
+    const RunResult run = run_program({LESSONCHECK_PATH, "record", "--cases", ".", "--time-limit",
+                                       "20", "--", "asks", "-asks.cpp", "one"},
+                                      options);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_TRUE(exists(scratch.path("asks/one"))) << run.output;
+}
+
 // What record types for its standard input, one item each time the model waits.
 TEST(Record, TypesEachLineAndEachCtrlD)
 {
