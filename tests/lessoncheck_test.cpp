@@ -302,6 +302,65 @@ TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
     }
 }
 
+std::string text_of_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A class checked in two parts (--shard K/N), each with its JSON, and the
+// parts merged: the CSV and the JSON are those of one run, dates aside.
+TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
+{
+    const ScratchFolder scratch("lessoncheck_test-shards-");
+    const std::string at = scratch.folder() + "/";
+    const std::vector<std::string> given = {program_command("bumporder").front(),
+                                            program_command("bumpshow").front(),
+                                            program_command("thricestep").front()};
+    auto check = [&](std::vector<std::string> words) {
+        std::vector<std::string> arguments = {"bumporder"};
+        arguments.insert(arguments.end(), given.begin(), given.end());
+        // No memory limit: the programs may be built with AddressSanitizer.
+        arguments.insert(arguments.end(), {"--level", "all", "--memory-limit", "0"});
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return run_program(lessoncheck(arguments), program_options());
+    };
+    EXPECT_EQ(check({"--csv", at + "whole.csv", "--json", at + "whole.json"}).exit_code, 1);
+    const auto first = check({"--shard", "1/2", "--json", at + "1.json"});
+    EXPECT_EQ(first.exit_code, 0) << first.output << first.errors; // bumporder alone passes
+    EXPECT_EQ(check({"--shard", "2/2", "--json", at + "2.json"}).exit_code, 1);
+    const auto merged = run_program(lessoncheck({"merge", at + "1.json", at + "2.json", "--csv",
+                                                 at + "merged.csv", "--json", at + "merged.json"}),
+                                    program_options());
+    EXPECT_EQ(merged.exit_code, 1) << merged.errors;
+    EXPECT_EQ(with_unix_line_ends(merged.output), "2 parts, 3 submissions: 1 passed, 2 failed\n");
+    EXPECT_EQ(text_of_file(at + "merged.csv"), text_of_file(at + "whole.csv"));
+    auto without_date = [](std::string json) {
+        const std::size_t date = json.find("\"date\": \"");
+        return date == std::string::npos ? json : json.erase(date, json.find('"', date + 9) - date);
+    };
+    const std::string whole = text_of_file(at + "whole.json");
+    EXPECT_NE(whole.find("\"by_submission\": ["), std::string::npos) << whole;
+    EXPECT_EQ(without_date(text_of_file(at + "merged.json")), without_date(whole));
+
+    // What is refused, with exit status 2: a part of another program, a
+    // report that needs the screens, a part that is no part.
+    std::ofstream(at + "other.json")
+        << std::string(whole).replace(whole.find("\"bumporder\""), 11, "\"stopmean\"");
+    const std::vector<std::vector<std::string>> refused = {
+        lessoncheck({"merge", at + "1.json", at + "other.json", "--csv", at + "x.csv"}),
+        lessoncheck({"merge", at + "1.json", "--html", at + "x.html"}),
+        lessoncheck({"merge", at + "1.json"}),
+        lessoncheck({"bumporder", given[0], "--shard", "3/2"}),
+        lessoncheck({"bumporder", given[0], given[1], "--shard", "3/4"}),
+    };
+    for (const auto& command : refused) {
+        const auto run = run_program(command, program_options());
+        EXPECT_EQ(run.exit_code, 2) << command[2] << ": " << run.errors;
+        EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
+    }
+}
+
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 // Without --cases, the known versions beside the cases it reads.
 TEST(LessonCheck, ChecksTheKnownVersionsBesideItsCases)

@@ -39,6 +39,20 @@ struct CommonMistakes {
 };
 CommonMistakes common_mistakes(const Class& checked);
 
+// What one submission adds to the class's mistakes: the mistake of each
+// hint of its failed cases (once each, by its words without numbers), and
+// each kind of failure, sorted.
+struct OwnMistakes {
+    std::vector<std::string> hints;
+    std::vector<std::string> kinds;
+};
+
+OwnMistakes own_mistakes(const Submission& submission);
+
+// The class's mistakes from what each submission added, in the class's
+// order: common_mistakes(checked) is common_mistakes_of(each own_mistakes).
+CommonMistakes common_mistakes_of(const std::vector<OwnMistakes>& each);
+
 // "2 of 7: what", one line each: the hints, then the kinds under
 // "kinds of failure:"; "" when no submission failed.
 std::string mistakes_text(const CommonMistakes& mistakes);

@@ -15,6 +15,7 @@
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"
+#include "merge.hpp"
 #include "record.hpp"
 #include "reports.hpp"
 #include "run_program.hpp"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -62,6 +64,8 @@ const char* const kUsage =
     "                   [--junit FILE] [--markdown FILE] [--feedback DIR] [--]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
+    "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
+    "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
@@ -85,6 +89,7 @@ struct Options {
     std::string feedback;                    // the folder of each submission's report
     std::string compare;           // an earlier run's JSON report, to tell what changed since
     std::string gradescope_hidden; // a hidden case's visibility in Gradescope's results
+    std::string shard;             // "K/N": the K-th of N parts of the submissions
 };
 
 // The report files of the whole check: each option names a file, which
@@ -218,6 +223,9 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--compare") {
         options.compare = value();
     }
+    else if (arg == "--shard") {
+        options.shard = value();
+    }
     else if (arg == "--gradescope-hidden") {
         options.gradescope_hidden = value();
         if (options.gradescope_hidden != "after_due_date" &&
@@ -238,6 +246,30 @@ bool take_option(Options& options, const std::string& arg,
         return false;
     }
     return true;
+}
+
+// The K-th of N parts of `given` (`shard` is "K/N"), in their order: each
+// part as long as the others, give or take one, the parts in turn the
+// whole class. A usage error when K/N is not such a part, or holds none.
+std::vector<std::string> shard_of(const std::vector<std::string>& given, const std::string& shard)
+{
+    const std::size_t slash = shard.find('/');
+    const std::string expected = "--shard takes K/N, the K-th of N parts (1 <= K <= N <= 1024)";
+    if (slash == std::string::npos) {
+        usage_error(expected + ", not " + shard);
+    }
+    const auto parts =
+        static_cast<std::size_t>(number_in(shard.substr(slash + 1), 1, 1024, expected));
+    const auto part = static_cast<std::size_t>(
+        number_in(shard.substr(0, slash), 1, static_cast<long long>(parts), expected));
+    const std::size_t from = (part - 1) * given.size() / parts;
+    const std::size_t to = part * given.size() / parts;
+    if (from == to) {
+        usage_error("--shard " + shard + " of " + std::to_string(given.size()) +
+                    " submissions holds none: give at most as many parts as submissions");
+    }
+    return {given.begin() + static_cast<std::ptrdiff_t>(from),
+            given.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 Options parse(int argc, char* argv[])
@@ -274,6 +306,9 @@ Options parse(int argc, char* argv[])
     }
     options.program = words[0];
     options.submissions.assign(words.begin() + 1, words.end());
+    if (!options.shard.empty()) {
+        options.submissions = shard_of(options.submissions, options.shard);
+    }
     if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
         usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
                     "name their file with --gradescope");
@@ -738,6 +773,119 @@ int record_command(int argc, char* argv[])
     });
 }
 
+// The whole text of the file at `path`; throws, saying why, where it
+// cannot be read.
+std::string whole_file(const std::string& path)
+{
+    if (lessoncheck::is_folder(path)) {
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(EISDIR));
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!file.is_open() || file.bad()) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    return text;
+}
+
+// lessoncheck merge PART.json... [--csv FILE] [--json FILE]: the class's
+// CSV and JSON from the JSON of its parts (--shard); returns the exit
+// status: 0 when every submission passed, 1 when not, 2 for a usage error
+// or parts that are not one class's, 3 when a file could not be written.
+int merge_command(int argc, char* argv[])
+{
+    std::vector<std::string> parts;
+    std::string csv, json;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            parts.insert(parts.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--csv") {
+            csv = value();
+        }
+        else if (arg == "--json") {
+            json = value();
+        }
+        else if (arg == "--html" || arg == "--junit" || arg == "--markdown" ||
+                 arg == "--gradescope" || arg == "--feedback") {
+            usage_error("merge takes no " + arg +
+                        ": it shows each failed case's screens, which a part's JSON does not "
+                        "hold; write it with each part (--shard K/N " +
+                        arg + " ...)");
+        }
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option " + arg);
+        }
+        else {
+            parts.push_back(arg);
+        }
+    }
+    if (parts.empty()) {
+        usage_error("merge takes the JSON report of each part of a class (--shard K/N --json)");
+    }
+    if (csv.empty() && json.empty()) {
+        usage_error("merge writes --csv FILE, --json FILE or both: name one");
+    }
+    std::vector<std::string> texts;
+    for (const std::string& part : parts) {
+        try {
+            texts.push_back(whole_file(part));
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            return 1;
+        }
+    }
+    lessoncheck::Merged merged;
+    try {
+        merged = lessoncheck::merge_parts(texts, parts);
+    }
+    catch (const lessoncheck::MergeError& error) {
+        std::cerr << "lessoncheck: merge: " << lessoncheck::printable(error.what()) << "\n";
+        return 2;
+    }
+    bool written = true;
+    for (const auto& [path, text] :
+         {std::make_pair(csv, &merged.csv), std::make_pair(json, &merged.json)}) {
+        if (path.empty()) {
+            continue;
+        }
+        errno = 0;
+        std::ofstream file(path, std::ios::binary);
+        file << *text;
+        file.close();
+        if (!file) {
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(path) << ": "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            written = false;
+        }
+    }
+    std::cout << parts.size() << " parts, " << merged.submissions
+              << " submissions: " << merged.passed << " passed, "
+              << merged.submissions - merged.passed << " failed" << std::endl;
+    if (!output_written() || !written) {
+        return kOwnFailure;
+    }
+    return merged.passed == merged.submissions ? kAllPassed : kSomeFailed;
+}
+
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
 // (selftest.hpp) against all of its cases, as a class; returns the exit
 // status: 0 when each got its kind, 1 when not or when there are none.
@@ -843,6 +991,9 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "record") {
         return record_command(argc, argv);
+    }
+    if (argc > 1 && std::string(argv[1]) == "merge") {
+        return merge_command(argc, argv);
     }
     if (argc > 1 && std::string(argv[1]) == "selftest") {
         try {
