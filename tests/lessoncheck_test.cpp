@@ -236,6 +236,7 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "bumporder", "--gradescope", "results.json"},
         {"selftest", "bumporder", "--compare", "old.json"},
         {"selftest", "bumporder", "--gradescope-hidden", "hidden"},
+        {"selftest", "bumporder", "--shard", "1/2"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());

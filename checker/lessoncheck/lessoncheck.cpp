@@ -900,7 +900,7 @@ int selftest(int argc, char* argv[])
             words.insert(words.end(), argv + i + 1, argv + argc);
             break;
         }
-        if (arg == "--list" || arg == "--level" || arg == "--every-failure") {
+        if (arg == "--list" || arg == "--level" || arg == "--every-failure" || arg == "--shard") {
             usage_error("selftest takes no " + arg +
                         ": it checks every case of every known version");
         }
