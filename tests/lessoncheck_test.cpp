@@ -237,6 +237,7 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "bumporder", "--compare", "old.json"},
         {"selftest", "bumporder", "--gradescope-hidden", "hidden"},
         {"selftest", "bumporder", "--shard", "1/2"},
+        {"--list", "--csv", "cases.csv"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());

@@ -296,6 +296,20 @@ Options parse(int argc, char* argv[])
         if (!words.empty()) {
             usage_error("--list takes no program or submission");
         }
+        const Options plain;
+        bool checks = options.every_failure || options.level != plain.level ||
+                      options.jobs != plain.jobs || options.memory_mib != plain.memory_mib ||
+                      options.process_limit != plain.process_limit ||
+                      options.time_limit_seconds != plain.time_limit_seconds;
+        for (const std::string* named :
+             {&options.csv, &options.html, &options.json, &options.gradescope, &options.junit,
+              &options.markdown, &options.feedback, &options.compare, &options.gradescope_hidden,
+              &options.shard}) {
+            checks = checks || !named->empty();
+        }
+        if (checks) {
+            usage_error("--list takes --cases DIR alone: it lists the cases, and checks nothing");
+        }
         return options;
     }
     if (words.empty()) {
