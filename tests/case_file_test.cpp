@@ -395,3 +395,47 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableCase, testing::ValuesIn(kUnwritable),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> names_of(const std::vector<Case>& cases)
+{
+    std::vector<std::string> names;
+    for (const Case& run : cases) {
+        names.push_back(run.name);
+    }
+    return names;
+}
+
+// A program's cases in the order its file "order" lists them, the rest by
+// name after them; by name where there is no such file. An order file that
+// names no case, or one twice, is refused with its line.
+TEST(CaseOrder, IsTheOrderFilesThenByName)
+{
+    const Scratch scratch;
+    for (const char* name : {"prog/a", "prog/b", "prog/c", "prog/d", "other/z", "other/y"}) {
+        scratch.write(name, "---\nx\n");
+    }
+    EXPECT_EQ(names_of(runner::read_cases(scratch.folder())),
+              (std::vector<std::string>{"y", "z", "a", "b", "c", "d"}));
+    std::ofstream(scratch.folder() + "/prog/order", std::ios::binary)
+        << "# the teacher's order\nc\n\nb.case\n";
+    EXPECT_EQ(names_of(runner::read_cases(scratch.folder(), "prog")),
+              (std::vector<std::string>{"c", "b", "a", "d"}));
+    const std::pair<const char*, const char*> bad[] = {
+        {"c\nno-such\n", "/prog/order:2: there is no case \"no-such\" (no-such.case) beside it"},
+        {"c\nc\n", "/prog/order:2: the case \"c\" is listed twice"},
+    };
+    for (const auto& [text, error] : bad) {
+        std::ofstream(scratch.folder() + "/prog/order", std::ios::binary) << text;
+        try {
+            runner::read_cases(scratch.folder());
+            ADD_FAILURE() << "no error for " << text;
+        }
+        catch (const std::runtime_error& refused) {
+            EXPECT_EQ(refused.what(), scratch.folder() + error);
+        }
+    }
+}
+
+} // namespace

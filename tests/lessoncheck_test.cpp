@@ -70,6 +70,15 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
         {{program, program, "--gradescope", (folder / "results.json").string()},
          2,
          "lessoncheck: --gradescope writes the results of one submission, not of 2\n"},
+        {{program, "--gradescope", (folder / "results.json").string(), "--gradescope-hidden",
+          "later"},
+         2,
+         "lessoncheck: --gradescope-hidden is after_due_date, after_published or hidden, not "
+         "later\n"},
+        {{program, "--gradescope-hidden", "hidden"},
+         2,
+         "lessoncheck: --gradescope-hidden says how Gradescope's results show a hidden case: "
+         "name their file with --gradescope\n"},
         {{program, "--feedback", (folder / "plain-file" / "feedback").string()},
          3,
          "lessoncheck: cannot make the folder " + (folder / "plain-file" / "feedback").string() +
@@ -326,11 +335,132 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "bumporder", "stopmean"},
         {"selftest", "bumporder", "--level", "all"},
         {"selftest", "no-such-program"},
+        {"selftest", "bumporder", "--gradescope", "results.json"},
+        {"selftest", "bumporder", "--compare", "old.json"},
+        {"selftest", "bumporder", "--gradescope-hidden", "hidden"},
+        {"selftest", "bumporder", "--shard", "1/2"},
+        {"--list", "--csv", "cases.csv"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());
         EXPECT_EQ(run.exit_code, 2) << row.back();
         EXPECT_EQ(run.output, "") << row.back();
+        EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
+    }
+}
+
+// After "--" every word is a submission, one whose name starts with "-" too.
+TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
+{
+    const ScratchFolder scratch("lessoncheck_test-dashes-");
+    const std::string program = program_command("bumporder").front();
+    const std::string exe = programs_are_windows_programs() ? ".exe" : "";
+    std::filesystem::copy_file(program, scratch.folder() + "/-2" + exe);
+    RunOptions options = program_options();
+    options.folder = scratch.folder();
+    // No memory limit: the programs may be built with AddressSanitizer.
+    const auto run =
+        run_program(lessoncheck({"bumporder", "--memory-limit", "0", "--", "-2" + exe}), options);
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" passed, 0 failed"), std::string::npos) << run.output;
+    const auto without = run_program(lessoncheck({"bumporder", "-2" + exe}), options);
+    EXPECT_EQ(without.exit_code, 2);
+    EXPECT_EQ(without.errors.rfind("lessoncheck: unknown option -2", 0), 0U) << without.errors;
+}
+
+// The cases in the order that the teacher's file "order" gives, at --level
+// all the lesson's first, in every report.
+TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
+{
+    namespace fs = std::filesystem;
+    const ScratchFolder scratch("lessoncheck_test-order-");
+    const std::string cases = scratch.folder() + "/cases/bumporder";
+    fs::create_directories(cases);
+    const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
+    fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
+    fs::copy_file(lessons + "transcript.case", cases + "/b-first.case");
+    fs::copy_file(lessons + "transcript.case", cases + "/a-second.case");
+    fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
+    std::ofstream(cases + "/order") << "b-first\n0-edge\na-second\n";
+    std::vector<std::string> words = {"bumporder",      program_command("bumporder").front(),
+                                      "--cases",        scratch.folder() + "/cases",
+                                      "--level",        "all",
+                                      "--memory-limit", "0"};
+    const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
+                                              "junit", "markdown", "html"};
+    for (const std::string& report : reports) {
+        words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
+    }
+    const auto run = run_program(lessoncheck(words), program_options());
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
+    for (const std::string& report : reports) {
+        std::ifstream file(scratch.folder() + "/report." + report, std::ios::binary);
+        texts.push_back({report, std::string(std::istreambuf_iterator<char>(file), {})});
+    }
+    for (const auto& [name, text] : texts) {
+        const std::size_t first = text.find("b-first"), second = text.find("a-second");
+        const std::size_t edge = text.find("0-edge");
+        EXPECT_TRUE(first < second && second < edge && edge != std::string::npos) << name << ":\n"
+                                                                                  << text;
+    }
+}
+
+std::string text_of_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A class checked in two parts (--shard K/N), each with its JSON, and the
+// parts merged: the CSV and the JSON are those of one run, dates aside.
+TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
+{
+    const ScratchFolder scratch("lessoncheck_test-shards-");
+    const std::string at = scratch.folder() + "/";
+    const std::vector<std::string> given = {program_command("bumporder").front(),
+                                            program_command("bumpshow").front(),
+                                            program_command("thricestep").front()};
+    auto check = [&](std::vector<std::string> words) {
+        std::vector<std::string> arguments = {"bumporder"};
+        arguments.insert(arguments.end(), given.begin(), given.end());
+        // No memory limit: the programs may be built with AddressSanitizer.
+        arguments.insert(arguments.end(), {"--level", "all", "--memory-limit", "0"});
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return run_program(lessoncheck(arguments), program_options());
+    };
+    EXPECT_EQ(check({"--csv", at + "whole.csv", "--json", at + "whole.json"}).exit_code, 1);
+    const auto first = check({"--shard", "1/2", "--json", at + "1.json"});
+    EXPECT_EQ(first.exit_code, 0) << first.output << first.errors; // bumporder alone passes
+    EXPECT_EQ(check({"--shard", "2/2", "--json", at + "2.json"}).exit_code, 1);
+    const auto merged = run_program(lessoncheck({"merge", at + "1.json", at + "2.json", "--csv",
+                                                 at + "merged.csv", "--json", at + "merged.json"}),
+                                    program_options());
+    EXPECT_EQ(merged.exit_code, 1) << merged.errors;
+    EXPECT_EQ(with_unix_line_ends(merged.output), "2 parts, 3 submissions: 1 passed, 2 failed\n");
+    EXPECT_EQ(text_of_file(at + "merged.csv"), text_of_file(at + "whole.csv"));
+    auto without_date = [](std::string json) {
+        const std::size_t date = json.find("\"date\": \"");
+        return date == std::string::npos ? json : json.erase(date, json.find('"', date + 9) - date);
+    };
+    const std::string whole = text_of_file(at + "whole.json");
+    EXPECT_NE(whole.find("\"by_submission\": ["), std::string::npos) << whole;
+    EXPECT_EQ(without_date(text_of_file(at + "merged.json")), without_date(whole));
+
+    // What is refused, with exit status 2: a part of another program, a
+    // report that needs the screens, a part that is no part.
+    std::ofstream(at + "other.json")
+        << std::string(whole).replace(whole.find("\"bumporder\""), 11, "\"stopmean\"");
+    const std::vector<std::vector<std::string>> refused = {
+        lessoncheck({"merge", at + "1.json", at + "other.json", "--csv", at + "x.csv"}),
+        lessoncheck({"merge", at + "1.json", "--html", at + "x.html"}),
+        lessoncheck({"merge", at + "1.json"}),
+        lessoncheck({"bumporder", given[0], "--shard", "3/2"}),
+        lessoncheck({"bumporder", given[0], given[1], "--shard", "3/4"}),
+    };
+    for (const auto& command : refused) {
+        const auto run = run_program(command, program_options());
+        EXPECT_EQ(run.exit_code, 2) << command[2] << ": " << run.errors;
         EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
     }
 }

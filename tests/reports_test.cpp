@@ -301,8 +301,9 @@ TEST(TextReport, HidesAHiddenCaseFromTheLearner)
 }
 
 // A first difference past the 40th line: the table starts later, so that
-// it is shown; its lines are shown whole past 300 characters, and the caret
-// stands under the column, past what the marks before it take.
+// it is shown; its lines are cut at 120 characters, and the first
+// difference's 120 past its column, as the class page cuts them, and the
+// caret stands under the column, past what the marks before it take.
 TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
 {
     runner::Case run;
@@ -316,14 +317,17 @@ TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
     verdict.column = 2;
     const std::string report = lessoncheck::explain(run, verdict, false);
     EXPECT_NE(report.find("  \xE2\x80\xA6 41 earlier lines\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("! x" + repeated("a", 299) + " \xE2\x80\xA6 201 more characters"),
+    EXPECT_NE(report.find("! x" + repeated("a", 119) + " \xE2\x80\xA6 381 more characters"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("    expected: x" + repeated("a", 500) + "\xE2\x8F\x8E\n"),
-              std::string::npos);
-    EXPECT_NE(report.find("    yours:    x" + repeated("b", 1999) +
-                          " \xE2\x80\xA6 1002 more characters\n               ^\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("    expected: x" + repeated("a", 121) + " \xE2\x80\xA6 380 more characters\n"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("    yours:    x" + repeated("b", 121) +
+                          " \xE2\x80\xA6 2880 more characters\n               ^\n"),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("  \xE2\x80\xA6 80 more lines\n"), std::string::npos);
     std::size_t rows = 0; // the heading's and 40 lines'
     for (std::size_t at = report.find("| "); at != std::string::npos;
@@ -614,12 +618,36 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     lessoncheck::Submission not_compiled;
     not_compiled.status = lessoncheck::Status::compile_error;
     checked.submissions.push_back(not_compiled);
-    EXPECT_EQ(lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked)),
-              "common mistakes:\n"
-              "  2 of 5: The sentinel was added, 4 for 3.\n"
-              "kinds of failure:\n"
-              "  3 of 5: wrong-output\n"
-              "  1 of 5: compile-error\n");
+    // lessoncheck's own hints count too: a prompt never flushed, an
+    // uncaught exception, the compiler's warning, whatever its line; not
+    // wrong-output's own (submission 3's), which names no mistake.
+    runner::Verdict unflushed, thrown;
+    unflushed.kind = Kind::prompt_not_shown;
+    thrown.kind = Kind::crashed;
+    thrown.signal = 6;
+    thrown.said = "terminate called after throwing an instance of 'std::invalid_argument'";
+    for (const char* line : {"4", "12"}) {
+        checked.submissions.push_back(submission({{&one, {}, unflushed}, {&two, {}, thrown}}));
+        checked.submissions.back().warned =
+            std::string("The compiler warned at line ") + line + ": a variable is used unset.";
+    }
+    const std::string text = lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked));
+    const std::string thrown_hint = lessoncheck::hint(two, thrown);
+    EXPECT_EQ(text, "common mistakes:\n"
+                    "  2 of 7: " +
+                        thrown_hint +
+                        "\n"
+                        "  2 of 7: The compiler warned at line 4: a variable is used unset.\n"
+                        "  2 of 7: The sentinel was added, 4 for 3.\n"
+                        "  2 of 7: " +
+                        lessoncheck::hint(one, unflushed) +
+                        "\n"
+                        "kinds of failure:\n"
+                        "  3 of 7: wrong-output\n"
+                        "  2 of 7: crashed\n"
+                        "  2 of 7: prompt-not-shown\n"
+                        "  1 of 7: compile-error\n");
+    EXPECT_NE(thrown_hint.find("exception"), std::string::npos) << thrown_hint;
 }
 
 } // namespace

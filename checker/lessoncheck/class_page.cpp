@@ -33,7 +33,9 @@ std::string style()
     const PageColours page;
     std::ostringstream css;
     css << "body { font-family: system-ui, sans-serif; color: " << page.text
-        << "; margin: 1.2em 1.5em; line-height: 1.35; }\n"
+        << "; background: " << page.background
+        << "; margin: 1.2em 1.5em; line-height: 1.35; overflow-wrap: anywhere; }\n"
+        << "@media (max-width: 600px) { body { margin: 0.8em 0.6em; } }\n"
         << "h1 { font-size: 1.5em; margin: 0 0 0.2em; }\n"
         << "h2 { font-size: 1.2em; margin: 1.4em 0 0.5em; }\n"
         << "h3 { font-size: 1.05em; margin: 1.2em 0 0.3em; }\n"
@@ -43,7 +45,9 @@ std::string style()
         << "ul.mistakes li { margin: 0.25em 0; padding-left: 4.8em; text-indent: -4.8em; }\n"
         << ".count { display: inline-block; width: 4.4em; text-indent: 0; font-weight: bold; "
            "white-space: nowrap; }\n"
-        << "table#class { border-collapse: collapse; font-size: 0.85em; }\n"
+        // On a narrow screen the table scrolls sideways in its own box, not the page.
+        << ".scroll { overflow-x: auto; max-width: 100%; margin: 0.6em 0; }\n"
+        << "table#class { border-collapse: collapse; font-size: 0.85em; overflow-wrap: normal; }\n"
         << "table#class th, table#class td { border: 1px solid " << page.line
         << "; padding: 0.2em 0.35em; }\n"
         << "table#class thead th { background: " << page.heading << "; font-weight: bold; }\n"
@@ -57,6 +61,10 @@ std::string style()
         << "tbody th.who, tfoot th.who { font-weight: normal; }\n"
         << "th.who { text-align: left; white-space: nowrap; "
            "max-width: 11em; overflow: hidden; text-overflow: ellipsis; }\n"
+        // The names stay in sight while the cases scroll past them.
+        << "tbody th.who { position: sticky; left: 0; z-index: 1; background: " << page.background
+        << "; }\n"
+        << "thead th.who, tfoot th.who { position: sticky; left: 0; z-index: 1; }\n"
         << "td.score { text-align: right; white-space: nowrap; }\n"
         << "td.k { text-align: center; min-width: 2.3em; white-space: nowrap; }\n"
         << "td.k a, span.k a { color: inherit; text-decoration: none; display: block; }\n"
@@ -70,8 +78,8 @@ std::string style()
         << ".path { color: " << page.muted << "; font-weight: normal; font-size: 0.85em; }\n"
         << "details { margin: 0.3em 0 0.3em 1em; }\n"
         << "summary { cursor: pointer; }\n"
-        << ".screens { display: flex; gap: 1em; }\n"
-        << ".screens > div { flex: 1 1 0; min-width: 0; }\n"
+        << ".screens { display: flex; flex-wrap: wrap; gap: 0 1em; }\n"
+        << ".screens > div { flex: 1 1 18em; min-width: 0; }\n"
         << "pre { background: " << page.screen
         << "; padding: 0.4em 0.6em; margin: 0.2em 0; overflow-x: auto; font-size: 0.85em; }\n"
         << "pre .d { background: " << page.differs << "; }\n"
@@ -89,8 +97,7 @@ std::string style()
 // A line of what a program wrote, cut and made printable, for the page.
 std::string page_line(const std::string& line, std::size_t most)
 {
-    const Kept kept = first_characters(without_line_end(line), most);
-    return html_text(printable(kept.text) + more_characters(kept.more));
+    return html_text(cut_line(without_line_end(line), most));
 }
 
 // The family and the short name of a name of common_mistakes' kinds: a
@@ -187,13 +194,7 @@ void header(std::ostream& out, const Class& checked)
     out << "lessoncheck " << html_text(lessoncheck_version()) << " against "
         << (checked.level == "all" ? "all cases" : "the lesson's cases") << ": "
         << checked.cases.size() << " (" << lesson << " lesson, " << checked.cases.size() - lesson
-        << " edge).</p>\n";
-    out << "<p class=\"about\">" << html_text(checked.sandbox) << " " << html_text(checked.terminal)
-        << "</p>\n";
-}
-
-void mistakes(std::ostream& out, const Class& checked)
-{
+        << " edge). ";
     std::size_t passed = 0, failed = 0, not_compiled = 0, not_started = 0;
     for (const Submission& submission : checked.submissions) {
         passed += submission.status == Status::passed ? 1 : 0;
@@ -201,19 +202,34 @@ void mistakes(std::ostream& out, const Class& checked)
         not_compiled += submission.status == Status::compile_error ? 1 : 0;
         not_started += submission.status == Status::cannot_start ? 1 : 0;
     }
-    out << "<h2>What the class got wrong</h2>\n<p>" << passed << " passed, " << failed << " failed";
+    out << "<strong>" << passed << " passed, " << failed << " failed";
     if (not_compiled > 0) {
         out << ", " << not_compiled << " did not compile";
     }
     if (not_started > 0) {
         out << ", " << not_started << " could not start";
     }
-    out << ".</p>\n";
+    out << ".</strong></p>\n";
+}
+
+// How the programs were run, folded: the same for every submission.
+void how_they_ran(std::ostream& out, const Class& checked)
+{
+    out << "<details class=\"about\"><summary>How the programs were run</summary><p>"
+        << html_text(checked.sandbox) << " " << html_text(checked.terminal) << "</p></details>\n";
+}
+
+void mistakes(std::ostream& out, const Class& checked)
+{
+    out << "<h2>What the class got wrong</h2>\n";
     const CommonMistakes common = common_mistakes(checked);
     auto count = [&common](const Mistake& mistake) {
         return "<span class=\"count\">" + std::to_string(mistake.submissions) + " of " +
                std::to_string(common.of) + "</span> ";
     };
+    if (common.hints.empty() && common.kinds.empty()) {
+        out << "<p>Nothing: every submission passed every case.</p>\n";
+    }
     if (!common.hints.empty()) {
         out << "<h3>Common mistakes</h3>\n<ul class=\"mistakes\">\n";
         for (const Mistake& mistake : common.hints) {
@@ -235,11 +251,13 @@ void mistakes(std::ostream& out, const Class& checked)
 void table(std::ostream& out, const Class& checked, const std::vector<Group>& groups,
            const std::vector<std::string>& names)
 {
-    out << "<h2>Each submission, case by case</h2>\n<table id=\"class\">\n<thead>\n"
-        << "<tr><th class=\"who\" rowspan=\"2\">submission</th><th rowspan=\"2\">score</th>";
+    out << "<div class=\"scroll\" role=\"region\" aria-label=\"each submission, case by case\" "
+           "tabindex=\"0\">\n<table id=\"class\">\n<thead>\n"
+        << "<tr><th class=\"who\" rowspan=\"2\" scope=\"col\">submission</th><th rowspan=\"2\" "
+           "scope=\"col\">score</th>";
     for (const Group& group : groups) {
-        out << "<th class=\"group start\" colspan=\"" << group.cases.size() << "\">"
-            << html_text(group.level) << " cases</th>";
+        out << "<th class=\"group start\" scope=\"colgroup\" colspan=\"" << group.cases.size()
+            << "\">" << html_text(group.level) << " cases</th>";
     }
     out << "</tr>\n<tr>";
     for (const Group& group : groups) {
@@ -249,8 +267,8 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
             const std::string shown_name =
                 printable_name(run.name) + (marks.empty() ? "" : " (" + marks + ")");
             out << "<th class=\"case" << (i == 0 ? " start" : "") << (run.hidden ? " hidden" : "")
-                << "\" title=\"" << html_text(shown_name) << ", " << html_text(run.level)
-                << "\"><span>" << html_text(shown_name) << "</span></th>";
+                << "\" scope=\"col\" title=\"" << html_text(shown_name) << ", "
+                << html_text(run.level) << "\"><span>" << html_text(shown_name) << "</span></th>";
         }
     }
     out << "</tr>\n</thead>\n<tbody>\n";
@@ -260,7 +278,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     }
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << "<tr><th class=\"who\"><a href=\"#" << anchor(s) << "\" title=\""
+        out << "<tr><th class=\"who\" scope=\"row\"><a href=\"#" << anchor(s) << "\" title=\""
             << html_text(printable_name(submission.given)) << "\">" << html_text(names[s])
             << "</a></th><td class=\"score\">" << score(submission) << " of "
             << submission.max_score << "</td>";
@@ -297,7 +315,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     for (const Submission& submission : checked.submissions) {
         whole += submission.status == Status::passed ? 1 : 0;
     }
-    out << "</tbody>\n<tfoot>\n<tr><th class=\"who\">passed</th><td class=\"score\" "
+    out << "</tbody>\n<tfoot>\n<tr><th class=\"who\" scope=\"row\">passed</th><td class=\"score\" "
            "title=\"submissions that passed every case\">"
         << whole << " of " << count << "</td>";
     for (const Group& group : groups) {
@@ -313,7 +331,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
                 << passed << "/" << count << "</td>";
         }
     }
-    out << "</tr>\n</tfoot>\n</table>\n";
+    out << "</tr>\n</tfoot>\n</table>\n</div>\n";
 }
 
 void legend(std::ostream& out)
@@ -376,13 +394,12 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
     const std::size_t index = verdict.line - 1;
     const std::string left = index < expected.size() ? expected[index] : "";
     const std::string right = index < actual.size() ? actual[index] : "";
-    const std::size_t most = std::min(kMostDifferenceCharacters, verdict.column + kPageCharacters);
+    const std::size_t most = difference_characters(verdict.column);
     auto line = [most](const std::string& text) {
         if (text.empty()) {
             return std::string("(nothing)");
         }
-        const Kept kept = first_characters(text, most);
-        return visible(kept.text) + more_characters(kept.more);
+        return cut_line(text, most, visible);
     };
     const std::size_t caret = caret_column(right, verdict.column);
     out << "<p class=\"label\">first difference: line " << verdict.line << ", column "
@@ -493,9 +510,10 @@ std::string html_report(const Class& checked)
         << "</title>\n<style>\n"
         << style() << "</style>\n</head>\n<body>\n";
     header(out, checked);
-    mistakes(out, checked);
     table(out, checked, groups, names);
     legend(out);
+    mistakes(out, checked);
+    how_they_ran(out, checked);
     details(out, checked, names);
     out << "</body>\n</html>\n";
     return out.str();

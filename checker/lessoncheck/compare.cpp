@@ -106,6 +106,10 @@ EarlierRun read_earlier_run(const std::string& text)
         date != nullptr && date->type == Type::string) {
         run.date = date->text;
     }
+    if (const JsonValue* level = document.find("level");
+        level != nullptr && level->type == Type::string) {
+        run.level = level->text;
+    }
     const JsonValue& submissions = member(document, "submissions", Type::array, "the report");
     for (std::size_t s = 0; s < submissions.items.size(); ++s) {
         const JsonValue& entry = submissions.items[s];
@@ -177,7 +181,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     std::ostringstream changes;
     std::vector<std::string> cases_now, cases_before;
     for (const runner::Case& run : now.cases) {
-        cases_now.push_back(run.name);
+        cases_now.push_back(printable_name(run.name));
     }
     for (const EarlierSubmission& submission : earlier.submissions) {
         for (const EarlierSubmission::Case& run : submission.cases) {
@@ -186,6 +190,35 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
                 cases_before.push_back(run.name);
             }
         }
+    }
+    std::vector<std::string> only_now, only_before;
+    if (!cases_before.empty()) { // a report of submissions that never ran names no case
+        for (const std::string& run : cases_now) {
+            if (std::find(cases_before.begin(), cases_before.end(), run) == cases_before.end()) {
+                only_now.push_back(printable_name(run));
+            }
+        }
+    }
+    for (const std::string& run : cases_before) {
+        if (std::find(cases_now.begin(), cases_now.end(), run) == cases_now.end()) {
+            only_before.push_back(printable_name(run));
+        }
+    }
+    const bool other_level = !earlier.level.empty() && earlier.level != now.level;
+    if (other_level) {
+        out << "  the levels differ: " << name << " was checked at --level "
+            << printable(earlier.level) << ", this run at --level " << printable(now.level) << "\n";
+    }
+    if (!only_now.empty()) {
+        out << "  cases not in " << name << ": " << listed(only_now) << "\n";
+    }
+    if (!only_before.empty()) {
+        out << "  cases in " << name << ", not in this run: " << listed(only_before) << "\n";
+    }
+    const bool same_cases = only_now.empty() && only_before.empty();
+    if (!same_cases) {
+        out << "  the cases differ, so scores differ with them: a submission is told below "
+               "only where its status or a case that both runs have changed\n";
     }
     std::vector<bool> matched(earlier.submissions.size(), false);
     for (const Submission& submission : now.submissions) {
@@ -207,10 +240,11 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         const bool both_ran = ran(before.status) && (submission.status == Status::passed ||
                                                      submission.status == Status::failed);
         for (const CaseResult& result_now : submission.cases) {
-            const auto old = std::find_if(before.cases.begin(), before.cases.end(),
-                                          [&result_now](const EarlierSubmission::Case& run) {
-                                              return run.name == result_now.run->name;
-                                          });
+            const auto old =
+                std::find_if(before.cases.begin(), before.cases.end(),
+                             [&result_now](const EarlierSubmission::Case& run) {
+                                 return run.name == printable_name(result_now.run->name);
+                             });
             if (!both_ran || old == before.cases.end()) {
                 continue;
             }
@@ -225,7 +259,9 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         }
         const std::string result_before =
             result_text(before.status, before.score, before.max_score);
-        if (result_before == result && passes.empty() && fails.empty()) {
+        const bool result_changed =
+            same_cases ? result_before != result : before.status != status_name(submission.status);
+        if (!result_changed && passes.empty() && fails.empty()) {
             continue;
         }
         changes << "  " << given << ": " << result_before << " -> " << result << "\n";
@@ -242,27 +278,10 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
                     << ", not in this run\n";
         }
     }
-    std::vector<std::string> only_now, only_before;
-    if (!cases_before.empty()) { // a report of submissions that never ran names no case
-        for (const std::string& run : cases_now) {
-            if (std::find(cases_before.begin(), cases_before.end(), run) == cases_before.end()) {
-                only_now.push_back(printable_name(run));
-            }
-        }
-    }
-    for (const std::string& run : cases_before) {
-        if (std::find(cases_now.begin(), cases_now.end(), run) == cases_now.end()) {
-            only_before.push_back(printable_name(run));
-        }
-    }
-    if (!only_now.empty()) {
-        changes << "  cases not in " << name << ": " << listed(only_now) << "\n";
-    }
-    if (!only_before.empty()) {
-        changes << "  cases in " << name << ", not in this run: " << listed(only_before) << "\n";
-    }
     const std::string changed = changes.str();
-    out << (changed.empty() ? "  no change\n" : changed);
+    out << (changed.empty()
+                ? (same_cases && !other_level ? "  no change\n" : "  no change in what both ran\n")
+                : changed);
     return out.str();
 }
 

@@ -305,12 +305,13 @@ std::string gradescope_results(const Class& checked)
         << ", \"output_format\": \"text\", \"test_output_format\": \"text\", \"tests\": [";
     // A submission that never ran gets each case at no score, so that the
     // most it could get is still told.
-    const auto test = [&out](std::size_t i, const runner::Case& run, int points, bool passed_it,
-                             const std::string& output) {
+    const std::string hidden = checked.gradescope_hidden;
+    const auto test = [&out, &hidden](std::size_t i, const runner::Case& run, int points,
+                                      bool passed_it, const std::string& output) {
         out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable_name(run.name))
             << ", \"score\": " << points << ", \"max_score\": " << run.points << ", \"status\": \""
             << (passed_it ? "passed" : "failed") << "\", \"output\": " << json_text(output)
-            << ", \"visibility\": \"" << (run.hidden ? "after_published" : "visible") << "\"}";
+            << ", \"visibility\": \"" << (run.hidden ? hidden : "visible") << "\"}";
     };
     if (not_run(submission)) {
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {

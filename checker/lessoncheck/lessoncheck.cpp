@@ -15,6 +15,7 @@
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"
+#include "merge.hpp"
 #include "record.hpp"
 #include "report_paths.hpp"
 #include "reports.hpp"
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -58,12 +60,17 @@ const char* const kUsage =
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
-    "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
+    "                   [--gradescope FILE [--gradescope-hidden "
+    "after_due_date|after_published|hidden]]\n"
+    "                   [--junit FILE] [--markdown FILE] [--feedback DIR] [--]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
+    "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
+    "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N]\n"
-    "                   [report files, as above]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
+    "                   [--markdown FILE] [--feedback DIR]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -81,7 +88,9 @@ struct Options {
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
-    std::string compare; // an earlier run's JSON report, to tell what changed since
+    std::string compare;           // an earlier run's JSON report, to tell what changed since
+    std::string gradescope_hidden; // a hidden case's visibility in Gradescope's results
+    std::string shard;             // "K/N": the K-th of N parts of the submissions
 };
 
 // The report files of the whole check: each option names a file, which
@@ -215,6 +224,18 @@ bool take_option(Options& options, const std::string& arg,
     else if (arg == "--compare") {
         options.compare = value();
     }
+    else if (arg == "--shard") {
+        options.shard = value();
+    }
+    else if (arg == "--gradescope-hidden") {
+        options.gradescope_hidden = value();
+        if (options.gradescope_hidden != "after_due_date" &&
+            options.gradescope_hidden != "after_published" &&
+            options.gradescope_hidden != "hidden") {
+            usage_error("--gradescope-hidden is after_due_date, after_published or hidden, not " +
+                        options.gradescope_hidden);
+        }
+    }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
         std::exit(0);
@@ -228,12 +249,40 @@ bool take_option(Options& options, const std::string& arg,
     return true;
 }
 
+// The K-th of N parts of `given` (`shard` is "K/N"), in their order: each
+// part as long as the others, give or take one, the parts in turn the
+// whole class. A usage error when K/N is not such a part, or holds none.
+std::vector<std::string> shard_of(const std::vector<std::string>& given, const std::string& shard)
+{
+    const std::size_t slash = shard.find('/');
+    const std::string expected = "--shard takes K/N, the K-th of N parts (1 <= K <= N <= 1024)";
+    if (slash == std::string::npos) {
+        usage_error(expected + ", not " + shard);
+    }
+    const auto parts =
+        static_cast<std::size_t>(number_in(shard.substr(slash + 1), 1, 1024, expected));
+    const auto part = static_cast<std::size_t>(
+        number_in(shard.substr(0, slash), 1, static_cast<long long>(parts), expected));
+    const std::size_t from = (part - 1) * given.size() / parts;
+    const std::size_t to = part * given.size() / parts;
+    if (from == to) {
+        usage_error("--shard " + shard + " of " + std::to_string(given.size()) +
+                    " submissions holds none: give at most as many parts as submissions");
+    }
+    return {given.begin() + static_cast<std::ptrdiff_t>(from),
+            given.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
 Options parse(int argc, char* argv[])
 {
     Options options;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--") { // every word after it is a program or a submission
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
                 usage_error(arg + " needs a value");
@@ -248,6 +297,20 @@ Options parse(int argc, char* argv[])
         if (!words.empty()) {
             usage_error("--list takes no program or submission");
         }
+        const Options plain;
+        bool checks = options.every_failure || options.level != plain.level ||
+                      options.jobs != plain.jobs || options.memory_mib != plain.memory_mib ||
+                      options.process_limit != plain.process_limit ||
+                      options.time_limit_seconds != plain.time_limit_seconds;
+        for (const std::string* named :
+             {&options.csv, &options.html, &options.json, &options.gradescope, &options.junit,
+              &options.markdown, &options.feedback, &options.compare, &options.gradescope_hidden,
+              &options.shard}) {
+            checks = checks || !named->empty();
+        }
+        if (checks) {
+            usage_error("--list takes --cases DIR alone: it lists the cases, and checks nothing");
+        }
         return options;
     }
     if (words.empty()) {
@@ -258,6 +321,13 @@ Options parse(int argc, char* argv[])
     }
     options.program = words[0];
     options.submissions.assign(words.begin() + 1, words.end());
+    if (!options.shard.empty()) {
+        options.submissions = shard_of(options.submissions, options.shard);
+    }
+    if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
+        usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
+                    "name their file with --gradescope");
+    }
     if (!options.gradescope.empty() && options.submissions.size() > 1) {
         usage_error("--gradescope writes the results of one submission, not of " +
                     std::to_string(options.submissions.size()));
@@ -469,7 +539,9 @@ void list_cases(const std::vector<runner::Case>& all)
             program = run.program;
             std::cout << program << "\n";
         }
-        std::cout << "  " << run.name << " (" << run.level << ")\n";
+        std::cout << "  " << run.name << " (" << run.level << ", " << run.points
+                  << (run.points == 1 ? " point" : " points") << (run.hidden ? ", hidden" : "")
+                  << ")\n";
     }
 }
 
@@ -483,6 +555,9 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
             chosen.push_back(run);
         }
     }
+    // At --level all the lesson's cases come first, each level in its order.
+    std::stable_partition(chosen.begin(), chosen.end(),
+                          [](const runner::Case& run) { return run.level == "lesson"; });
     if (chosen.empty() && !all.empty()) {
         usage_error("the cases for " + options.program + " in " + folder +
                     " are all edge cases: --level all checks them");
@@ -695,6 +770,9 @@ int check(const Options& options, const char* argv0)
     checked.level = options.level;
     checked.cases = cases_of_level(all, options, folder);
     refuse_clashing_reports(options, all);
+    if (!options.gradescope_hidden.empty()) {
+        checked.gradescope_hidden = options.gradescope_hidden;
+    }
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
@@ -722,6 +800,21 @@ int record_command(int argc, char* argv[])
         std::cout << lessoncheck::kRecordUsage;
         return 0;
     }
+    if (!words.empty() && words[0] == "--list") {
+        // The cases that record writes, as lessoncheck --list shows them.
+        Options listing;
+        listing.list = true;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] != "--cases" || i + 1 == words.size()) {
+                std::cerr << "lessoncheck: record --list takes --cases DIR alone, not "
+                          << lessoncheck::printable(words[i]) << "\n"
+                          << lessoncheck::kRecordUsage;
+                return 2;
+            }
+            listing.cases_folder = words[++i];
+        }
+        return check(listing, argv[0]);
+    }
     lessoncheck::RecordOptions options;
     try {
         options = lessoncheck::parse_record_options(words);
@@ -736,6 +829,133 @@ int record_command(int argc, char* argv[])
     });
 }
 
+// The whole text of the file at `path`; throws, saying why, where it
+// cannot be read.
+std::string whole_file(const std::string& path)
+{
+    if (lessoncheck::is_folder(path)) {
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(EISDIR));
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!file.is_open() || file.bad()) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    return text;
+}
+
+// lessoncheck merge PART.json... [--csv FILE] [--json FILE]: the class's
+// CSV and JSON from the JSON of its parts (--shard); returns the exit
+// status: 0 when every submission passed, 1 when not, 2 for a usage error
+// or parts that are not one class's, 3 when a file could not be written.
+int merge_command(int argc, char* argv[])
+{
+    std::vector<std::string> parts;
+    std::string csv, json;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            parts.insert(parts.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--csv") {
+            csv = value();
+        }
+        else if (arg == "--json") {
+            json = value();
+        }
+        else if (arg == "--html" || arg == "--junit" || arg == "--markdown" ||
+                 arg == "--gradescope" || arg == "--feedback") {
+            usage_error("merge takes no " + arg +
+                        ": it shows each failed case's screens, which a part's JSON does not "
+                        "hold; write it with each part (--shard K/N " +
+                        arg + " ...)");
+        }
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option " + arg);
+        }
+        else {
+            parts.push_back(arg);
+        }
+    }
+    if (parts.empty()) {
+        usage_error("merge takes the JSON report of each part of a class (--shard K/N --json)");
+    }
+    if (csv.empty() && json.empty()) {
+        usage_error("merge writes --csv FILE, --json FILE or both: name one");
+    }
+    std::vector<lessoncheck::NamedPath> reports, read;
+    for (const auto& [option, path] :
+         {std::make_pair("--csv", csv), std::make_pair("--json", json)}) {
+        if (!path.empty()) {
+            reports.push_back({option, path});
+        }
+    }
+    for (const std::string& part : parts) {
+        read.push_back({"a part of the class", part});
+    }
+    const std::string clash = lessoncheck::clashing_paths(reports, read);
+    if (!clash.empty()) {
+        usage_error(clash);
+    }
+    std::vector<std::string> texts;
+    for (const std::string& part : parts) {
+        try {
+            texts.push_back(whole_file(part));
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            return 1;
+        }
+    }
+    lessoncheck::Merged merged;
+    try {
+        merged = lessoncheck::merge_parts(texts, parts);
+    }
+    catch (const lessoncheck::MergeError& error) {
+        std::cerr << "lessoncheck: merge: " << lessoncheck::printable(error.what()) << "\n";
+        return 2;
+    }
+    bool written = true;
+    for (const auto& [path, text] :
+         {std::make_pair(csv, &merged.csv), std::make_pair(json, &merged.json)}) {
+        if (path.empty()) {
+            continue;
+        }
+        errno = 0;
+        std::ofstream file(path, std::ios::binary);
+        file << *text;
+        file.close();
+        if (!file) {
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(path) << ": "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            written = false;
+        }
+    }
+    std::cout << parts.size() << " parts, " << merged.submissions
+              << " submissions: " << merged.passed << " passed, "
+              << merged.submissions - merged.passed << " failed" << std::endl;
+    if (!output_written() || !written) {
+        return kOwnFailure;
+    }
+    return merged.passed == merged.submissions ? kAllPassed : kSomeFailed;
+}
+
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
 // (selftest.hpp) against all of its cases, as a class; returns the exit
 // status: 0 when each got its kind, 1 when not or when there are none.
@@ -746,9 +966,24 @@ int selftest(int argc, char* argv[])
     std::vector<std::string> words;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--list" || arg == "--level" || arg == "--every-failure") {
+        if (arg == "--") {
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (arg == "--list" || arg == "--level" || arg == "--every-failure" || arg == "--shard") {
             usage_error("selftest takes no " + arg +
                         ": it checks every case of every known version");
+        }
+        if (arg == "--gradescope" || arg == "--gradescope-hidden") {
+            usage_error("selftest takes no " + arg +
+                        ": Gradescope's results are those of one "
+                        "learner's submission, and selftest checks every known version (--json "
+                        "or --junit hold them all)");
+        }
+        if (arg == "--compare") {
+            usage_error("selftest takes no --compare: it says of each known version whether it "
+                        "got its kind; lessoncheck PROGRAM VERSION... --json and --compare "
+                        "compare two runs");
         }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
@@ -827,6 +1062,9 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "record") {
         return record_command(argc, argv);
+    }
+    if (argc > 1 && std::string(argv[1]) == "merge") {
+        return merge_command(argc, argv);
     }
     if (argc > 1 && std::string(argv[1]) == "selftest") {
         try {

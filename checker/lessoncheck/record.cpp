@@ -5,6 +5,7 @@
 #include "run_case.hpp"
 #include "run_program.hpp"
 #include "sandbox.hpp"
+#include "selftest.hpp"
 #include "stop.hpp"
 #include "submission.hpp"
 #include "terminal_session.hpp"
@@ -35,9 +36,11 @@
 namespace lessoncheck {
 
 const char* const kRecordUsage =
-    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge] [--force]\n"
+    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge]\n"
+    "                          [--points N] [--hidden] [--force]\n"
     "       lessoncheck record PROGRAM MODEL [--cases DIR] [--jobs N]\n"
     "       either with [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "       lessoncheck record --list [--cases DIR]   (each case, its level, points and hidden)\n"
     "With CASE, the model answer MODEL (a .cpp file, a program, or a folder holding\n"
     "PROGRAM.cpp) is run at a terminal and typed at with the lines on standard input\n"
     "(live, when standard input is a terminal), and DIR/PROGRAM/CASE.case is written.\n"
@@ -86,6 +89,11 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
             }
             return words[++i];
         };
+        if (word == "--") { // every word after it is a name
+            names.insert(names.end(), words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         words.end());
+            break;
+        }
         if (word == "--cases") {
             options.cases_folder = value();
         }
@@ -98,6 +106,13 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
         }
         else if (word == "--force") {
             options.force = true;
+        }
+        else if (word == "--points") {
+            options.points = static_cast<int>(
+                number_in(value(), 0, 100, "--points takes a whole number from 0 to 100"));
+        }
+        else if (word == "--hidden") {
+            options.hidden = true;
         }
         else if (word == "--jobs") {
             options.jobs = static_cast<unsigned>(
@@ -144,9 +159,12 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
                                    names[2]);
         }
     }
-    else if (level_given || options.force) {
-        throw RecordUsageError(std::string(level_given ? "--level" : "--force") +
-                               " is for recording one case: name it");
+    else if (level_given || options.force || options.points >= 0 || options.hidden) {
+        const char* given = level_given           ? "--level"
+                            : options.force       ? "--force"
+                            : options.points >= 0 ? "--points"
+                                                  : "--hidden";
+        throw RecordUsageError(std::string(given) + " is for recording one case: name it");
     }
     return options;
 }
@@ -695,6 +713,12 @@ int record_one(const RecordOptions& options, const std::string& folder)
     }
 
     std::string headers = "level: " + options.level + "\n";
+    if (options.points >= 0) {
+        headers += "points: " + std::to_string(options.points) + "\n";
+    }
+    if (options.hidden) {
+        headers += "hidden: yes\n";
+    }
     if (run.exit_code != 0) {
         headers += "exit: " + std::to_string(run.exit_code) + "\n";
     }
@@ -930,7 +954,22 @@ int record_again(const RecordOptions& options, const std::string& folder)
     if (counts[3] > 0) {
         std::cout << ", " << counts[3] << " not recorded";
     }
-    std::cout << std::endl;
+    std::cout << "\n";
+    // A screen that changed may change what each known version gets.
+    const std::string known_folder = folder + "/" + options.program + "/known";
+    const std::vector<KnownVersion> known = known_versions(known_folder);
+    if (counts[1] > 0 && !known.empty()) {
+        std::cout << "check the known versions in " << printable(known_folder)
+                  << " again against the new screens (lessoncheck selftest "
+                  << printable(options.program)
+                  << (options.cases_folder.empty() ? "" : " --cases " + printable(folder))
+                  << " checks them):";
+        for (const KnownVersion& version : known) {
+            std::cout << " " << printable(version.name);
+        }
+        std::cout << "\n";
+    }
+    std::cout << std::flush;
     return status;
 }
 

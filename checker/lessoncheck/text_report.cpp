@@ -18,8 +18,7 @@ using runner::lines_of;
 // A line of a screen as the side-by-side table shows it.
 std::string row(const std::string& line)
 {
-    const Kept kept = first_characters(without_line_end(line), kMostCharacters);
-    return printable(kept.text) + more_characters(kept.more);
+    return cut_line(without_line_end(line));
 }
 
 // The expected screen (or output) beside the learner's, each line that
@@ -66,16 +65,13 @@ void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colou
     }
 }
 
-// One line of a first difference, made visible: whole up to
-// kMostDifferenceCharacters, and always past its column.
+// One line of a first difference, made visible and cut past its column.
 std::string difference_line(const std::string& line, std::size_t column)
 {
     if (line.empty()) {
         return "(nothing)";
     }
-    const Kept kept =
-        first_characters(line, std::max(kMostDifferenceCharacters, column + kMostCharacters));
-    return visible(kept.text) + more_characters(kept.more);
+    return cut_line(line, difference_characters(column), visible);
 }
 
 // The first difference, as difference_text gives it.

@@ -97,8 +97,16 @@ Case read_case_text(const std::string& text, const std::string& path, const std:
 std::string case_text(const std::string& headers, const std::vector<Keystrokes>& typing,
                       const std::string& screen);
 
+// The file beside a program's cases that gives their order: a case's name
+// a line (".case" may follow it; a blank line or one that starts with "#"
+// is left out).
+inline const std::string kOrderFile = "order";
+
 // Every case of every program under `folder` (folder/<program>/<name>.case),
-// sorted by program and name. With `only_program` set, that program's alone.
+// by program, and each program's as its file kOrderFile lists them, the
+// rest after them by name. With `only_program` set, that program's alone.
+// Throws std::runtime_error where the order file names no case of the
+// program, or one twice.
 std::vector<Case> read_cases(const std::string& folder, const std::string& only_program = "");
 
 // The programs that have a folder of cases under `folder`, sorted.
