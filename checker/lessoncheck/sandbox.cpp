@@ -236,6 +236,16 @@ long CheckUser::id() const
     return id_;
 }
 
+namespace {
+
+// The filter's processes for a bound of `processes` (0: none).
+std::size_t filter_processes(std::size_t processes)
+{
+    return processes == 0 ? static_cast<std::size_t>(-1) : processes;
+}
+
+} // namespace
+
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user)
 {
@@ -243,6 +253,14 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     start.folder = folder;
     start.limits = limits;
     start.limits.file_bytes = kCheckFileBytes;
+    // The runner counts tasks: the program's threads, and bubblewrap's own.
+    if (limits.processes > 0) {
+        start.limits.processes = (limits.processes == 1 ? kCheckThreads : limits.processes) +
+                                 (sandbox.on ? kSandboxProcesses : 0);
+    }
+    if (!sandbox.on) {
+        start.confined_processes = filter_processes(limits.processes);
+    }
     if (user.id() >= 0) {
         start.user = user.id();
     }
@@ -325,14 +343,16 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
 }
 
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Sandbox& sandbox)
+                                   const Sandbox& sandbox, std::size_t processes)
 {
     if (!sandbox.on) {
         return {program};
     }
     std::vector<std::string> command = box(sandbox);
-    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                                   report_exit_in(folder, sandbox), program});
+    command.insert(command.end(),
+                   {"--ro-bind", folder, folder, "--chdir", folder, "--",
+                    report_exit_in(folder, sandbox),
+                    std::to_string(filter_processes(processes)), program});
     return command;
 }
 

@@ -408,7 +408,8 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
     if (ready) {
         prepared.executable = executable;
-        prepared.command = sandboxed(executable, prepared.folder, settings.sandbox);
+        prepared.command =
+            sandboxed(executable, prepared.folder, settings.sandbox, settings.limits.processes);
     }
 }
 

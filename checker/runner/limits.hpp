@@ -33,6 +33,10 @@ struct StartOptions {
     std::optional<std::vector<std::string>> environment;
     long user = -1; // POSIX: the user and group id it runs as (only root may choose one);
                     // -1: this process's own
+    // Linux: the program itself runs under program_filter.hpp's filter, with
+    // this many processes of its own (1: no process but itself); 0: no filter,
+    // for a program that must start others (a compiler, bubblewrap).
+    std::size_t confined_processes = 0;
 };
 
 } // namespace runner
