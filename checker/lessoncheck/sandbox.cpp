@@ -132,6 +132,16 @@ std::vector<std::string> box(const Sandbox& sandbox)
     return command;
 }
 
+// A check's box: as box(), with report-exit as the first process in it,
+// in place of bubblewrap's own, so that none is there but report-exit
+// (which cannot be traced) and the program's own processes.
+std::vector<std::string> check_box(const Sandbox& sandbox)
+{
+    std::vector<std::string> command = box(sandbox);
+    command.push_back("--as-pid-1");
+    return command;
+}
+
 // report-exit beside lessoncheck (in the build folder), where the install
 // puts it, else where the build put it (for the tests); "" where there is
 // none, or no sandbox to use it in.
@@ -278,7 +288,7 @@ Sandbox find_sandbox()
     sandbox.report_exit = find_report_exit();
     if (!sandbox.bwrap.empty() && !sandbox.report_exit.empty()) {
         // Tried as a check runs, where it would fail.
-        std::vector<std::string> command = box(sandbox);
+        std::vector<std::string> command = check_box(sandbox);
         command.insert(command.end(), {"--", "/bin/true"});
         const CheckUser user(sandbox);
         runner::RunOptions options;
@@ -348,7 +358,7 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
     if (!sandbox.on) {
         return {program};
     }
-    std::vector<std::string> command = box(sandbox);
+    std::vector<std::string> command = check_box(sandbox);
     command.insert(command.end(),
                    {"--ro-bind", folder, folder, "--chdir", folder, "--",
                     report_exit_in(folder, sandbox),

@@ -131,6 +131,9 @@ bool confine_program(std::size_t processes)
     filter.answer(SYS_process_vm_readv, refused(EPERM));
     filter.answer(SYS_process_vm_writev, refused(EPERM));
     if (processes == 1) {
+        // With more, LeakSanitizer's tracer needs ptrace; all it can reach
+        // then is report-exit, which cannot be traced, and processes of the
+        // program's own, under this filter.
         filter.answer(SYS_ptrace, refused(EPERM));
 #if defined(SYS_fork)
         filter.answer(SYS_fork, refused(EAGAIN));

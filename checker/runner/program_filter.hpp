@@ -14,10 +14,10 @@ namespace runner {
 // files (memfd), and the calls that read or take from another process
 // (pidfd_getfd, process_vm_readv, process_vm_writev); with `processes` 1
 // also any process of its own (fork, vfork, clone without CLONE_THREAD;
-// clone3 says it does not exist, so that the C library starts a thread with
-// clone) and ptrace, while its threads still start. On a processor whose
-// system calls it does not know it refuses nothing. False, with errno set,
-// when the system would not set it.
+// clone3 says it does not exist, so that the C library starts a thread
+// with clone) and ptrace, while its threads still start. On a
+// processor whose system calls it does not know it refuses nothing. False,
+// with errno set, when the system would not set it.
 bool confine_program(std::size_t processes);
 
 // After the change of user: a new, empty session keyring of its own
