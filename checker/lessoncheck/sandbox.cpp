@@ -359,10 +359,9 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
         return {program};
     }
     std::vector<std::string> command = check_box(sandbox);
-    command.insert(command.end(),
-                   {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                    report_exit_in(folder, sandbox),
-                    std::to_string(filter_processes(processes)), program});
+    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
+                                   report_exit_in(folder, sandbox),
+                                   std::to_string(filter_processes(processes)), program});
     return command;
 }
 

@@ -21,10 +21,10 @@ struct Sandbox {
 };
 
 // The bounds of one check beyond its time, output and memory.
-constexpr std::size_t kCheckProcesses = 1; // processes at once, unless told: 1, the program's
-                                           // own, held by program_filter.hpp's filter
-constexpr std::size_t kCheckThreads = 64;  // with one process, its threads at once (counted
-                                           // as its processes are with more)
+constexpr std::size_t kCheckProcesses = 1;   // processes at once, unless told: 1, the program's
+                                             // own, held by program_filter.hpp's filter
+constexpr std::size_t kCheckThreads = 64;    // with one process, its threads at once (counted
+                                             // as its processes are with more)
 constexpr std::size_t kSandboxProcesses = 2; // bubblewrap and report-exit, beside it
 constexpr std::size_t kCheckFileBytes = 64 << 20;      // the largest file it may write
 constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, inside bubblewrap

@@ -126,7 +126,7 @@ bool confine_program(std::size_t processes)
 #if defined(SYS_pidfd_getfd)
     filter.answer(SYS_pidfd_getfd, refused(EPERM));
 #else
-    filter.answer(438, refused(EPERM)); // pidfd_getfd, the same on both
+    filter.answer(438, refused(EPERM));      // pidfd_getfd, the same on both
 #endif
     filter.answer(SYS_process_vm_readv, refused(EPERM));
     filter.answer(SYS_process_vm_writev, refused(EPERM));
