@@ -316,7 +316,7 @@ std::string problem_of(const runner::TerminalRun& run, const runner::Limits& lim
                megabytes(limits.total_memory_bytes) + " (--memory-limit)";
     }
     if (run.process_limit) {
-        return "the model had more processes at once than the limit of " +
+        return "the model had more processes (or threads) at once than the limit of " +
                std::to_string(limits.processes);
     }
     if (run.signal != 0) {

@@ -316,9 +316,11 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
         memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
     const std::string processes =
-        processes_counted && limits.processes > 0
-            ? ", " + std::to_string(limits.processes) + " processes at once"
-            : "";
+        !processes_counted || limits.processes == 0 ? ""
+        : limits.processes == 1
+            ? ", one process (and at most " + std::to_string(kCheckThreads) + " threads)"
+            : ", " + std::to_string(limits.processes) +
+                  " processes at once (each thread counted as one)";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "
