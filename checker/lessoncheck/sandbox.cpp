@@ -254,6 +254,13 @@ std::size_t filter_processes(std::size_t processes)
     return processes == 0 ? static_cast<std::size_t>(-1) : processes;
 }
 
+// The tasks of the program's own that a bound of `processes` allows at
+// once: one process's threads, or that many processes and threads.
+std::size_t program_tasks(std::size_t processes)
+{
+    return processes == 1 ? kCheckThreads : processes;
+}
+
 } // namespace
 
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
@@ -265,8 +272,8 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     start.limits.file_bytes = kCheckFileBytes;
     // The runner counts tasks: the program's threads, and bubblewrap's own.
     if (limits.processes > 0) {
-        start.limits.processes = (limits.processes == 1 ? kCheckThreads : limits.processes) +
-                                 (sandbox.on ? kSandboxProcesses : 0);
+        start.limits.processes =
+            program_tasks(limits.processes) + (sandbox.on ? kSandboxProcesses : 0);
     }
     if (!sandbox.on) {
         start.confined_processes = filter_processes(limits.processes);
@@ -307,20 +314,24 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
     const std::size_t memory_bytes = limits.total_memory_bytes;
 #if defined(__linux__)
     const std::string all_together = " for all its processes together";
-    const bool processes_counted = true; // among a run's processes, where /proc tells them
-#else
-    const std::string all_together = " for each of its processes";
-    const bool processes_counted = sandbox.as_root;
-#endif
-    const std::string memory =
-        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
-                         : "no memory limit";
     const std::string processes =
-        !processes_counted || limits.processes == 0 ? ""
+        limits.processes == 0 ? ""
         : limits.processes == 1
             ? ", one process (and at most " + std::to_string(kCheckThreads) + " threads)"
             : ", " + std::to_string(limits.processes) +
                   " processes at once (each thread counted as one)";
+#else
+    const std::string all_together = " for each of its processes";
+    // No filter: the system's bound on the user's processes alone, where root.
+    const bool processes_counted = sandbox.as_root;
+    const std::string processes =
+        processes_counted && limits.processes > 0
+            ? ", " + std::to_string(program_tasks(limits.processes)) + " processes at once"
+            : "";
+#endif
+    const std::string memory =
+        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
+                         : "no memory limit";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "
