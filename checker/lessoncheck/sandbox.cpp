@@ -302,6 +302,7 @@ Sandbox find_sandbox()
         static_cast<runner::StartOptions&>(options) =
             start_options(sandbox, runner::Limits(), "", user);
         options.pipe_on_fd3 = false;
+        options.confined_processes = 0; // bubblewrap, which starts the box's processes
         options.input = "";
         sandbox.on = runner::run_program(command, options).exit_code == 0;
     }
