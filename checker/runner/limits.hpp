@@ -17,7 +17,7 @@ struct Limits {
                                         // memory); 0: no limit
     std::size_t total_memory_bytes = 0; // Linux: the resident memory of all its processes
                                         // together, looked at every 50 ms; 0: no limit
-    std::size_t processes = 0;          // tasks at once, each thread counted: on Linux counted
+    std::size_t processes = 0;          // processes at once: on Linux its threads too, counted
                                         // among the run's every 50 ms (looked at, not held), and
                                         // with a `user` of its own also held by the system
                                         // (POSIX: RLIMIT_NPROC); 0: no limit
