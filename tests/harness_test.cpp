@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -173,6 +178,45 @@ TEST(RunProgram, StopsAProgramWithMoreProcessesThanTheLimit)
     const auto run = run_program(helper("fork-many"), options);
     EXPECT_TRUE(run.hit_process_limit);
     EXPECT_EQ(run.output, "");
+}
+
+// Threads count as processes: a hundred of them, in one process, are over
+// a limit of 20.
+TEST(RunProgram, CountsThreadsAsProcesses)
+{
+    RunOptions options;
+    options.limits.processes = 20;
+    const auto run = run_program(helper("threads"), options);
+    EXPECT_TRUE(run.hit_process_limit);
+    EXPECT_EQ(run.output, "");
+}
+
+// A program under the filter of one process: each fork fails at once,
+// and so nothing is over the limit that the runner counts.
+TEST(RunProgram, RefusesAConfinedProgramAnyProcessOfItsOwn)
+{
+    RunOptions options;
+    options.limits.processes = 20;
+    options.confined_processes = 1;
+    const auto run = run_program(helper("fork-many"), options);
+    EXPECT_FALSE(run.hit_process_limit);
+    EXPECT_EQ(run.output, "done\n");
+}
+
+// No keyring of the runner's: the program starts with a session keyring of
+// its own, where the system has keyrings.
+TEST(RunProgram, GivesTheProgramASessionKeyringOfItsOwn)
+{
+    constexpr long kGetKeyringId = 0, kSessionKeyring = -3; // KEYCTL_*, KEY_SPEC_*
+    const long own = syscall(SYS_keyctl, kGetKeyringId, kSessionKeyring, 1);
+    if (own < 0) {
+        GTEST_SKIP() << "no keyrings here";
+    }
+    RunOptions options;
+    const auto run = run_program(helper("session-keyring"), options);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_GT(std::atol(run.output.c_str()), 0) << run.output;
+    EXPECT_NE(run.output, std::to_string(own) + "\n");
 }
 
 TEST(TerminalSession, StopsProcessesThatHoldTooMuchMemoryTogether)

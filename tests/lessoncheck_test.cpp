@@ -97,11 +97,12 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
     }
 
     // A folder that is not there yet is made, with a report for each submission.
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto run =
-        run_program(lessoncheck({"bumporder", program, program, "--feedback",
-                                 (folder / "new" / "fb").string(), "--memory-limit", "0"}),
-                    program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto run = run_program(
+        lessoncheck({"bumporder", program, program, "--feedback", (folder / "new" / "fb").string(),
+                     "--memory-limit", "0", "--process-limit", "2"}),
+        program_options());
     EXPECT_EQ(run.exit_code, 0) << run.errors;
     for (const std::string& name : {named + ".txt", named + " (2).txt"}) {
         std::ifstream file(folder / "new" / "fb" / name);
@@ -292,10 +293,12 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
                               {"wrong-output-itself" + exe, bumporder},
                               {"notes.txt", ""}});
     const std::string report = folder.path() + "/class.json";
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto run = run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(),
-                                              "--json", report, "--memory-limit", "0"}),
-                                 program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto run =
+        run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json",
+                                 report, "--memory-limit", "0", "--process-limit", "2"}),
+                    program_options());
     EXPECT_EQ(run.exit_code, 1) << run.errors;
     for (const std::string& line : {
              std::string("\n4 known versions of bumporder in "),
@@ -493,14 +496,15 @@ TEST(LessonCheck, ComparesARegradeWithTheRunBefore)
          ("lessoncheck_test-compare-" + std::to_string(std::random_device()()) + ".json"))
             .string();
     const std::string program = program_command("bumporder").front();
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto first = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--json", report, "--memory-limit", "0"},
-        program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto first = run_program({LESSONCHECK_PATH, "bumporder", program, "--json", report,
+                                    "--memory-limit", "0", "--process-limit", "2"},
+                                   program_options());
     ASSERT_EQ(first.exit_code, 0) << first.output << first.errors;
-    const auto again = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--compare", report, "--memory-limit", "0"},
-        program_options());
+    const auto again = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report,
+                                    "--memory-limit", "0", "--process-limit", "2"},
+                                   program_options());
     EXPECT_EQ(again.exit_code, 0) << again.errors;
     const std::string output = with_unix_line_ends(again.output);
     const std::size_t since = output.find("\n\nsince " + report + " (checked ");
@@ -521,9 +525,9 @@ TEST(LessonCheck, ComparesARegradeWithTheRunBefore)
                   ": it is not a JSON report of lessoncheck's (--json): the report has no "
                   "\"submissions\"\n");
     std::filesystem::remove(report);
-    const auto missing = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--compare", report, "--memory-limit", "0"},
-        program_options());
+    const auto missing = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report,
+                                      "--memory-limit", "0", "--process-limit", "2"},
+                                     program_options());
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(missing.errors.rfind("lessoncheck: --compare: cannot read " + report + ": ", 0), 0U)

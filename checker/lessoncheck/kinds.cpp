@@ -15,8 +15,8 @@ const KindInfo kKinds[] = {
      "or an array used past its end.",
      Family::limits, "crash"},
     {Kind::process_limit, "process-limit", 1,
-     "Your program started more processes than the limit: does a loop start a program (fork, "
-     "system) on each pass?",
+     "Your program started more processes or threads than the limit: does a loop start a "
+     "program (fork, system) or a thread on each pass?",
      Family::limits, "procs"},
     {Kind::memory_limit, "memory-limit", 2,
      "Your program kept asking for memory: does a loop add to a vector or a string without "

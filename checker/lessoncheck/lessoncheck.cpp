@@ -216,7 +216,8 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--process-limit") {
         options.process_limit = static_cast<std::size_t>(number_in(
-            value(), 1, 4096, "--process-limit takes a number of processes from 1 to 4096"));
+            value(), 1, 4096,
+            "--process-limit takes a number of processes from 1 (the program alone) to 4096"));
     }
     else if (arg == "--feedback") {
         options.feedback = value();

@@ -334,8 +334,11 @@ std::string problem_of(const runner::TerminalRun& run, const runner::Limits& lim
                megabytes(limits.total_memory_bytes) + " (--memory-limit)";
     }
     if (run.process_limit) {
-        return "the model had more processes at once than the limit of " +
-               std::to_string(limits.processes);
+        return limits.processes == 1
+                   ? "the model had more than " + std::to_string(kCheckThreads) +
+                         " threads at once in its one process (--process-limit)"
+                   : "the model had more processes (or threads) at once than the limit of " +
+                         std::to_string(limits.processes);
     }
     if (run.signal != 0) {
         return "the model crashed: it was ended by " + signal_words(run.signal);

@@ -134,6 +134,16 @@ std::vector<std::string> box(const Sandbox& sandbox)
     return command;
 }
 
+// A check's box: as box(), with report-exit as the first process in it,
+// in place of bubblewrap's own, so that none is there but report-exit
+// (which cannot be traced) and the program's own processes.
+std::vector<std::string> check_box(const Sandbox& sandbox)
+{
+    std::vector<std::string> command = box(sandbox);
+    command.push_back("--as-pid-1");
+    return command;
+}
+
 // report-exit beside lessoncheck (in the build folder), where the install
 // puts it, else where the build put it (for the tests); "" where there is
 // none, or no sandbox to use it in.
@@ -254,6 +264,23 @@ std::string compile_folder(const std::string& folder, const CheckUser& user)
     return own;
 }
 
+namespace {
+
+// The filter's processes for a bound of `processes` (0: none).
+std::size_t filter_processes(std::size_t processes)
+{
+    return processes == 0 ? static_cast<std::size_t>(-1) : processes;
+}
+
+// The tasks of the program's own that a bound of `processes` allows at
+// once: one process's threads, or that many processes and threads.
+std::size_t program_tasks(std::size_t processes)
+{
+    return processes == 1 ? kCheckThreads : processes;
+}
+
+} // namespace
+
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user)
 {
@@ -261,6 +288,14 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     start.folder = folder;
     start.limits = limits;
     start.limits.file_bytes = kCheckFileBytes;
+    // The runner counts tasks: the program's threads, and bubblewrap's own.
+    if (limits.processes > 0) {
+        start.limits.processes =
+            program_tasks(limits.processes) + (sandbox.on ? kSandboxProcesses : 0);
+    }
+    if (!sandbox.on) {
+        start.confined_processes = filter_processes(limits.processes);
+    }
     if (user.id() >= 0) {
         start.user = user.id();
     }
@@ -278,13 +313,14 @@ Sandbox find_sandbox()
     sandbox.report_exit = find_report_exit();
     if (!sandbox.bwrap.empty() && !sandbox.report_exit.empty()) {
         // Tried as a check runs, where it would fail.
-        std::vector<std::string> command = box(sandbox);
+        std::vector<std::string> command = check_box(sandbox);
         command.insert(command.end(), {"--", "/bin/true"});
         const CheckUser user(sandbox);
         runner::RunOptions options;
         static_cast<runner::StartOptions&>(options) =
             start_options(sandbox, runner::Limits(), "", user);
         options.pipe_on_fd3 = false;
+        options.confined_processes = 0; // bubblewrap, which starts the box's processes
         options.input = "";
         sandbox.on = runner::run_program(command, options).exit_code == 0;
     }
@@ -297,18 +333,24 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
     const std::size_t memory_bytes = limits.total_memory_bytes;
 #if defined(__linux__)
     const std::string all_together = " for all its processes together";
-    const bool processes_counted = true; // among a run's processes, where /proc tells them
+    const std::string processes =
+        limits.processes == 0 ? ""
+        : limits.processes == 1
+            ? ", one process (and at most " + std::to_string(kCheckThreads) + " threads)"
+            : ", " + std::to_string(limits.processes) +
+                  " processes at once (each thread counted as one)";
 #else
     const std::string all_together = " for each of its processes";
+    // No filter: the system's bound on the user's processes alone, where root.
     const bool processes_counted = sandbox.as_root;
+    const std::string processes =
+        processes_counted && limits.processes > 0
+            ? ", " + std::to_string(program_tasks(limits.processes)) + " processes at once"
+            : "";
 #endif
     const std::string memory =
         memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
-    const std::string processes =
-        processes_counted && limits.processes > 0
-            ? ", " + std::to_string(limits.processes) + " processes at once"
-            : "";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "
@@ -343,14 +385,15 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
 }
 
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Sandbox& sandbox)
+                                   const Sandbox& sandbox, std::size_t processes)
 {
     if (!sandbox.on) {
         return {program};
     }
-    std::vector<std::string> command = box(sandbox);
+    std::vector<std::string> command = check_box(sandbox);
     command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                                   report_exit_in(folder, sandbox), program});
+                                   report_exit_in(folder, sandbox),
+                                   std::to_string(filter_processes(processes)), program});
     return command;
 }
 

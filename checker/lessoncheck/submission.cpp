@@ -474,7 +474,8 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
     if (ready) {
         prepared.executable = executable;
-        prepared.command = sandboxed(executable, prepared.folder, settings.sandbox);
+        prepared.command =
+            sandboxed(executable, prepared.folder, settings.sandbox, settings.limits.processes);
     }
 }
 
@@ -518,7 +519,8 @@ std::string scratch_folder_problem(const Settings& settings)
         start_options(settings.sandbox, runner::Limits(), tried.folder, user);
     options.input = "";
     runner::CaseRun ran;
-    ran.pipe = runner::run_program(sandboxed(copy, tried.folder, settings.sandbox), options);
+    ran.pipe = runner::run_program(
+        sandboxed(copy, tried.folder, settings.sandbox, settings.limits.processes), options);
     unwrap_sandbox(ran, copy, settings.sandbox);
     if (!ran.pipe.start_error.empty() || ran.pipe.exit_code != 0) {
         const std::string why = !ran.pipe.start_error.empty()

@@ -149,7 +149,7 @@ std::string why(const runner::Case& run, const runner::Verdict& verdict)
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
     }
     case Kind::process_limit:
-        return "It had more processes at once than the limit, and was stopped.";
+        return "It had more processes (or threads) at once than the limit, and was stopped.";
     case Kind::memory_limit: {
         const std::string limit =
             verdict.memory_limit_bytes > 0

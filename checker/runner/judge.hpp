@@ -22,7 +22,7 @@ enum class Kind {
     prompt_not_shown, // it waited for input before its prompt was on the screen
     waits_for_input,  // it wanted more input than the case types
     memory_limit,     // it asked for more memory than the limit
-    process_limit,    // it had more processes at once than the limit
+    process_limit,    // it had more processes (on Linux threads too) at once than the limit
     time_limit,       // still running at the time limit, not waiting for input
     output_limit,     // wrote without end: past the output limit, or still at the time limit
     exit_status,

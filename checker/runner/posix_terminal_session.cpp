@@ -183,9 +183,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     starting.unlock();
     start_error_ = report.outcome(command.front(), options.folder);
     if (!start_error_.empty()) {
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
-        }
-        running_.reset();
+        has_ended(pid_, true); // it has said why, and ends
+        end_group_and_reap(pid_, running_);
         pid_ = -1; // a session that has ended
     }
     if (pid_ > 0) {
@@ -222,8 +221,8 @@ void TerminalSession::Platform::kill_program()
         // Neither kill's result is looked at: one of them may find nothing.
         kill(pid_, SIGKILL);
         kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0); // it cannot outlive SIGKILL
-        running_.reset();
+        has_ended(pid_, true); // it cannot outlive SIGKILL
+        end_group_and_reap(pid_, running_);
         pid_ = -1;
         fd3_output_ = drain_descriptor_3(fd3_);
         end_orphans(); // what it left behind outside its process group
@@ -253,18 +252,18 @@ bool TerminalSession::Platform::reap()
     if (pid_ <= 0) {
         return true;
     }
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (!has_ended(pid_, false)) {
         return false;
     }
+    // Anything it started and left behind, if anything, while its number
+    // is still its own.
+    const int status = end_group_and_reap(pid_, running_);
     if (WIFEXITED(status)) {
         exit_code_ = WEXITSTATUS(status);
     }
     else if (WIFSIGNALED(status)) {
         signal_ = WTERMSIG(status);
     }
-    kill(-pid_, SIGKILL); // anything it started and left behind, if anything
-    running_.reset();
     pid_ = -1;
     fd3_output_ = drain_descriptor_3(fd3_);
     end_orphans(); // and outside its process group

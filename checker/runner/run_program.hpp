@@ -24,7 +24,7 @@ struct RunResult {
     bool timed_out = false;         // killed: the time limit ran out
     bool hit_output_limit = false;  // killed: it wrote more than the output limit
     bool hit_memory_limit = false;  // killed: its processes held more than the memory limit
-    bool hit_process_limit = false; // killed: it had more processes than the limit
+    bool hit_process_limit = false; // killed: more processes (on Linux threads too) than the limit
 };
 
 // What the program is started with: the streams here, the rest as for

@@ -36,7 +36,7 @@ class TerminalSession {
         time_limit,        // still running at the time limit, not waiting for input
         output_limit,      // it wrote more than the output limit
         memory_limit,      // its processes held more memory than the limit for them all
-        process_limit,     // it had more processes at once than the limit
+        process_limit,     // it had more processes (on Linux threads too) at once than the limit
     };
 
     // Waits until the program waits for input or ends. On Linux, "waits for
