@@ -97,9 +97,8 @@ Naming naming_of(const std::vector<std::string>& lines)
         const auto others = numbers_in(text);
         for (std::size_t k = 0; k < numbers.size() && k < others.size(); ++k) {
             varies[k] = varies[k] ||
-                        first.compare(numbers[k].first, numbers[k].second - numbers[k].first,
-                                      text, others[k].first,
-                                      others[k].second - others[k].first) != 0;
+                        first.compare(numbers[k].first, numbers[k].second - numbers[k].first, text,
+                                      others[k].first, others[k].second - others[k].first) != 0;
         }
     }
     std::string name;
@@ -112,8 +111,8 @@ Naming naming_of(const std::vector<std::string>& lines)
         varying += varies[k] ? 1u : 0u;
     }
     std::string rest = first.substr(at);
-    const bool last_varies = !numbers.empty() && varies.back() &&
-                             rest.find_first_not_of(' ') == std::string::npos;
+    const bool last_varies =
+        !numbers.empty() && varies.back() && rest.find_first_not_of(' ') == std::string::npos;
     if (varying == 1 && last_varies) {
         std::string label = first.substr(0, numbers.back().first);
         const std::size_t kept = label.find_last_not_of(" =:");
@@ -219,10 +218,9 @@ std::string sequence_words(const std::vector<std::string>& expected,
                (more == 1 ? "one more" : count_text(more) + " more") +
                " before the expected first one, " + show(expected.front()) + ".";
     }
-    const bool shifted =
-        actual.size() == expected.size() && actual.size() >= 2 &&
-        (std::equal(actual.begin() + 1, actual.end(), expected.begin()) ||
-         std::equal(expected.begin() + 1, expected.end(), actual.begin()));
+    const bool shifted = actual.size() == expected.size() && actual.size() >= 2 &&
+                         (std::equal(actual.begin() + 1, actual.end(), expected.begin()) ||
+                          std::equal(expected.begin() + 1, expected.end(), actual.begin()));
     if (shifted) {
         return yours + "run from " + show(actual.front()) + " to " + show(actual.back()) +
                ", the expected ones from " + show(expected.front()) + " to " +

@@ -1,5 +1,6 @@
 #include "submission.hpp"
 
+#include "compile_words.hpp"
 #include "formats.hpp"
 
 #include "run_program.hpp"
@@ -349,6 +350,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     if (compiled.exit_code != 0) {
         submission.status = Status::compile_error;
         submission.problem = compile_problem(compiled);
+        submission.error_words = compiler_error(submission.compiler_messages);
         return false;
     }
     open_to_all(executable); // every check's user may run it, whatever the umask

@@ -85,8 +85,7 @@ void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colou
         << colour.plain << "\n";
     if (first > 0) {
         const std::size_t earlier = lines_in(0, first);
-        out << "  \xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s")
-            << "\n";
+        out << "  \xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s") << "\n";
     }
     for (std::size_t i = first; i < end; ++i) {
         const std::string& shown_left = left[i - first];
@@ -238,6 +237,9 @@ std::string text_report(const Submission& submission, const TextOptions& options
         const std::string problem = shown(submission.problem);
         out << colour.red << status_name(submission.status) << colour.plain << ": " << problem
             << (problem.back() == '\n' ? "" : "\n");
+    }
+    if (!submission.error_words.empty()) {
+        out << submission.error_words << "\n";
     }
     // The first failure of each kind in full; the others of that kind in a
     // line, unless every failure is asked for.

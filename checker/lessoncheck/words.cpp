@@ -341,14 +341,17 @@ const KnownWarning kKnownWarnings[] = {
      "while (...) or for (...) ends the loop there, and a missing { } ends it after one "
      "statement."},
     {{"-Wmaybe-uninitialized", "-Wuninitialized", "-Wsometimes-uninitialized"},
-     "a variable is used before it is given a value: give it a starting value where you declare "
-     "it (such as double total = 0;)."},
+     "a variable is used before it is given a value, on some road through the program: give it "
+     "a starting value where you declare it."},
     {{"-Wparentheses"},
      "an = inside a test gives the variable a new value instead of comparing it: to compare, "
      "write ==."},
     {{"-Wsequence-point", "-Wunsequenced"},
      "one statement changes a variable and uses it again: make the change a statement of its "
      "own (the README's table shows what C++17 prints for such lines)."},
+    {{"-Wmultichar"},
+     "a text is in single quotes, which hold one character only ('x'), and several make a "
+     "number: write a text in double quotes, \"like this\"."},
     {{"-Wsign-compare"},
      "a signed and an unsigned number are compared, and a negative one would compare as a huge "
      "number: give both the same type, such as int."},
@@ -358,11 +361,15 @@ const KnownWarning kKnownWarnings[] = {
 // -Wparentheses warnings only an assignment used as a test is meant.
 std::string known_words(const Warning& warning)
 {
+    // GCC names no flag for a long text in single quotes.
+    const std::string flag = warning.text.find("character constant too long") != std::string::npos
+                                 ? "-Wmultichar"
+                                 : warning.flag;
     for (const KnownWarning& known : kKnownWarnings) {
-        if (std::find(known.flags.begin(), known.flags.end(), warning.flag) == known.flags.end()) {
+        if (std::find(known.flags.begin(), known.flags.end(), flag) == known.flags.end()) {
             continue;
         }
-        if (warning.flag == "-Wparentheses" &&
+        if (flag == "-Wparentheses" &&
             warning.text.find("assignment") == std::string::npos) {
             return "";
         }

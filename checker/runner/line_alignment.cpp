@@ -91,8 +91,11 @@ std::vector<Step> walk(const std::vector<std::string>& left, const std::vector<L
         }
     }
     else {
-        for (std::size_t i = 0; i < std::max(n, m); ++i) {
-            steps.push_back({i < n ? head + i : kNoLine, i < m ? head + i : kNoLine});
+        for (std::size_t i = 0; i < n; ++i) {
+            steps.push_back({head + i, kNoLine});
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            steps.push_back({kNoLine, head + j});
         }
     }
     for (std::size_t i = tail; i-- > 0;) {
