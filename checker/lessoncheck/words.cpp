@@ -369,8 +369,7 @@ std::string known_words(const Warning& warning)
         if (std::find(known.flags.begin(), known.flags.end(), flag) == known.flags.end()) {
             continue;
         }
-        if (flag == "-Wparentheses" &&
-            warning.text.find("assignment") == std::string::npos) {
+        if (flag == "-Wparentheses" && warning.text.find("assignment") == std::string::npos) {
             return "";
         }
         return known.words;

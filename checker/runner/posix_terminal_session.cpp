@@ -452,8 +452,7 @@ std::string TerminalSession::fd3_output() const
 
 long long TerminalSession::unread_input() const
 {
-    return platform_->program_side_ < 0 ? -1
-                                        : static_cast<long long>(platform_->unread_input());
+    return platform_->program_side_ < 0 ? -1 : static_cast<long long>(platform_->unread_input());
 }
 
 } // namespace runner
