@@ -242,36 +242,39 @@ std::string sequence_words(const std::vector<std::string>& expected,
     return "";
 }
 
-// The first shape whose lines differ between the two screens, where each
-// has one at least and one has two or more, in words.
+// The first shape of the expected lines whose lines differ between the two
+// screens, where each has one at least and one has two or more, in words.
 std::string number_words(const std::vector<std::string>& expected,
                          const std::vector<std::string>& actual)
 {
-    std::vector<std::string> shapes;
-    for (const std::vector<std::string>* lines : {&expected, &actual}) {
-        for (const std::string& line : *lines) {
-            const std::string shape = shape_of(line);
-            if (shape.find('#') != std::string::npos &&
-                std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
-                shapes.push_back(shape);
-            }
-        }
+    std::vector<std::string> expected_shapes;
+    for (const std::string& line : expected) {
+        expected_shapes.push_back(shape_of(line));
     }
-    for (const std::string& shape : shapes) {
+    std::vector<std::string> actual_shapes;
+    for (const std::string& line : actual) {
+        actual_shapes.push_back(shape_of(line));
+    }
+    std::vector<std::string> tried;
+    for (const std::string& shape : expected_shapes) {
+        if (shape.find('#') == std::string::npos ||
+            std::find(tried.begin(), tried.end(), shape) != tried.end()) {
+            continue;
+        }
+        tried.push_back(shape);
         std::vector<std::string> left;
         std::vector<std::string> right;
-        for (const std::string& line : expected) {
-            if (shape_of(line) == shape) {
-                left.push_back(line);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected_shapes[i] == shape) {
+                left.push_back(expected[i]);
             }
         }
-        for (const std::string& line : actual) {
-            if (shape_of(line) == shape) {
-                right.push_back(line);
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (actual_shapes[i] == shape) {
+                right.push_back(actual[i]);
             }
         }
-        if (left == right || left.empty() || right.empty() ||
-            std::max(left.size(), right.size()) < 2) {
+        if (left == right || right.empty() || std::max(left.size(), right.size()) < 2) {
             continue;
         }
         const std::string words = sequence_words(left, right);

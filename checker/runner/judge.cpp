@@ -56,12 +56,11 @@ bool writes_far_more(const std::string& expected, const std::string& actual)
 }
 
 // Where `output` first holds the text of a known mistake there where it
-// first differs from `expected`: the text lies in (or, for lines that are
-// only missing, right beside) the first run of lines that differ, so that
-// the mistake it names is the one that shows first; npos where it does not.
-std::size_t shown_at(const std::string& expected, const std::string& output, const Hint& hint)
+// first differs from what was expected (`changed`, first_changed_span's): the text lies in (or, for
+// lines that are only missing, right beside) the first run of lines that differ, so that the
+// mistake it names is the one that shows first; npos where it does not.
+std::size_t shown_at(const Span& changed, const std::string& output, const Hint& hint)
 {
-    const Span changed = first_changed_span(expected, output);
     const std::size_t size = hint.wrong_text.size();
     if (changed.begin == std::string::npos || size == 0) {
         return std::string::npos;
@@ -92,14 +91,16 @@ std::size_t shown_at(const std::string& expected, const std::string& output, con
 int chosen_hint(const Case& run, const std::string& failed_expected, const std::string& failed,
                 const std::string& other_expected, const std::string& other)
 {
+    const Span failed_changed = first_changed_span(failed_expected, failed);
+    const Span other_changed = first_changed_span(other_expected, other);
     int chosen = -1;
     std::size_t chosen_at = 0;
     std::size_t chosen_length = 0;
     for (std::size_t i = 0; i < run.hints.size(); ++i) {
         const Hint& hint = run.hints[i];
-        std::size_t at = shown_at(failed_expected, failed, hint);
+        std::size_t at = shown_at(failed_changed, failed, hint);
         if (at == std::string::npos) {
-            at = shown_at(other_expected, other, hint);
+            at = shown_at(other_changed, other, hint);
             if (at == std::string::npos) {
                 continue;
             }
