@@ -379,7 +379,16 @@ std::string screen_words(const std::string& expected, const std::string& actual)
     }
     // A flood is the story: what else differs is what it pushed aside.
     if (flood != nullptr) {
-        return "Your screen shows this line " + count_text(flood->actual_times) +
+        // The whole run, with any copies of the line that line up with the expected screen's.
+        std::size_t begin = flood->actual;
+        while (begin > 0 && right[begin - 1] == right[flood->actual]) {
+            --begin;
+        }
+        std::size_t end = flood->actual + flood->actual_times;
+        while (end < right.size() && right[end] == right[flood->actual]) {
+            ++end;
+        }
+        return "Your screen shows this line " + count_text(end - begin) +
                " times: " + quoted(right[flood->actual]) + ".";
     }
     if (!right.empty()) {

@@ -258,7 +258,7 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
         verdict.expected.compare(0, verdict.actual.size(), verdict.actual) == 0;
     if (verdict.kind == Kind::time_limit && right_so_far) {
         const bool read = verdict.read_all_that_was_typed;
-        return std::string(read ? "Your program read every line typed, and its screen was right "
+        return std::string(read ? "Your program read all that was typed, and its screen was right "
                                   "as far as it went; then nothing more came, and it"
                                 : "Your screen was right as far as it went, then nothing more "
                                   "came, and your program") +
@@ -271,12 +271,12 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
     if (verdict.kind == Kind::output_limit && verdict.read_all_that_was_typed) {
         const std::size_t prompts = prompts_written(run, verdict);
         if (prompts == 0) {
-            return "Your program read every line typed, then wrote on and on without waiting "
+            return "Your program read all that was typed, then wrote on and on without waiting "
                    "for more: a loop whose test never becomes false. Check what ends the loop, "
                    "and that each pass brings it nearer.";
         }
         const bool ended = run.typing.back().keys.find('\x04') != std::string::npos;
-        return "Your program read every line typed, then wrote its prompt again and again (" +
+        return "Your program read all that was typed, then wrote its prompt again and again (" +
                count_text(prompts) + " times) without waiting for more" +
                (ended ? ", once the input had ended: after the end of the input every read fails "
                         "at once"

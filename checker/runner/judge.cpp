@@ -116,29 +116,26 @@ int chosen_hint(const Case& run, const std::string& failed_expected, const std::
     return chosen;
 }
 
-// Whether the program read every line typed at it at the terminal: every
+// Whether the program read all that was typed at it at the terminal: every
 // keystroke was typed (the runner types only at a program that waits for
 // input) and none of it was left unread. Where unread input cannot be told,
-// the screen must go on past the last thing typed. A Ctrl-D shows nothing,
-// so some line must have been typed too.
+// the screen must go on past the last thing typed; a Ctrl-D shows nothing
+// there, so some line must have been typed too.
 bool read_all_typed(const Case& run, const TerminalRun& terminal)
 {
     if (run.typing.empty() || terminal.typed < run.typing.size()) {
         return false;
     }
+    if (terminal.unread_at_end >= 0) {
+        return terminal.unread_at_end == 0;
+    }
     bool typed_a_line = false;
     for (const Keystrokes& typed : run.typing) {
         typed_a_line = typed_a_line || !without(typed.keys, "\x04").empty();
     }
-    if (!typed_a_line) {
-        return false;
-    }
-    if (terminal.unread_at_end >= 0) {
-        return terminal.unread_at_end == 0;
-    }
     const Keystrokes& last = run.typing.back();
     const std::string read = last.screen_before + without(last.keys, "\x04");
-    return terminal.screen.compare(0, read.size(), read) == 0;
+    return typed_a_line && terminal.screen.compare(0, read.size(), read) == 0;
 }
 
 // The kind of a run that did not end by itself, or that a signal ended:
