@@ -2,8 +2,13 @@
 // exit status beside report-exit's report on descriptor 3.
 #include "sandbox.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +60,41 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
         EXPECT_EQ(ran.terminal->signal, row.program_signal) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->start_error, row.start_error) << row.what << ", at a terminal";
     }
+}
+
+// A compiler outside /usr, reached through a link from a folder that the
+// box does not hold: it runs by the name that its installed folder gives it
+// (clang++ takes its language from that name), not by the program itself,
+// nor by the link outside.
+TEST(Sandbox, RunsTheCompilerByANameTheBoxCanReach)
+{
+    namespace fs = std::filesystem;
+    const fs::path top =
+        fs::temp_directory_path() / ("sandbox-test-" + std::to_string(std::random_device()()));
+    fs::create_directories(top / "llvm" / "bin");
+    fs::create_directories(top / "elsewhere");
+    std::ofstream(top / "llvm" / "bin" / "clang") << "";
+    std::error_code error;
+    fs::create_symlink("clang", top / "llvm" / "bin" / "clang++", error);
+    if (!error) {
+        fs::create_symlink(top / "llvm" / "bin" / "clang++", top / "elsewhere" / "clang++", error);
+    }
+    if (error) {
+        fs::remove_all(top);
+        GTEST_SKIP() << "no links here: " << error.message();
+    }
+    lessoncheck::Sandbox sandbox;
+    sandbox.on = true;
+    sandbox.bwrap = "/usr/bin/bwrap";
+    const std::vector<std::string> command =
+        lessoncheck::boxed_compile({(top / "elsewhere" / "clang++").string(), "-c", "t.cpp"},
+                                   (top / "t.cpp").string(), top.string(), sandbox);
+    const auto dashes = std::find(command.begin(), command.end(), "--");
+    ASSERT_NE(dashes, command.end());
+    ASSERT_LT(dashes + 1, command.end());
+    EXPECT_EQ(dashes[1], (top / "llvm" / "bin" / "clang++").string());
+    EXPECT_NE(std::find(command.begin(), command.end(), top.string()), command.end());
+    fs::remove_all(top);
 }
 
 } // namespace

@@ -336,6 +336,39 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
     return command;
 }
 
+namespace {
+
+// The compiler's path as the box can run it: the first link on the way
+// from `path` to the program itself from which every step lies under /usr
+// or `root`. A driver such as clang++ is a link to one that takes its
+// language from the name it is run by, so the name is kept where the box
+// can reach it; a link outside (/etc/alternatives) is followed past.
+std::string name_in_box(const std::string& path, const std::string& root)
+{
+    std::vector<std::filesystem::path> chain = {path};
+    std::error_code error;
+    while (chain.size() < 40 && std::filesystem::is_symlink(chain.back(), error)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(chain.back(), error);
+        if (error) {
+            break;
+        }
+        chain.push_back((target.is_absolute() ? target : chain.back().parent_path() / target)
+                            .lexically_normal());
+    }
+    const auto reachable = [&root](const std::filesystem::path& step) {
+        const std::string text = step.string();
+        return text.rfind("/usr/", 0) == 0 || text.rfind(root, 0) == 0;
+    };
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (std::all_of(chain.begin() + static_cast<long>(i), chain.end(), reachable)) {
+            return chain[i].string();
+        }
+    }
+    return std::filesystem::canonical(path, error).string();
+}
+
+} // namespace
+
 std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
                                        const std::string& source, const std::string& folder,
                                        const Sandbox& sandbox)
@@ -354,7 +387,10 @@ std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
     }
     command.insert(command.end(), {"--ro-bind", source, source, "--bind", folder, folder, "--chdir",
                                    folder, "--"});
-    command.push_back(error ? compile.front() : compiler.string());
+    const std::string root = error || compiler.string().rfind("/usr/", 0) == 0
+                                 ? "/usr/"
+                                 : compiler.parent_path().parent_path().string() + "/";
+    command.push_back(error ? compile.front() : name_in_box(compile.front(), root));
     command.insert(command.end(), compile.begin() + 1, compile.end());
     return command;
 }

@@ -1,5 +1,5 @@
 // The total is set to 0 on each pass: the average is the last score's share.
-// says: a variable is used before it is given a value
+// says: first difference: line 4, column 16
 // never: double total = 0;
 #include <iomanip>
 #include <iostream>
