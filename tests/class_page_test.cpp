@@ -197,7 +197,12 @@ TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
     flood.program = "stopmean";
     flood.status = lessoncheck::Status::failed;
     flood.max_score = 18;
-    const std::string screen = repeated(repeated("\"", 500) + "\n", 300);
+    // Lines that differ from each other (at their ends): one line many times
+    // over would be one line with its count.
+    std::string screen;
+    for (int i = 100; i < 400; ++i) {
+        screen += repeated("\"", 497) + std::to_string(i) + "\n";
+    }
     for (const runner::Case& run : checked.cases) {
         flood.cases.push_back({&run, {}, failed_with(Kind::output_limit, "Enter: 80\n", screen)});
     }
@@ -219,6 +224,30 @@ TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
     // their screens.
     EXPECT_EQ(count_of(page, "<details id=\"s1-c"), 18U);
     EXPECT_GT(count_of(page, "Its screens are left out"), 0U);
+}
+
+// A line written over and over is one line on the page, with its count, and
+// the two screens are lined up: the line after the flood is no difference.
+TEST(ClassPage, ShowsALineManyTimesOverOnce)
+{
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.cases.push_back(made_case("flood", "lesson"));
+    lessoncheck::Submission flood;
+    flood.given = "class/flood/stopmean.cpp";
+    flood.program = "stopmean";
+    flood.status = lessoncheck::Status::failed;
+    flood.max_score = 1;
+    flood.cases.push_back({&checked.cases.front(),
+                           {},
+                           failed_with(Kind::output_limit, "Enter: 80\nend\n",
+                                       "Enter: 80\n" + repeated("y\n", 5000) + "end\n")});
+    checked.submissions = {flood};
+    const std::string page = lessoncheck::html_report(checked);
+    EXPECT_NE(page.find("<span class=\"d\">y  (this line, 5,000 times)</span>\nend\n</pre>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(count_of(page, "y\ny\n"), 0U);
 }
 
 // Every kind has a family to be coloured by and a short name for a narrow

@@ -257,6 +257,27 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     EXPECT_EQ(session.exit_code(), 0);
 }
 
+// What the program left unread of what was typed: nothing once it has read
+// every line; where it read one line of two and ended, the second.
+TEST(TerminalSession, TellsHowMuchTypedInputWasLeftUnread)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    TerminalSession echo(helper("echo"));
+    ASSERT_EQ(echo.wait_for_input_or_end(), State::waiting_for_input);
+    if (echo.unread_input() < 0) {
+        GTEST_SKIP() << "this system's terminal does not tell how much input is unread";
+    }
+    echo.type("one\n");
+    ASSERT_EQ(echo.wait_for_input_or_end(), State::waiting_for_input);
+    EXPECT_EQ(echo.unread_input(), 0);
+
+    // Typed before it reads: a terminal hands a reader one line at a time.
+    TerminalSession once(helper("slow-prompt"));
+    once.type("one\ntwo\n");
+    ASSERT_EQ(once.wait_for_input_or_end(), State::ended);
+    EXPECT_EQ(once.unread_input(), 4);
+}
+
 TEST(TerminalSession, SaysWhyAProgramCannotStart)
 {
     SKIP_WITHOUT_A_TERMINAL();

@@ -310,8 +310,16 @@ TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
     runner::Verdict verdict;
     verdict.kind = Kind::wrong_output;
     verdict.run = runner::Run::pipe;
-    const std::string same = repeated("same\n", 60);
-    verdict.expected = same + "x" + repeated("a", 500) + "\n" + repeated("tail\n", 100);
+    // Lines that differ from each other: a run of one line is one row.
+    const auto numbered = [](const std::string& text, int count) {
+        std::string lines;
+        for (int i = 1; i <= count; ++i) {
+            lines += text + " " + std::to_string(i) + "\n";
+        }
+        return lines;
+    };
+    const std::string same = numbered("same", 60);
+    verdict.expected = same + "x" + repeated("a", 500) + "\n" + numbered("tail", 100);
     verdict.actual = same + "x" + repeated("b", 3000) + "\n";
     verdict.line = 61;
     verdict.column = 2;

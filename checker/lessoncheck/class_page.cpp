@@ -4,7 +4,9 @@
 #include "colour.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "line_alignment.hpp"
 #include "reports.hpp"
+#include "screen_words.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
@@ -360,22 +362,45 @@ void legend(std::ostream& out)
 }
 
 // One side of a failed case: the expected screen (or output) or the
-// learner's, lines [first, end) of it, each line that differs marked.
+// learner's, as rows [first, end) of the two lined up show it (align_lines:
+// a line missing on one side is missing there alone, and a line many times
+// over is one line with its count), each line that differs marked.
 void screen(std::ostream& out, const std::string& title, const std::vector<std::string>& lines,
-            const std::vector<std::string>& other, std::size_t first, std::size_t end)
+            const std::vector<runner::AlignedRow>& rows, bool expected_side, std::size_t first,
+            std::size_t end)
 {
+    const auto line_of = [expected_side](const runner::AlignedRow& row) {
+        return expected_side ? row.expected : row.actual;
+    };
+    const auto times_of = [expected_side](const runner::AlignedRow& row) {
+        return expected_side ? row.expected_times : row.actual_times;
+    };
+    const auto lines_in = [&](std::size_t from, std::size_t to) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            count += line_of(rows[i]) == runner::kNoLine ? 0 : times_of(rows[i]);
+        }
+        return count;
+    };
     out << "<div><p class=\"label\">" << title << "</p><pre>";
-    if (first > 0) {
-        out << "\xE2\x80\xA6 " << first << " earlier line" << (first == 1 ? "" : "s") << "\n";
+    const std::size_t earlier = lines_in(0, first);
+    if (earlier > 0) {
+        out << "\xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s") << "\n";
     }
-    const std::size_t shown_end = std::min(end, lines.size());
-    for (std::size_t i = first; i < shown_end; ++i) {
-        const bool same = i < other.size() && other[i] == lines[i];
-        out << (same ? "" : "<span class=\"d\">") << page_line(lines[i], kPageCharacters)
-            << (same ? "" : "</span>") << "\n";
+    for (std::size_t i = first; i < end; ++i) {
+        const runner::AlignedRow& row = rows[i];
+        if (line_of(row) == runner::kNoLine) {
+            continue;
+        }
+        const std::size_t times = times_of(row);
+        out << (row.same ? "" : "<span class=\"d\">")
+            << page_line(lines[line_of(row)], kPageCharacters)
+            << (times > 1 ? html_text("  (this line, " + count_text(times) + " times)") : "")
+            << (row.same ? "" : "</span>") << "\n";
     }
-    if (lines.size() > shown_end) {
-        out << html_text(more_lines(lines.size() - shown_end)) << "\n";
+    const std::size_t later = lines_in(end, rows.size());
+    if (later > 0) {
+        out << html_text(more_lines(later)) << "\n";
     }
     if (lines.empty()) {
         out << "(nothing)\n";
@@ -429,14 +454,18 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
         out << "<p class=\"label\">typed: " << html_text(typed_input(run)) << "</p>\n";
         const std::vector<std::string> expected = lines_of(verdict.expected);
         const std::vector<std::string> actual = lines_of(verdict.actual);
-        const std::size_t rows = std::max(expected.size(), actual.size());
-        const std::size_t first =
-            verdict.line > kPageLines ? std::min(rows, verdict.line - kPageLines / 2) : 0;
-        const std::size_t end = std::min(rows, first + kPageLines);
+        const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
+        std::size_t differs = 0;
+        while (differs < rows.size() && rows[differs].same) {
+            ++differs;
+        }
+        const std::size_t first = differs + 1 > kPageLines ? differs + 1 - kPageLines / 2 : 0;
+        const std::size_t end = std::min(rows.size(), first + kPageLines);
         const bool terminal = verdict.run == runner::Run::terminal;
         out << "<div class=\"screens\">\n";
-        screen(out, terminal ? "expected screen" : "expected output", expected, actual, first, end);
-        screen(out, terminal ? "their screen" : "their output", actual, expected, first, end);
+        screen(out, terminal ? "expected screen" : "expected output", expected, rows, true, first,
+               end);
+        screen(out, terminal ? "their screen" : "their output", actual, rows, false, first, end);
         out << "</div>\n";
         first_difference(out, verdict, expected, actual);
     }

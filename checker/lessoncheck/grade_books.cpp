@@ -85,6 +85,9 @@ std::string compile_text(const Submission& submission)
         text +=
             status_name(submission.status) + ": " + problem + (problem.back() == '\n' ? "" : "\n");
     }
+    if (!submission.error_words.empty()) {
+        text += submission.error_words + "\n";
+    }
     return text;
 }
 

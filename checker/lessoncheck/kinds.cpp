@@ -31,8 +31,8 @@ const KindInfo kKinds[] = {
      "Your program wrote far more than the case expects: a loop that never ends?", Family::limits,
      "flood"},
     {Kind::waits_for_input, "waits-for-input", 5,
-     "Your program read more numbers than the case types. Check your loop's test and how many "
-     "times your program reads.",
+     "Your program waited for more input after the last line that the case types: it asks for "
+     "more than the case gives. Check your loop's test and how many times your program reads.",
      Family::prompts, "wait"},
     {Kind::prompt_not_shown, "prompt-not-shown", 6,
      "Your program waited for input before its question was on the screen. std::cin shows what "

@@ -1,5 +1,6 @@
 #include "submission.hpp"
 
+#include "compile_words.hpp"
 #include "file_copy.hpp"
 #include "formats.hpp"
 
@@ -403,6 +404,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     if (ran.exit_code != 0) {
         submission.status = Status::compile_error;
         submission.problem = compile_problem(ran);
+        submission.error_words = compiler_error(submission.compiler_messages);
         return false;
     }
     if (!copied) {

@@ -31,8 +31,9 @@ struct Submission {
     Status status = Status::passed;
     std::string compiled_with; // the compile command, when it was a source file
     std::string compiler_messages;
-    std::string warned;  // the compiler's first warning in plain words (compiler_warning)
-    std::string problem; // why it cannot start, or did not compile
+    std::string warned;      // the compiler's first warning in plain words (compiler_warning)
+    std::string problem;     // why it cannot start, or did not compile
+    std::string error_words; // the compiler's first error in plain words (compiler_error)
     std::vector<CaseResult> cases;
     int max_score = 0; // the points of every case it was checked against
 };

@@ -393,6 +393,10 @@ void take_shared_screen(Case& run, const ScreenHeaders& shared, const std::strin
     run.screen = screen.screen;
     run.pipe_input = screen.pipe_input;
     run.pipe_output = screen.pipe_output;
+    // The same screen shows the same mistakes: a case with no hints of its own takes the other's.
+    if (run.hints.empty()) {
+        run.hints = screen.hints;
+    }
 }
 
 Case case_from_text(const std::string& text, const std::string& path, const std::string& program,

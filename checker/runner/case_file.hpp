@@ -21,8 +21,9 @@
 // the pipe run, and never typed at the terminal), `hint` (a text that a known mistake writes, " =>
 // ", and what to tell the learner; in the text, \n is a line end, and a "$" at its end means that
 // the output ends with it), and `same screen as` (another case,
-// "program/case" or "case", whose screen this one shares; the screen is
-// then left empty, and no case may come back to itself this way).
+// "program/case" or "case", whose screen this one shares, and its hints
+// where this one gives none; the screen is then left empty, and no case may
+// come back to itself this way).
 //
 // A case file is a regular file (or a link to one) of at most 1 MiB. When
 // its first line ends with "\r\n" (written on Windows), every "\r\n" in it

@@ -50,6 +50,7 @@ struct Verdict {
     bool refused_by_runtime = false; // memory_limit: the C++ runtime refused it (std::bad_alloc)
     std::size_t memory_limit_bytes = 0;   // memory_limit: the limit, where its checker tells it
     bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
+    bool never_waited = false;            // at the terminal it never waited for what the case types
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
 };
 

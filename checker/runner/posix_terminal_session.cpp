@@ -453,4 +453,9 @@ std::string TerminalSession::fd3_output() const
     return platform_->fd3_output_;
 }
 
+long long TerminalSession::unread_input() const
+{
+    return platform_->program_side_ < 0 ? -1 : static_cast<long long>(platform_->unread_input());
+}
+
 } // namespace runner

@@ -26,6 +26,8 @@ struct TerminalRun {
     bool memory_limit = false;
     bool process_limit = false;
     bool wanted_more_input = false;
+    std::size_t typed = 0;        // how many of the case's keystrokes were typed
+    long long unread_at_end = -1; // typed bytes it had not read when it ended; -1: not known
     // The first time it waited for input with another screen than the case
     // shows before that input: the screen it showed, and the one expected.
     bool waited_early = false;

@@ -65,6 +65,10 @@ class TerminalSession {
     // State::ended at once, exit_code() is -1 and nothing is on the screen.
     std::string start_error() const;
 
+    // How many of the bytes typed so far the program has not read (an
+    // end of input, Ctrl-D, counts none); -1 where this system cannot tell.
+    long long unread_input() const;
+
     // What the program wrote on descriptor 3 (pipe_on_fd3), once it has ended.
     std::string fd3_output() const;
 

@@ -483,4 +483,9 @@ std::string TerminalSession::fd3_output() const
     return ""; // no such descriptor here
 }
 
+long long TerminalSession::unread_input() const
+{
+    return -1; // a console does not tell how much of its input is unread
+}
+
 } // namespace runner
