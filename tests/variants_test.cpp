@@ -191,10 +191,10 @@ TEST(Variants, MovesAStatementIntoAndOutOfTheLoop)
               with_line(with_line(kCountdown, 8, ""), 8,
                         "    while (counter > 0) {\n        std::cin >> counter; // a read\n"));
     // One line up, in the loop's body: the same program as the line above it one line down,
-    // which is kept.
-    EXPECT_EQ(source_of("total += counter;", "moved one line down"),
+    // of which the shorter statement is named.
+    EXPECT_EQ(source_of("--counter;", "moved one line up"),
               with_line(with_line(kCountdown, 12, ""), 11, step + line_of(kCountdown, 11)));
-    EXPECT_EQ(source_of("--counter;", "moved one line up"), "(none)");
+    EXPECT_EQ(source_of("total += counter;", "moved one line down"), "(none)");
 }
 
 TEST(Variants, LeavesErrorPathsCommentsAndTemplatesAlone)
@@ -265,7 +265,8 @@ TEST(VariantFile, ReadsBackWhatItWrote)
     file.program = "count";
     file.reference_key = variants::key_of_bytes("int main() {}");
     file.cases_key = variants::key_of_cases({{"b", "2"}, {"a", "1"}});
-    std::string long_loop;
+    file.lesson = true;
+    std::string long_loop = "a\r\nb\\\n\tc\x1b\n";
     for (int i = 0; i < 3000; ++i) {
         long_loop += "n = 3\n";
     }
@@ -275,13 +276,21 @@ TEST(VariantFile, ReadsBackWhatItWrote)
     file.variants.push_back(stored(ChangeKind::statement_moved, "two", {}));
     file.variants.back().cases["one"].pipe = "only through a pipe\n";
     const std::string text = variants::file_text(file);
-    EXPECT_NE(text.find("= 2*n = 3\\n\n= 1*n = 3\n"), std::string::npos) << text; // runs once
+    // A stopped screen as far as it was kept, each run of lines once; another as its key.
+    EXPECT_NE(text.find("pipe stopped\n| a\\x0d\\n\n| b\\\\\\n\n| \\x09c\\x1b\\n\n= " +
+                        std::to_string((variants::kKeptBytes - 10) / 6) + "*n = 3\\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("terminal " + variants::screen_key("n = 3\nn = 3\nn = 3") + "\n"),
+              std::string::npos)
+        << text;
     EXPECT_LT(text.size(), 1000U);
     const variants::VariantFile back = variants::read_file_text(text);
     EXPECT_EQ(variants::file_text(back), text);
+    EXPECT_TRUE(back.lesson);
     ASSERT_EQ(back.variants.size(), 2U);
     EXPECT_EQ(back.variants[0].lesson_words, "one \\ `x` \x1b[1m");
-    EXPECT_EQ(back.variants[0].cases.at("one").pipe, "a\r\nb\\\n\tc");
+    EXPECT_EQ(back.variants[0].cases.at("one").pipe_key, variants::screen_key("a\r\nb\\\n\tc"));
     EXPECT_EQ(back.variants[0].cases.at("two").terminal, long_loop.substr(0, variants::kKeptBytes));
     EXPECT_TRUE(back.variants[0].cases.at("two").terminal_stopped);
     EXPECT_FALSE(back.variants[1].cases.at("one").at_terminal);
@@ -293,8 +302,10 @@ TEST(VariantFile, RefusesWhatItDidNotWrite)
 {
     for (const std::string text :
          {"", "variants of x\nreference 1\n",
-          "variants of x\nreference 1\ncases 2\nvariant odd 3\n",
-          "variants of x\nreference 1\ncases 2\nvariant comparison 3\nbefore a\nafter b\nlesson "
+          "variants of x\nreference 1\ncases 2\nwords lesson\nvariant odd 3\n",
+          "variants of x\nreference 1\ncases 2\nwords exercise\nvariant comparison 3\nbefore "
+          "a\nafter "
+          "b\nlesson "
           "c\nexercise d\ncase one\npipe\n= 2*\\q\n"}) {
         EXPECT_THROW(variants::read_file_text(text), std::runtime_error) << text;
     }

@@ -51,6 +51,9 @@ struct Verdict {
     std::size_t memory_limit_bytes = 0;   // memory_limit: the limit, where its checker tells it
     bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
+    // Set by lessoncheck, not by judge: the words for a variant of the reference answer
+    // (one small change) whose screens the whole submission shows; "" for none.
+    std::string variant;
 };
 
 Verdict judge(const Case& run, const CaseRun& result);

@@ -104,8 +104,9 @@ class Maker {
         std::vector<Statement> body = block(open + 1, close_[open]);
         std::vector<Declared> scope;
         walk(body, scope, nullptr);
+        // Of two changes that make the same program, the one of fewer words is named.
         std::stable_sort(made_.begin(), made_.end(), [](const Variant& a, const Variant& b) {
-            return static_cast<int>(a.kind) < static_cast<int>(b.kind);
+            return a.kind != b.kind ? a.kind < b.kind : a.before.size() < b.before.size();
         });
         std::vector<Variant> unique;
         std::set<std::string> seen = {source_};
@@ -331,6 +332,11 @@ class Maker {
         }
         if (step) {
             return in_loop ? "loop's step" : "step";
+        }
+        for (std::size_t k = statement.first; k <= statement.last; ++k) {
+            if (t[k].text == "=") {
+                return "assignment";
+            }
         }
         if (statement.shape == Shape::loop_while || statement.shape == Shape::loop_for ||
             statement.shape == Shape::loop_do) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace variants {
 
@@ -87,7 +88,12 @@ void write_screen(std::ostringstream& out, const std::string& screen)
                screen.compare(at + count * line.size(), line.size(), line) == 0) {
             ++count;
         }
-        out << "= " << count << "*" << escaped(line) << "\n";
+        if (count == 1) {
+            out << "| " << escaped(line) << "\n";
+        }
+        else {
+            out << "= " << count << "*" << escaped(line) << "\n";
+        }
         at += count * line.size();
     }
 }
@@ -98,13 +104,13 @@ std::string cut(const std::string& screen, bool stopped)
 }
 
 bool same_screen(const std::string& learner, bool learner_stopped, const std::string& variant,
-                 bool variant_stopped)
+                 const std::string& variant_key, bool variant_stopped)
 {
     if (learner_stopped != variant_stopped) {
         return false;
     }
     if (!learner_stopped) {
-        return learner == variant;
+        return variant_key.empty() ? learner == variant : screen_key(learner) == variant_key;
     }
     const std::string a = cut(learner, true), b = cut(variant, true);
     const std::size_t shorter = std::min(a.size(), b.size());
@@ -147,11 +153,19 @@ class Reader {
     std::size_t number_ = 0;
 };
 
-// A screen's "= COUNT*TEXT" lines, from the line after its header; leaves the reader on the
-// line after them (false at the end of the text).
+// A screen's "| TEXT" and "= COUNT*TEXT" lines, from the line after its header; leaves the
+// reader on the line after them (false at the end of the text).
 bool read_screen(Reader& in, std::string& screen)
 {
     while (in.next()) {
+        if (in.line().compare(0, 2, "| ") == 0) {
+            std::string text;
+            if (!unescaped(in.line().substr(2), text) || text.empty()) {
+                in.fail("a screen's line that is empty or holds an unknown escape");
+            }
+            screen += text;
+            continue;
+        }
         if (in.line().compare(0, 2, "= ") != 0) {
             return true;
         }
@@ -181,9 +195,26 @@ bool read_screen(Reader& in, std::string& screen)
 
 Shown kept(Shown shown)
 {
-    shown.pipe = cut(shown.pipe, shown.pipe_stopped);
-    shown.terminal = cut(shown.terminal, shown.terminal_stopped);
+    for (auto [screen, key, stopped] :
+         {std::tie(shown.pipe, shown.pipe_key, shown.pipe_stopped),
+          std::tie(shown.terminal, shown.terminal_key, shown.terminal_stopped)}) {
+        if (stopped) {
+            screen = cut(screen, true);
+        }
+        else if (key.empty()) {
+            key = screen_key(screen);
+            screen.clear();
+        }
+    }
+    if (!shown.at_terminal) {
+        shown.terminal_key.clear();
+    }
     return shown;
+}
+
+std::string screen_key(const std::string& screen)
+{
+    return key_of_bytes(screen) + " " + std::to_string(screen.size());
 }
 
 std::string key_of_bytes(const std::string& bytes)
@@ -214,6 +245,7 @@ std::string file_text(const VariantFile& file)
     out << kFirstLine << file.program << "\n";
     out << "reference " << file.reference_key << "\n";
     out << "cases " << file.cases_key << "\n";
+    out << "words " << (file.lesson ? "lesson" : "exercise") << "\n";
     for (const StoredVariant& variant : file.variants) {
         out << "variant " << kind_name(variant.kind) << " " << variant.line << "\n";
         out << "before " << escaped(variant.before) << "\n";
@@ -223,10 +255,11 @@ std::string file_text(const VariantFile& file)
         for (const auto& [name, shown] : variant.cases) {
             const Shown stored = kept(shown);
             out << "case " << name << "\n";
-            out << "pipe" << (stored.pipe_stopped ? " stopped" : "") << "\n";
+            out << "pipe" << (stored.pipe_stopped ? " stopped" : " " + stored.pipe_key) << "\n";
             write_screen(out, stored.pipe);
             if (stored.at_terminal) {
-                out << "terminal" << (stored.terminal_stopped ? " stopped" : "") << "\n";
+                out << "terminal"
+                    << (stored.terminal_stopped ? " stopped" : " " + stored.terminal_key) << "\n";
                 write_screen(out, stored.terminal);
             }
         }
@@ -246,6 +279,12 @@ VariantFile read_file_text(const std::string& text)
     file.reference_key = in.after("reference");
     in.next();
     file.cases_key = in.after("cases");
+    in.next();
+    const std::string words = in.after("words");
+    if (words != "lesson" && words != "exercise") {
+        in.fail("expected words lesson or words exercise");
+    }
+    file.lesson = words == "lesson";
     bool more = in.next();
     while (more) {
         StoredVariant variant;
@@ -273,11 +312,17 @@ VariantFile read_file_text(const std::string& text)
                 in.fail("expected pipe");
             }
             shown.pipe_stopped = in.line() == "pipe stopped";
+            shown.pipe_key = shown.pipe_stopped ? "" : in.after("pipe");
             more = read_screen(in, shown.pipe);
             if (more && in.starts("terminal")) {
                 shown.at_terminal = true;
                 shown.terminal_stopped = in.line() == "terminal stopped";
+                shown.terminal_key = shown.terminal_stopped ? "" : in.after("terminal");
                 more = read_screen(in, shown.terminal);
+            }
+            if ((!shown.pipe_key.empty() && !shown.pipe.empty()) ||
+                (!shown.terminal_key.empty() && !shown.terminal.empty())) {
+                in.fail("a screen with both its key and its text");
             }
         }
         file.variants.push_back(std::move(variant));
@@ -289,9 +334,10 @@ bool shows_the_same(const Shown& learner, const Shown& variant)
 {
     if (learner.at_terminal && variant.at_terminal) {
         return same_screen(learner.terminal, learner.terminal_stopped, variant.terminal,
-                           variant.terminal_stopped);
+                           variant.terminal_key, variant.terminal_stopped);
     }
-    return same_screen(learner.pipe, learner.pipe_stopped, variant.pipe, variant.pipe_stopped);
+    return same_screen(learner.pipe, learner.pipe_stopped, variant.pipe, variant.pipe_key,
+                       variant.pipe_stopped);
 }
 
 const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen)

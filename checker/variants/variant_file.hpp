@@ -7,22 +7,25 @@
 //     variants of launchtick
 //     reference 5f0c1d2e3a4b5c6d      the key: FNV-1a of the reference's bytes
 //     cases 0a1b2c3d4e5f6a7b          and of each case file's name and bytes
+//     words lesson                    which words a hint uses: lesson or exercise
 //     variant comparison 20
 //     before counter > 0
 //     after counter > 1
 //     lesson Your screen is what launchtick.cpp shows when ...
 //     exercise Your screen is what the answer shows when ...
 //     case counts-down-from-three
-//     pipe
-//     = 1*Enter a starting value for the count down: Count Down = 3\n
-//     terminal stopped
-//     = 4000*Count Down = 3\n
+//     pipe 9a8b7c6d5e4f3a2b 131        a screen a run ended by itself: its key and size
+//     terminal stopped                  one that a limit or a crash stopped: its text
+//     | Enter a starting value for the count down: 3\n
+//     = 40*Count Down = 3\n
 //
 // A case that is not named showed what the case expects, both ways. A
-// screen is its lines, each run of equal lines once with its count, and
-// each byte that is not printable or is a backslash written as an escape
-// (\n, \\, \xNN). A run that a limit or a crash stopped keeps its first
-// kKeptBytes only: it is matched as far as it went.
+// screen of a run that ended by itself is matched whole, so its key alone
+// is kept (FNV-1a of its bytes, and its size). One that a stop cut short
+// is matched as far as it went, so its first kKeptBytes are kept: its
+// lines ("| TEXT"), each run of equal lines once with its count
+// ("= COUNT*TEXT"), each byte that is not printable or is a backslash
+// written as an escape (\n, \\, \xNN).
 #pragma once
 
 #include "make_variants.hpp"
@@ -36,19 +39,27 @@
 namespace variants {
 
 // The most bytes kept of a screen that a stop cut short.
-constexpr std::size_t kKeptBytes = 4096;
+constexpr std::size_t kKeptBytes = 512;
 
-// What one program showed on one case, both ways.
+// What one program showed on one case, both ways. A screen read from a
+// file, of a run that ended by itself, is its key alone (`pipe` or
+// `terminal` then empty).
 struct Shown {
     std::string pipe; // what it wrote through the pipe
+    std::string pipe_key;
     bool pipe_stopped = false;
     bool at_terminal = false; // it ran at a terminal too
     std::string terminal;     // its screen there
+    std::string terminal_key;
     bool terminal_stopped = false;
 };
 
-// `shown` as kept: each stopped screen cut to kKeptBytes.
+// `shown` as kept: each stopped screen cut to kKeptBytes, each other one
+// its key alone.
 Shown kept(Shown shown);
+
+// The key of a whole screen: its bytes' FNV-1a and its size.
+std::string screen_key(const std::string& screen);
 
 struct StoredVariant {
     ChangeKind kind = ChangeKind::comparison;
@@ -61,6 +72,7 @@ struct VariantFile {
     std::string program;
     std::string reference_key; // of the reference answer's bytes
     std::string cases_key;     // of the case files' names and bytes
+    bool lesson = false;       // a lesson's variants, named in its words; else an exercise's
     std::vector<StoredVariant> variants;
 };
 
