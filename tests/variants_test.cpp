@@ -266,6 +266,7 @@ TEST(VariantFile, ReadsBackWhatItWrote)
     file.reference_key = variants::key_of_bytes("int main() {}");
     file.cases_key = variants::key_of_cases({{"b", "2"}, {"a", "1"}});
     file.lesson = true;
+    file.model = "/home/t/count.cpp";
     std::string long_loop = "a\r\nb\\\n\tc\x1b\n";
     for (int i = 0; i < 3000; ++i) {
         long_loop += "n = 3\n";
@@ -288,6 +289,7 @@ TEST(VariantFile, ReadsBackWhatItWrote)
     const variants::VariantFile back = variants::read_file_text(text);
     EXPECT_EQ(variants::file_text(back), text);
     EXPECT_TRUE(back.lesson);
+    EXPECT_EQ(back.model, "/home/t/count.cpp");
     ASSERT_EQ(back.variants.size(), 2U);
     EXPECT_EQ(back.variants[0].lesson_words, "one \\ `x` \x1b[1m");
     EXPECT_EQ(back.variants[0].cases.at("one").pipe_key, variants::screen_key("a\r\nb\\\n\tc"));

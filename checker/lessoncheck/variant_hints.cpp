@@ -77,7 +77,8 @@ std::string cases_key(const std::string& folder, const std::string& program)
 {
     std::vector<std::pair<std::string, std::string>> files;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder) / program, error)) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(folder) / program, error)) {
         const fs::path path = entry.path();
         if (path.extension() == ".case") {
             std::string bytes;
@@ -106,8 +107,8 @@ variants::Shown shown_of(const runner::CaseRun& ran)
 }
 
 MadeVariants make_variant_file(const std::string& program, const std::string& reference,
-                               const std::string& folder, const Settings& settings,
-                               unsigned jobs, bool lesson)
+                               const std::string& folder, const Settings& settings, unsigned jobs,
+                               bool lesson)
 {
     const auto started = std::chrono::steady_clock::now();
     std::string source;
@@ -147,10 +148,12 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
                 variants::StoredVariant variant;
                 variant.kind = made[i].kind;
                 variant.line = made[i].line;
-                variant.before = made[i].before;
-                variant.after = made[i].after;
-                variant.lesson_words = made[i].lesson_words;
                 variant.exercise_words = made[i].exercise_words;
+                if (lesson) { // an exercise's file keeps no code of its answer
+                    variant.before = made[i].before;
+                    variant.after = made[i].after;
+                    variant.lesson_words = made[i].lesson_words;
+                }
                 bool differs = false;
                 for (const runner::Case& run : cases) {
                     const CaseResult result = check_case(prepared, run, quick);
@@ -237,6 +240,10 @@ bool is_current(const variants::VariantFile& file, const std::string& folder,
         why = "it holds the variants of " + file.program + ", not of " + program;
         return false;
     }
+    if (file.cases_key == "-") {
+        why = "none are made yet";
+        return false;
+    }
     if (file.cases_key != cases_key(folder, program)) {
         why = "the cases have changed since it was made";
         return false;
@@ -256,14 +263,18 @@ std::optional<variants::VariantFile> variants_for_check(const std::string& folde
                                                         bool lesson, std::ostream& told)
 {
     const std::string path = variants_file_path(folder, program);
-    const std::string reference = is_file(reference_path(folder, program))
-                                      ? reference_path(folder, program)
-                                      : std::string();
+    std::string reference =
+        is_file(reference_path(folder, program)) ? reference_path(folder, program) : std::string();
     std::string text;
     std::string why = "there is none";
+    std::string model;
     if (is_file(path) && read_bytes(path, text)) {
         try {
             variants::VariantFile file = variants::read_file_text(text);
+            model = file.model;
+            if (reference.empty() && is_file(model)) {
+                reference = model;
+            }
             if (is_current(file, folder, program, reference, why)) {
                 return file;
             }
@@ -278,10 +289,28 @@ std::optional<variants::VariantFile> variants_for_check(const std::string& folde
     told << "lessoncheck: making the variants of " << program << " from " << reference
          << " for the hints, once (" << why << "): " << path << "\n";
     MadeVariants made = make_variant_file(program, reference, folder, settings, jobs, lesson);
+    made.file.model = reference == model ? model : std::string();
     if (!write_variant_file(path, made.file, why)) {
         told << "lessoncheck: " << why << ": the variants are used for this check only\n";
     }
     return std::move(made.file);
+}
+
+bool remember_model(const std::string& folder, const std::string& program, const std::string& model,
+                    std::string& why)
+{
+    std::error_code error;
+    const fs::path full = fs::absolute(model, error);
+    if (error || fs::path(model).extension() != ".cpp" || !is_file(model) ||
+        fs::equivalent(full, reference_path(folder, program), error)) {
+        return true;
+    }
+    variants::VariantFile file;
+    file.program = program;
+    file.reference_key = "-"; // none made yet: never current
+    file.cases_key = "-";
+    file.model = full.lexically_normal().string();
+    return write_variant_file(variants_file_path(folder, program), file, why);
 }
 
 void name_variants(Class& checked, const variants::VariantFile& file)

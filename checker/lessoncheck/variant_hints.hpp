@@ -37,8 +37,8 @@ struct MadeVariants {
 // show what the cases expect on every case are left out. `lesson`: its
 // hints name the change in the lesson's words, else in an exercise's.
 MadeVariants make_variant_file(const std::string& program, const std::string& reference,
-                               const std::string& folder, const Settings& settings,
-                               unsigned jobs, bool lesson);
+                               const std::string& folder, const Settings& settings, unsigned jobs,
+                               bool lesson);
 
 // Writes `file` at `path` whole or not at all (a file beside it, then renamed), so that a
 // check that reads it meanwhile never reads half of it; false, with the reason in `why`,
@@ -53,13 +53,21 @@ bool is_current(const variants::VariantFile& file, const std::string& folder,
 
 // PROGRAM's variants for a check: its data file where it is current;
 // made anew and written beside the cases where it is not (or there is
-// none) and the reference answer is beside the cases, which `told` says;
-// nothing where there is neither. A file that cannot be written is told
-// on `told` and the variants are used all the same.
+// none) and there is a reference answer, which `told` says: beside the
+// cases, else the model that the file names (lessoncheck record leaves
+// such a file, remember_model); nothing where there is none. A file that
+// cannot be written is told on `told` and the variants are used all the same.
 std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
                                                         const std::string& program,
                                                         const Settings& settings, unsigned jobs,
                                                         bool lesson, std::ostream& told);
+
+// After `lessoncheck record PROGRAM MODEL` into `folder`: where MODEL is a
+// .cpp file other than the reference beside the cases, a data file that
+// names it and holds no variants yet, for the first check to make them;
+// false, with the reason in `why`, where it cannot be written.
+bool remember_model(const std::string& folder, const std::string& program, const std::string& model,
+                    std::string& why);
 
 // Sets each failed case's `variant` in every submission whose cases are all
 // what one variant shows: in the lesson's words or in the exercise's, as

@@ -246,6 +246,9 @@ std::string file_text(const VariantFile& file)
     out << "reference " << file.reference_key << "\n";
     out << "cases " << file.cases_key << "\n";
     out << "words " << (file.lesson ? "lesson" : "exercise") << "\n";
+    if (!file.model.empty()) {
+        out << "model " << escaped(file.model) << "\n";
+    }
     for (const StoredVariant& variant : file.variants) {
         out << "variant " << kind_name(variant.kind) << " " << variant.line << "\n";
         out << "before " << escaped(variant.before) << "\n";
@@ -286,6 +289,12 @@ VariantFile read_file_text(const std::string& text)
     }
     file.lesson = words == "lesson";
     bool more = in.next();
+    if (more && in.starts("model")) {
+        if (!unescaped(in.after("model"), file.model)) {
+            in.fail("an unknown escape");
+        }
+        more = in.next();
+    }
     while (more) {
         StoredVariant variant;
         std::istringstream head(in.after("variant"));

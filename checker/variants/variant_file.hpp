@@ -8,6 +8,7 @@
 //     reference 5f0c1d2e3a4b5c6d      the key: FNV-1a of the reference's bytes
 //     cases 0a1b2c3d4e5f6a7b          and of each case file's name and bytes
 //     words lesson                    which words a hint uses: lesson or exercise
+//     model /home/t/countup.cpp       (where given) the model answer they are made from
 //     variant comparison 20
 //     before counter > 0
 //     after counter > 1
@@ -73,6 +74,7 @@ struct VariantFile {
     std::string reference_key; // of the reference answer's bytes
     std::string cases_key;     // of the case files' names and bytes
     bool lesson = false;       // a lesson's variants, named in its words; else an exercise's
+    std::string model;         // where set: the model answer that they are made from, elsewhere
     std::vector<StoredVariant> variants;
 };
 

@@ -1,4 +1,5 @@
-// hint: Your screen is what the answer shows when a number in its loop's step is one more: look at your loop's step.
+// hint: Your screen is what the answer shows when a number in its loop's step is one more: look at
+// your loop's step.
 #include <iostream>
 
 int main()

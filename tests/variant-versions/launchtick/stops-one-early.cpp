@@ -1,4 +1,5 @@
-// hint: Your screen is what launchtick.cpp shows when line 20's `counter > 0` is `counter > 1`: look at your loop's test.
+// hint: Your screen is what launchtick.cpp shows when line 20's `counter > 0` is `counter > 1`:
+// look at your loop's test.
 #include <cstdio>
 #include <iostream>
 

@@ -1,4 +1,5 @@
-// hint: Your screen is what stopmean.cpp shows when line 42's `setprecision(1)` is `setprecision(2)`: look at your output line.
+// hint: Your screen is what stopmean.cpp shows when line 42's `setprecision(1)` is
+// `setprecision(2)`: look at your output line.
 #include <cstdio>
 #include <iomanip>
 #include <iostream>

@@ -1,4 +1,5 @@
-// hint: Your screen is what the answer shows when its loop's test stops one value sooner: look at your loop's test.
+// hint: Your screen is what the answer shows when its loop's test stops one value sooner: look at
+// your loop's test.
 #include <iostream>
 
 int main()

@@ -1,4 +1,5 @@
-// hint: Your screen is what tallymean.cpp shows when line 24's `scoresRead < numberOfScores` is `scoresRead <= numberOfScores`: look at your loop's test.
+// hint: Your screen is what tallymean.cpp shows when line 24's `scoresRead < numberOfScores` is
+// `scoresRead <= numberOfScores`: look at your loop's test.
 #include <cstdio>
 #include <iomanip>
 #include <iostream>

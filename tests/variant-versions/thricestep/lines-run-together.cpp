@@ -1,4 +1,5 @@
-// hint: Your screen is what thricestep.cpp shows when line 12's `<< std::endl` is left out: look at your output line.
+// hint: Your screen is what thricestep.cpp shows when line 12's `<< std::endl` is left out: look at
+// your output line.
 #include <iostream>
 
 int main()
