@@ -213,6 +213,8 @@ TEST(Variants, LeavesErrorPathsCommentsAndTemplatesAlone)
     for (const variants::Variant& variant : variants::make_variants(source, "x.cpp")) {
         EXPECT_NE(variant.line, 4U) << variant.before;
         EXPECT_TRUE(variant.line < 6 || variant.line > 9) << variant.before;
+        // An int that is neither read nor stepped down shows the same as an unsigned one.
+        EXPECT_NE(variant.kind, ChangeKind::type) << variant.before << " -> " << variant.after;
         EXPECT_NE(variant.source.find("numeric_limits<int>"), std::string::npos)
             << variant.before << " -> " << variant.after;
     }

@@ -432,7 +432,7 @@ class Maker {
         const std::map<std::string, std::string> opposite = {
             {"<", ">="}, {">=", "<"}, {">", "<="}, {"<=", ">"}, {"==", "!="}, {"!=", "=="}};
         if (opposite.at(from) == to) {
-            return its + " is turned round: true where it was false";
+            return its + " is turned round, true where it was false";
         }
         if ((from == "<" && to == "<=") || (from == ">" && to == ">=")) {
             return its + " lets one more value through";
@@ -443,7 +443,13 @@ class Maker {
         if (from.find_first_of("<>") != npos && to.find_first_of("<>") != npos) {
             return its + " compares the other way round";
         }
-        return its + " compares in another way";
+        if (to == "==") {
+            return its + " asks for an equal value instead";
+        }
+        if (to == "!=") {
+            return its + " asks only for a different value instead";
+        }
+        return its + " compares by order instead of equality";
     }
 
     bool unary_minus_before(std::size_t i) const
@@ -829,7 +835,7 @@ class Maker {
             replace(ChangeKind::type, type_at, "int", place,
                     "a number that needs its fraction is kept in an int");
         }
-        else if (type == "int") {
+        else if (type == "int" && can_go_below_zero(text(name))) {
             replace(ChangeKind::type, type_at, "unsigned", place,
                     "a whole number that can go below zero is kept unsigned");
         }
@@ -854,6 +860,24 @@ class Maker {
             replace(ChangeKind::start_value, name + 2, other, place,
                     "a variable starts at " + other + " instead of " + text(name + 2));
         }
+    }
+
+    // Whether a name is stepped down (--, -=) or read (>> after std::cin): an unsigned
+    // one would then show a telling difference. Elsewhere int and unsigned show the same.
+    bool can_go_below_zero(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < t_.size(); ++i) {
+            if (text(i) != name) {
+                continue;
+            }
+            const bool down =
+                text(i + 1) == "--" || text(i + 1) == "-=" || (i > 0 && text(i - 1) == "--");
+            const bool read = i > 0 && text(i - 1) == ">>";
+            if (down || read) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void variables(std::size_t from, std::size_t to, const std::vector<Declared>& scope,
