@@ -165,15 +165,36 @@ bool is_lessons_folder(const char* argv0, const std::string& folder)
     return std::filesystem::equivalent(folder, lessons_folder(argv0), error);
 }
 
+// Told to stop while the variants were made: every compiler and run has
+// ended, and lessoncheck ends with the stop's exit status.
+void exit_if_stopped(int stopped_by, const std::string& program)
+{
+    if (stopped_by != 0) {
+        std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by)
+                  << " while the variants of " << lessoncheck::printable(program) << " were made\n";
+        std::exit(lessoncheck::stop_exit_status(stopped_by));
+    }
+}
+
 // The variants of the program for the hints of a check (variant_hints.hpp).
 std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,
                                                     const std::string& program,
                                                     const Settings& settings, unsigned jobs)
 {
-    return lessoncheck::variants_for_check(
-        folder, program, settings,
-        jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
-        is_lessons_folder(argv0, folder), std::cerr);
+    std::atomic<int> stopped_by{0};
+    std::optional<variants::VariantFile> found;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        found = lessoncheck::variants_for_check(
+            folder, program, settings,
+            jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
+            is_lessons_folder(argv0, folder), std::cerr);
+    }
+    exit_if_stopped(stopped_by, program);
+    return found;
 }
 
 // The whole number in `text`, from `least` to `most`; otherwise a usage
@@ -880,10 +901,19 @@ int variants_command(int argc, char* argv[])
     }
     Class checked;
     const Settings settings = run_settings(Options{}, checked);
-    const lessoncheck::MadeVariants made = lessoncheck::make_variant_file(
-        program, model, folder, settings,
-        jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
-        is_lessons_folder(argv[0], folder));
+    std::atomic<int> stopped_by{0};
+    lessoncheck::MadeVariants made;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        made = lessoncheck::make_variant_file(
+            program, model, folder, settings,
+            jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
+            is_lessons_folder(argv[0], folder));
+    }
+    exit_if_stopped(stopped_by, program);
     std::string why;
     if (!lessoncheck::write_variant_file(path, made.file, why)) {
         std::cerr << "lessoncheck: " << lessoncheck::printable(why) << "\n";

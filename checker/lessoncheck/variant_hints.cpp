@@ -1,6 +1,7 @@
 #include "variant_hints.hpp"
 
 #include "make_variants.hpp"
+#include "run_program.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -127,7 +128,7 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
     std::mutex failure_mutex;
     std::string failure;
     auto work = [&]() {
-        for (std::size_t i = next++; i < made.size(); i = next++) {
+        for (std::size_t i = next++; i < made.size() && !runner::runs_ended(); i = next++) {
             try {
                 const fs::path own = fs::path(sources) / std::to_string(i);
                 fs::create_directory(own);
@@ -181,7 +182,7 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
     }
     std::error_code error;
     fs::remove_all(sources, error);
-    if (!failure.empty()) {
+    if (!failure.empty() && !runner::runs_ended()) { // a stop fails what it cuts short
         throw std::runtime_error("the variants of " + program + " could not be made: " + failure);
     }
 
@@ -195,6 +196,7 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
             result.file.variants.push_back(std::move(*variant));
         }
     }
+    result.stopped = runner::runs_ended();
     result.made = made.size();
     result.compiled = compiled;
     result.seconds =
@@ -289,6 +291,9 @@ std::optional<variants::VariantFile> variants_for_check(const std::string& folde
     told << "lessoncheck: making the variants of " << program << " from " << reference
          << " for the hints, once (" << why << "): " << path << "\n";
     MadeVariants made = make_variant_file(program, reference, folder, settings, jobs, lesson);
+    if (made.stopped) {
+        return std::nullopt;
+    }
     made.file.model = reference == model ? model : std::string();
     if (!write_variant_file(path, made.file, why)) {
         told << "lessoncheck: " << why << ": the variants are used for this check only\n";

@@ -29,6 +29,7 @@ struct MadeVariants {
     std::size_t made = 0;     // variants made from the reference
     std::size_t compiled = 0; // of those, how many compiled
     double seconds = 0;       // how long it took
+    bool stopped = false;     // runner::end_all_runs() cut it short: `file` is not whole
 };
 
 // Every variant of the reference answer at `reference`, compiled and run
@@ -36,6 +37,7 @@ struct MadeVariants {
 // `program` in `folder`, on `jobs` threads; those that did not compile or
 // show what the cases expect on every case are left out. `lesson`: its
 // hints name the change in the lesson's words, else in an exercise's.
+// Once runner::end_all_runs() has been called, nothing more starts.
 MadeVariants make_variant_file(const std::string& program, const std::string& reference,
                                const std::string& folder, const Settings& settings, unsigned jobs,
                                bool lesson);
