@@ -9,6 +9,7 @@
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 //   lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [limits] [report files]
+//   lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
@@ -25,6 +26,7 @@
 #include "submission.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
+#include "variant_hints.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +40,7 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +74,7 @@ const char* const kUsage =
     "                   [--memory-limit MIB] [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
     "                   [--markdown FILE] [--feedback DIR]\n"
+    "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -161,6 +165,45 @@ std::string default_cases_folder(const char* argv0, const std::string& program)
         return exercises;
     }
     return lessons;
+}
+
+// Whether `folder` is the lessons' folder, whose variants are named in the lessons' words.
+bool is_lessons_folder(const char* argv0, const std::string& folder)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(folder, lessons_folder(argv0), error);
+}
+
+// Told to stop while the variants were made: every compiler and run has
+// ended, and lessoncheck ends with the stop's exit status.
+void exit_if_stopped(int stopped_by, const std::string& program)
+{
+    if (stopped_by != 0) {
+        std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by)
+                  << " while the variants of " << lessoncheck::printable(program) << " were made\n";
+        std::exit(lessoncheck::stop_exit_status(stopped_by));
+    }
+}
+
+// The variants of the program for the hints of a check (variant_hints.hpp).
+std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,
+                                                    const std::string& program,
+                                                    const Settings& settings, unsigned jobs)
+{
+    std::atomic<int> stopped_by{0};
+    std::optional<variants::VariantFile> found;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        found = lessoncheck::variants_for_check(
+            folder, program, settings,
+            jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
+            is_lessons_folder(argv0, folder), std::cerr);
+    }
+    exit_if_stopped(stopped_by, program);
+    return found;
 }
 
 // The whole number in `text`, from `least` to `most`; otherwise a usage
@@ -778,8 +821,12 @@ int check(const Options& options, const char* argv0)
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
+    const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
 
     return check_until_stopped(checked, options, settings, [&]() {
+        if (found) {
+            lessoncheck::name_variants(checked, *found);
+        }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
             errno = 0;
@@ -1040,7 +1087,11 @@ int selftest(int argc, char* argv[])
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
+    const auto found = check_variants(argv[0], folder, options.program, settings, options.jobs);
     return check_until_stopped(checked, options, settings, [&]() {
+        if (found) {
+            lessoncheck::name_variants(checked, *found);
+        }
         print_how_they_ran(checked);
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
@@ -1057,6 +1108,101 @@ int selftest(int argc, char* argv[])
     });
 }
 
+// lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]: makes the
+// variants of PROGRAM's reference answer (beside its cases, or --model) and writes their data
+// file beside the cases; with --check, only says whether that file is current (exit 1 if not).
+int variants_command(int argc, char* argv[])
+{
+    std::string program, folder, model;
+    unsigned jobs = 0;
+    bool check_only = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--cases") {
+            folder = value();
+        }
+        else if (arg == "--model") {
+            model = value();
+        }
+        else if (arg == "--jobs") {
+            jobs = static_cast<unsigned>(
+                number_in(value(), 1, 1024, "--jobs takes a number from 1 to 1024"));
+        }
+        else if (arg == "--check") {
+            check_only = true;
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option for variants: " + arg);
+        }
+        else if (program.empty()) {
+            program = arg;
+        }
+        else {
+            usage_error("variants takes one program");
+        }
+    }
+    if (program.empty()) {
+        usage_error("variants: name the program whose variants to make");
+    }
+    folder = folder.empty() ? default_cases_folder(argv[0], program) : folder;
+    if (!lessoncheck::is_folder(folder + "/" + program)) {
+        usage_error("there is no folder of cases " + folder + "/" + program);
+    }
+    model = model.empty() ? lessoncheck::reference_path(folder, program) : model;
+    const std::string path = lessoncheck::variants_file_path(folder, program);
+    if (check_only) {
+        std::ifstream in(path, std::ios::binary);
+        std::string why = "there is none";
+        if (in) {
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            try {
+                if (lessoncheck::is_current(variants::read_file_text(text), folder, program, model,
+                                            why)) {
+                    std::cout << lessoncheck::printable(path) << " is current" << std::endl;
+                    return kAllPassed;
+                }
+            }
+            catch (const std::runtime_error& error) {
+                why = std::string("it cannot be read: ") + error.what();
+            }
+        }
+        std::cout << lessoncheck::printable(path) << " is not current: " << why
+                  << " (lessoncheck variants " << program << " makes it anew)" << std::endl;
+        return kSomeFailed;
+    }
+    Class checked;
+    const Settings settings = run_settings(Options{}, checked);
+    std::atomic<int> stopped_by{0};
+    lessoncheck::MadeVariants made;
+    {
+        const lessoncheck::StopWatch watch([&stopped_by](int signal) {
+            stopped_by = signal;
+            runner::end_all_runs();
+        });
+        made = lessoncheck::make_variant_file(
+            program, model, folder, settings,
+            jobs > 0 ? jobs : std::max(1U, std::thread::hardware_concurrency()),
+            is_lessons_folder(argv[0], folder));
+    }
+    exit_if_stopped(stopped_by, program);
+    std::string why;
+    if (!lessoncheck::write_variant_file(path, made.file, why)) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable(why) << "\n";
+        return kOwnFailure;
+    }
+    std::cout << program << ": " << made.made << " variants, " << made.compiled << " compiled, "
+              << made.file.variants.size() << " change a screen; " << made.seconds << " s; "
+              << lessoncheck::printable(path) << std::endl;
+    return output_written() ? kAllPassed : kOwnFailure;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -1066,6 +1212,15 @@ int main(int argc, char* argv[])
     }
     if (argc > 1 && std::string(argv[1]) == "merge") {
         return merge_command(argc, argv);
+    }
+    if (argc > 1 && std::string(argv[1]) == "variants") {
+        try {
+            return variants_command(argc, argv);
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            return kOwnFailure;
+        }
     }
     if (argc > 1 && std::string(argv[1]) == "selftest") {
         try {

@@ -1,5 +1,7 @@
 #include "record.hpp"
 
+#include "variant_hints.hpp"
+
 #include "formats.hpp"
 #include "judge.hpp"
 #include "run_case.hpp"
@@ -984,8 +986,14 @@ int record(const RecordOptions& options,
     const std::string folder =
         options.cases_folder.empty() ? default_folder(options.program) : options.cases_folder;
     try {
-        return options.case_name.empty() ? record_again(options, folder)
-                                         : record_one(options, folder);
+        const int status =
+            options.case_name.empty() ? record_again(options, folder) : record_one(options, folder);
+        std::string why;
+        if (status == 0 && !remember_model(folder, options.program, options.model, why)) {
+            std::cerr << "lessoncheck: " << printable(why)
+                      << ": the first check cannot make the variants for its hints\n";
+        }
+        return status;
     }
     catch (const std::exception& failure) {
         std::cerr << "lessoncheck: " << printable_name(failure.what()) << "\n";

@@ -152,6 +152,26 @@ std::size_t prompts_written(const runner::Case& run, const runner::Verdict& verd
     return written > expected + 2 ? written - expected : 0;
 }
 
+// The hint of a run that a variant of the reference answer shows: the case's own hint where it
+// has one (written for this very screen); else the variant's words, in place of the kind's
+// own hint for a wrong screen, or before any other hint, which keeps its words.
+std::string with_variant(const runner::Case& run, const runner::Verdict& verdict)
+{
+    runner::Verdict without = verdict;
+    without.variant.clear();
+    const std::string other = hint(run, without);
+    if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < run.hints.size()) {
+        return other;
+    }
+    const bool wrong_screen = verdict.kind == Kind::wrong_output ||
+                              verdict.kind == Kind::whitespace ||
+                              verdict.kind == Kind::missing_line_end;
+    if (wrong_screen && other == kind_info(verdict.kind).hint) {
+        return verdict.variant;
+    }
+    return verdict.variant + " " + other;
+}
+
 } // namespace
 
 std::string signal_words(int signal)
@@ -229,6 +249,9 @@ std::string hint(const runner::Case& run, const runner::Verdict& verdict, const 
     }
     if (!warned.empty()) {
         return warned + " " + hint(run, verdict);
+    }
+    if (!verdict.variant.empty()) {
+        return with_variant(run, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
         return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
