@@ -251,6 +251,22 @@ const std::vector<GoodFile> kGoodFiles = {
      "5\nx\n",
      "N: ok\n",
      "edge exit 1"},
+    {"SameScreenAsTakesTheOthersHints",
+     {{"prog/a", "level: edge\nsame screen as: b\n---\n"},
+      {"prog/b", "hint: ok => Say no.\n---\nok\n"}},
+     {},
+     "ok\n",
+     "",
+     "ok\n",
+     "edge exit 0 hint [ok] [Say no.]"},
+    {"SameScreenAsKeepsItsOwnHints",
+     {{"prog/a", "hint: o => Say o.\nsame screen as: b\n---\n"},
+      {"prog/b", "hint: ok => Say no.\n---\nok\n"}},
+     {},
+     "ok\n",
+     "",
+     "ok\n",
+     "lesson exit 0 hint [o] [Say o.]"},
     {"WindowsLineEnds",
      {{"prog/a", "level: edge\r\n---\r\nN: " + typed("5") + "\r\nok\r\nend"}},
      {{"N: ", "5\n"}},
@@ -393,5 +409,49 @@ TEST_P(UnwritableCase, IsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Table, UnwritableCase, testing::ValuesIn(kUnwritable),
                          [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> names_of(const std::vector<Case>& cases)
+{
+    std::vector<std::string> names;
+    for (const Case& test_case : cases) {
+        names.push_back(test_case.name);
+    }
+    return names;
+}
+
+// A program's cases in the order its file "order" lists them, the rest by
+// name after them; by name where there is no such file. An order file that
+// names no case, or one twice, is refused with its line.
+TEST(CaseOrder, IsTheOrderFilesThenByName)
+{
+    const Scratch scratch;
+    for (const char* name : {"prog/a", "prog/b", "prog/c", "prog/d", "other/z", "other/y"}) {
+        scratch.write(name, "---\nx\n");
+    }
+    EXPECT_EQ(names_of(runner::read_cases(scratch.folder())),
+              (std::vector<std::string>{"y", "z", "a", "b", "c", "d"}));
+    std::ofstream(scratch.folder() + "/prog/order", std::ios::binary)
+        << "# the teacher's order\nc\n\nb.case\n";
+    EXPECT_EQ(names_of(runner::read_cases(scratch.folder(), "prog")),
+              (std::vector<std::string>{"c", "b", "a", "d"}));
+    const std::pair<const char*, const char*> bad[] = {
+        {"c\nno-such\n", "/prog/order:2: there is no case \"no-such\" (no-such.case) beside it"},
+        {"c\nc\n", "/prog/order:2: the case \"c\" is listed twice"},
+    };
+    for (const auto& [text, error] : bad) {
+        std::ofstream(scratch.folder() + "/prog/order", std::ios::binary) << text;
+        try {
+            runner::read_cases(scratch.folder());
+            ADD_FAILURE() << "no error for " << text;
+        }
+        catch (const std::runtime_error& refused) {
+            EXPECT_EQ(refused.what(), scratch.folder() + error);
+        }
+    }
+}
 
 } // namespace

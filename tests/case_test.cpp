@@ -59,6 +59,7 @@ void check_case(const Case& test_case, bool at_terminal)
     limits.output_bytes = 1 << 20;
     CaseRun result =
         run_case(program_command(test_case.program), test_case, with_limits(limits), at_terminal);
+    ASSERT_EQ(start_failure(result), "") << "the program did not start";
     const Verdict verdict = judge(test_case, result);
     EXPECT_EQ(kind_name(verdict.kind), "passed") << explain(test_case, verdict, false);
     EXPECT_EQ(result.pipe.errors, "") << test_case.program << " reported an error";

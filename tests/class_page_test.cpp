@@ -95,15 +95,17 @@ TEST_F(ThreeLearners, TableHasShortNamesScoresGroupsAndCounts)
     const std::string page = lessoncheck::html_report(checked);
     const char* parts[] = {
         // Each submission by its short name, its whole path in the title.
-        "<a href=\"#s1\" title=\"/home/t/class/ana/stopmean.cpp\">ana</a></th><td "
+        "<th class=\"who\" scope=\"row\"><a href=\"#s1\" "
+        "title=\"/home/t/class/ana/stopmean.cpp\">ana</a></th><td "
         "class=\"score\">9 of 9</td>",
         "title=\"/home/t/class/bo/stopmean.cpp\">bo</a></th><td class=\"score\">3 of 9</td>",
         // The lesson's cases first, then the edge cases.
-        "<th class=\"group start\" colspan=\"2\">lesson cases</th><th class=\"group start\" "
-        "colspan=\"1\">edge cases</th>",
-        "<span>three-scores (3 points)</span></th><th class=\"case hidden\" title=\"secret-scores "
-        "(hidden, 5 points), lesson\"><span>secret-scores (hidden, 5 points)</span></th><th "
-        "class=\"case start\" title=\"word-first, edge\"><span>word-first</span>",
+        "<th class=\"group start\" scope=\"colgroup\" colspan=\"2\">lesson cases</th><th "
+        "class=\"group start\" scope=\"colgroup\" colspan=\"1\">edge cases</th>",
+        "<span>three-scores (3 points)</span></th><th class=\"case hidden\" scope=\"col\" "
+        "title=\"secret-scores (hidden, 5 points), lesson\"><span>secret-scores (hidden, 5 "
+        "points)</span></th><th class=\"case start\" scope=\"col\" title=\"word-first, "
+        "edge\"><span>word-first</span>",
         // bo's row: passed, wrong output (hidden), output limit, each failure linked.
         "\xE2\x9C\x93</td><td class=\"k f-wrong-output\" title=\"secret-scores: "
         "wrong-output\"><a href=\"#s2-c3\">out</a></td><td class=\"k f-limits start\" "
@@ -111,13 +113,15 @@ TEST_F(ThreeLearners, TableHasShortNamesScoresGroupsAndCounts)
         // A submission that did not compile has one cell across the cases.
         "colspan=\"3\"><a href=\"#s3\">did not compile</a></td>",
         // The foot: how many passed each case, and how many passed all.
-        "<tfoot>\n<tr><th class=\"who\">passed</th><td class=\"score\" title=\"submissions that "
+        "<tfoot>\n<tr><th class=\"who\" scope=\"row\">passed</th><td class=\"score\" "
+        "title=\"submissions that "
         "passed every case\">1 of 3</td><td class=\"start\" title=\"2 of 3 passed "
         "three-scores\">2/3</td><td title=\"1 of 3 passed secret-scores\">1/3</td><td "
         "class=\"start\" title=\"1 of 3 passed word-first\">1/3</td></tr>",
         // The header: the date, the version, the cases.
         "Checked 2026-01-05T09:30:00Z by lessoncheck ",
-        " against all cases: 3 (2 lesson, 1 edge).",
+        " against all cases: 3 (2 lesson, 1 edge). <strong>1 passed, 1 failed, 1 did not "
+        "compile.</strong></p>",
         // The class's mistakes, as the terminal counts them.
         "<li><span class=\"count\">1 of 3</span> <span class=\"k f-not-run\">cc</span> "
         "compile-error</li>",
@@ -127,6 +131,30 @@ TEST_F(ThreeLearners, TableHasShortNamesScoresGroupsAndCounts)
     }
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("http"), std::string::npos) << "the page leans on nothing outside it";
+}
+
+// The table comes first, after one summary line, in a box of its own that
+// scrolls sideways; the lists and how the programs ran (folded) below it.
+TEST_F(ThreeLearners, PutsTheTableFirstInABoxOfItsOwn)
+{
+    checked.sandbox = "Each program ran in a sandbox.";
+    const std::string page = lessoncheck::html_report(checked);
+    const std::size_t summary = page.find("<p class=\"about\">Checked ");
+    const std::size_t box = page.find("<div class=\"scroll\"");
+    const std::size_t table = page.find("<table id=\"class\">");
+    const std::size_t boxed = page.find("</table>\n</div>");
+    const std::size_t lists = page.find("<h2>What the class got wrong</h2>");
+    const std::size_t folded =
+        page.find("<details class=\"about\"><summary>How the programs were run</summary><p>"
+                  "Each program ran in a sandbox.");
+    const std::size_t body = page.find("<body>\n<h1>");
+    ASSERT_NE(body, std::string::npos) << page;
+    EXPECT_EQ(page.find("<p", body + 6), summary) << page;
+    EXPECT_EQ(page.find("<", page.find("</p>", summary) + 5), box) << page;
+    EXPECT_TRUE(box < table && table < boxed && boxed < lists && lists < folded &&
+                folded != std::string::npos)
+        << page;
+    EXPECT_NE(page.find(".scroll { overflow-x: auto;"), std::string::npos);
 }
 
 TEST_F(ThreeLearners, DetailsShowHiddenCasesEscapedAndFloodsCut)
@@ -170,7 +198,12 @@ TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
     flood.program = "stopmean";
     flood.status = lessoncheck::Status::failed;
     flood.max_score = 18;
-    const std::string screen = repeated(repeated("\"", 500) + "\n", 300);
+    // Lines that differ from each other (at their ends): one line many times
+    // over would be one line with its count.
+    std::string screen;
+    for (int i = 100; i < 400; ++i) {
+        screen += repeated("\"", 497) + std::to_string(i) + "\n";
+    }
     for (const runner::Case& test_case : checked.cases) {
         flood.cases.push_back(
             {&test_case, {}, failed_with(Kind::output_limit, "Enter: 80\n", screen)});
@@ -193,6 +226,30 @@ TEST(ClassPage, StaysSmallHoweverMuchAProgramWrites)
     // their screens.
     EXPECT_EQ(count_of(page, "<details id=\"s1-c"), 18U);
     EXPECT_GT(count_of(page, "Its screens are left out"), 0U);
+}
+
+// A line written over and over is one line on the page, with its count, and
+// the two screens are lined up: the line after the flood is no difference.
+TEST(ClassPage, ShowsALineManyTimesOverOnce)
+{
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.cases.push_back(made_case("flood", "lesson"));
+    lessoncheck::Submission flood;
+    flood.given = "class/flood/stopmean.cpp";
+    flood.program = "stopmean";
+    flood.status = lessoncheck::Status::failed;
+    flood.max_score = 1;
+    flood.cases.push_back({&checked.cases.front(),
+                           {},
+                           failed_with(Kind::output_limit, "Enter: 80\nend\n",
+                                       "Enter: 80\n" + repeated("y\n", 5000) + "end\n")});
+    checked.submissions = {flood};
+    const std::string page = lessoncheck::html_report(checked);
+    EXPECT_NE(page.find("<span class=\"d\">y  (this line, 5,000 times)</span>\nend\n</pre>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(count_of(page, "y\ny\n"), 0U);
 }
 
 // Every kind has a family to be coloured by and a short name for a narrow

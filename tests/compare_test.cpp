@@ -193,6 +193,10 @@ TEST_F(Regrade, TellsEachChangedSubmissionAndCase)
     add("new.cpp", lessoncheck::Status::compile_error, {});
     EXPECT_EQ(lessoncheck::comparison_text(before, now, "old.json"),
               "since old.json (checked 2026-01-05T09:30:00Z):\n"
+              "  cases not in old.json: four\n"
+              "  cases in old.json, not in this run: three\n"
+              "  the cases differ, so scores differ with them: a submission is told below "
+              "only where its status or a case that both runs have changed\n"
               "  ana.cpp: failed, score 1 of 3 -> passed, score 3 of 3\n"
               "    now passes: two\n"
               "  bo.cpp: failed, score 1 of 3 -> failed, score 1 of 3\n"
@@ -200,9 +204,37 @@ TEST_F(Regrade, TellsEachChangedSubmissionAndCase)
               "    now fails: two (time-limit)\n"
               "  dee.cpp: compile-error, score 0 of 3 -> failed, score 2 of 3\n"
               "  new.cpp: not in old.json; compile-error, score 0 of 3\n"
-              "  gone.cpp: in old.json, not in this run\n"
-              "  cases not in old.json: four\n"
-              "  cases in old.json, not in this run: three\n");
+              "  gone.cpp: in old.json, not in this run\n");
+}
+
+// A run at --level all against one at the lesson level: every score
+// changes with the edge cases, and no learner is called changed for it.
+TEST_F(Regrade, SaysWhenTheLevelsOrTheCasesDiffer)
+{
+    lessoncheck::EarlierRun before;
+    before.program = "stopmean";
+    before.level = "lesson";
+    before.submissions = {earlier("ana.cpp", "passed", 2, {true, true}),
+                          earlier("bo.cpp", "failed", 1, {true, false})};
+    now.level = "all";
+    now.cases = {made_case("one"), made_case("two"), made_case("edge")};
+    add("ana.cpp", lessoncheck::Status::failed, {Kind::passed, Kind::passed, Kind::output_limit});
+    add("bo.cpp", lessoncheck::Status::failed, {Kind::passed, Kind::wrong_output, Kind::passed});
+    EXPECT_EQ(lessoncheck::comparison_text(before, now, "old.json"),
+              "since old.json:\n"
+              "  the levels differ: old.json was checked at --level lesson, this run at --level "
+              "all\n"
+              "  cases not in old.json: edge\n"
+              "  the cases differ, so scores differ with them: a submission is told below "
+              "only where its status or a case that both runs have changed\n"
+              "  ana.cpp: passed, score 2 of 3 -> failed, score 2 of 3\n");
+    now.submissions.pop_back();
+    now.submissions.pop_back();
+    add("ana.cpp", lessoncheck::Status::passed, {Kind::passed, Kind::passed, Kind::passed});
+    add("bo.cpp", lessoncheck::Status::failed, {Kind::passed, Kind::wrong_output, Kind::passed});
+    const std::string text = lessoncheck::comparison_text(before, now, "old.json");
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2)), "\n  no change in what both ran\n")
+        << text;
 }
 
 // What --json writes, read back and compared with the same class: no

@@ -109,6 +109,7 @@ TEST_P(WriteError, IsReportedWithExitStatusOne)
     options.output_unwritable = !output.closed;
     options.output_closed = output.closed;
     const auto run = run_program(command_with(program.name), options);
+    ASSERT_EQ(run.start_error, "") << program.name << " did not start";
     EXPECT_FALSE(run.timed_out);
     expect_report(run.errors, program.name, "write", output.reason);
     EXPECT_EQ(run.exit_code, 1);
@@ -160,6 +161,7 @@ TEST_P(WriteErrorInAReader, EndsItAtOnceWithTheWritesReason)
     options.output_unwritable = true;
     options.limits.time = std::chrono::seconds(1);
     const auto run = run_program(command_with(row.program), options);
+    ASSERT_EQ(run.start_error, "") << row.program << " did not start";
     EXPECT_FALSE(run.timed_out) << "still running after the time limit";
     expect_report(run.errors, row.program, "write", "Broken pipe");
     EXPECT_EQ(run.exit_code, 1);
@@ -228,6 +230,7 @@ TEST_P(ReadError, IsReportedAndEndsTheProgram)
         options.limits.time = std::chrono::seconds(50); // within its test's 60 s
     }
     const auto run = run_program(command_with(row.program), options);
+    ASSERT_EQ(run.start_error, "") << row.program << " did not start";
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(with_unix_line_ends(run.output), row.output);
     expect_report(run.errors, row.program, "read", row.reason);

@@ -2,6 +2,7 @@
 // made-up class: no program is started.
 #include "formats.hpp"
 #include "grade_books.hpp"
+#include "reports.hpp"
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,28 @@ std::string xml(const std::string& text)
 std::string xml_attribute(const std::string& text)
 {
     return lessoncheck::xml_text(text, true);
+}
+
+// A learner whose program floods one line: every report cuts it, as the
+// class page does, and says how much was left out.
+TEST(GradeBookFormats, CutALongLineAsTheClassPageDoes)
+{
+    MadeUpClass made;
+    runner::Verdict& flood = made.checked.submissions[1].cases[0].verdict;
+    flood.actual = "n: 5\nThe " + std::string(2400, 'x') + "\n";
+    flood.column = 5;
+    const lessoncheck::Class bo = made.of(1);
+    const std::pair<const char*, std::string> written[] = {
+        {"gradescope", lessoncheck::gradescope_results(bo)},
+        {"junit", lessoncheck::junit_report(bo)},
+        {"markdown", lessoncheck::markdown_report(bo)},
+        {"feedback", lessoncheck::feedback_report(bo.submissions[0], false)},
+        {"html", lessoncheck::html_report(bo)},
+    };
+    for (const auto& [format, text] : written) {
+        EXPECT_EQ(text.find(std::string(200, 'x')), std::string::npos) << format;
+        EXPECT_NE(text.find("more characters"), std::string::npos) << format << ":\n" << text;
+    }
 }
 
 TEST(GradeBookFormats, EscapeWhatEachFormatCannotHoldAsItIs)

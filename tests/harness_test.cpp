@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -176,6 +181,45 @@ TEST(RunProgram, StopsAProgramWithMoreProcessesThanTheLimit)
     EXPECT_EQ(run.output, "");
 }
 
+// Threads count as processes: a hundred of them, in one process, are over
+// a limit of 20.
+TEST(RunProgram, CountsThreadsAsProcesses)
+{
+    RunOptions options;
+    options.limits.processes = 20;
+    const auto run = run_program(helper("threads"), options);
+    EXPECT_TRUE(run.hit_process_limit);
+    EXPECT_EQ(run.output, "");
+}
+
+// A program under the filter of one process: each fork fails at once,
+// and so nothing is over the limit that the runner counts.
+TEST(RunProgram, RefusesAConfinedProgramAnyProcessOfItsOwn)
+{
+    RunOptions options;
+    options.limits.processes = 20;
+    options.confined_processes = 1;
+    const auto run = run_program(helper("fork-many"), options);
+    EXPECT_FALSE(run.hit_process_limit);
+    EXPECT_EQ(run.output, "done\n");
+}
+
+// No keyring of the runner's: the program starts with a session keyring of
+// its own, where the system has keyrings.
+TEST(RunProgram, GivesTheProgramASessionKeyringOfItsOwn)
+{
+    constexpr long kGetKeyringId = 0, kSessionKeyring = -3; // KEYCTL_*, KEY_SPEC_*
+    const long own = syscall(SYS_keyctl, kGetKeyringId, kSessionKeyring, 1);
+    if (own < 0) {
+        GTEST_SKIP() << "no keyrings here";
+    }
+    RunOptions options;
+    const auto run = run_program(helper("session-keyring"), options);
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_GT(std::atol(run.output.c_str()), 0) << run.output;
+    EXPECT_NE(run.output, std::to_string(own) + "\n");
+}
+
 TEST(TerminalSession, StopsProcessesThatHoldTooMuchMemoryTogether)
 {
     runner::TerminalOptions options;
@@ -212,6 +256,27 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     session.type(TerminalSession::can_type("\x04") ? "\x04" : "\x1a\n");
     ASSERT_EQ(session.wait_for_input_or_end(), State::ended);
     EXPECT_EQ(session.exit_code(), 0);
+}
+
+// What the program left unread of what was typed: nothing once it has read
+// every line; where it read one line of two and ended, the second.
+TEST(TerminalSession, TellsHowMuchTypedInputWasLeftUnread)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    TerminalSession echo(helper("echo"));
+    ASSERT_EQ(echo.wait_for_input_or_end(), State::waiting_for_input);
+    if (echo.unread_input() < 0) {
+        GTEST_SKIP() << "this system's terminal does not tell how much input is unread";
+    }
+    echo.type("one\n");
+    ASSERT_EQ(echo.wait_for_input_or_end(), State::waiting_for_input);
+    EXPECT_EQ(echo.unread_input(), 0);
+
+    // Typed before it reads: a terminal hands a reader one line at a time.
+    TerminalSession once(helper("slow-prompt"));
+    once.type("one\ntwo\n");
+    ASSERT_EQ(once.wait_for_input_or_end(), State::ended);
+    EXPECT_EQ(once.unread_input(), 4);
 }
 
 TEST(TerminalSession, SaysWhyAProgramCannotStart)

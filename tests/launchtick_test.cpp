@@ -19,6 +19,7 @@ TEST(Launchtick, CountsDownFromTheLargestInt)
     options.input = "2147483647\n";
     options.limits.output_bytes = first_lines.size() + 3; // room for Windows' three "\r"
     const auto run = run_program(program_command("launchtick"), options);
+    ASSERT_EQ(run.start_error, "") << "launchtick did not start";
     EXPECT_FALSE(run.timed_out);
     EXPECT_TRUE(run.hit_output_limit);
     EXPECT_EQ(with_unix_line_ends(run.output).substr(0, first_lines.size()), first_lines);

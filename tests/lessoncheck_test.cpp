@@ -1,7 +1,9 @@
 // lessoncheck's own failures, through a real lessoncheck: each is told on
 // standard error with its cause, and exit status 3; what it says of a
 // submission that it could not check; and selftest over known versions.
+#include "files.hpp"
 #include "programs.hpp"
+#include "submission.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -66,6 +71,15 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
         {{program, program, "--gradescope", (folder / "results.json").string()},
          2,
          "lessoncheck: --gradescope writes the results of one submission, not of 2\n"},
+        {{program, "--gradescope", (folder / "results.json").string(), "--gradescope-hidden",
+          "later"},
+         2,
+         "lessoncheck: --gradescope-hidden is after_due_date, after_published or hidden, not "
+         "later\n"},
+        {{program, "--gradescope-hidden", "hidden"},
+         2,
+         "lessoncheck: --gradescope-hidden says how Gradescope's results show a hidden case: "
+         "name their file with --gradescope\n"},
         {{program, "--feedback", (folder / "plain-file" / "feedback").string()},
          3,
          "lessoncheck: cannot make the folder " + (folder / "plain-file" / "feedback").string() +
@@ -84,11 +98,12 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
     }
 
     // A folder that is not there yet is made, with a report for each submission.
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto run =
-        run_program(lessoncheck({"bumporder", program, program, "--feedback",
-                                 (folder / "new" / "fb").string(), "--memory-limit", "0"}),
-                    program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto run = run_program(
+        lessoncheck({"bumporder", program, program, "--feedback", (folder / "new" / "fb").string(),
+                     "--memory-limit", "0", "--process-limit", "2"}),
+        program_options());
     EXPECT_EQ(run.exit_code, 0) << run.errors;
     for (const std::string& name : {named + ".txt", named + " (2).txt"}) {
         std::ifstream file(folder / "new" / "fb" / name);
@@ -152,6 +167,51 @@ TEST(LessonCheck, RefusesAReportWrittenOverASubmissionACaseOrAnotherReport)
     EXPECT_FALSE(fs::exists(report));
     fs::remove_all(folder);
 }
+
+#if !defined(_WIN32)
+// A folder for temporary files that cannot hold its programs (it cannot be
+// written, or its file system refuses to run programs) is told once, before
+// anything runs, with what to do; never as each submission's failure. The
+// folders are file systems of their own, mounted in a mount namespace of
+// the test's own.
+TEST(LessonCheck, RefusesAFolderForTemporaryFilesThatCannotHoldItsPrograms)
+{
+    const std::string unshare = lessoncheck::find_on_path("unshare");
+    if (geteuid() != 0 || unshare.empty() ||
+        run_program({unshare, "-m", "true"}, program_options()).exit_code != 0) {
+        GTEST_SKIP() << "a file system of the test's own is mounted with unshare -m, as root";
+    }
+    const struct {
+        const char* what;
+        const char* mount_options;
+        const char* advice;
+    } rows[] = {
+        {"mounted noexec", "noexec", "a folder on a file system that allows programs to run"},
+        {"read-only", "ro", "a folder that you can write to"},
+    };
+    const ScratchFolder scratch("lessoncheck-tmpdir-");
+    const std::string folder = scratch.folder();
+    const std::string submission = program_command("stopmean").front();
+    for (const auto& row : rows) {
+        const auto run =
+            run_program({unshare, "-m", "sh", "-c",
+                         std::string("mount -t tmpfs -o size=1m,") + row.mount_options +
+                             " tmpfs \"$1\" && TMPDIR=\"$1\" exec \"$2\" stopmean \"$3\" \"$3\"",
+                         "sh", folder, LESSONCHECK_PATH, submission},
+                        program_options());
+        EXPECT_EQ(run.exit_code, 3) << row.what << ": " << run.start_error << run.errors;
+        EXPECT_EQ(run.output, "") << row.what; // nothing was checked
+        EXPECT_EQ(run.errors.rfind("lessoncheck: the folder for temporary files " + folder +
+                                       " cannot hold the programs that lessoncheck runs (",
+                                   0),
+                  0U)
+            << row.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("set TMPDIR to " + std::string(row.advice)), std::string::npos)
+            << row.what << ": " << run.errors;
+        EXPECT_EQ(count_of(run.errors, "\n"), 1U) << row.what << ": " << run.errors;
+    }
+}
+#endif
 
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
 TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
@@ -234,10 +294,12 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
                               {"wrong-output-itself" + exe, bumporder},
                               {"notes.txt", ""}});
     const std::string report = folder.path() + "/class.json";
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto run = run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(),
-                                              "--json", report, "--memory-limit", "0"}),
-                                 program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto run =
+        run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json",
+                                 report, "--memory-limit", "0", "--process-limit", "2"}),
+                    program_options());
     EXPECT_EQ(run.exit_code, 1) << run.errors;
     for (const std::string& line : {
              std::string("\n4 known versions of bumporder in "),
@@ -277,11 +339,132 @@ TEST(LessonCheck, RefusesASelftestThatNamesNoOneProgram)
         {"selftest", "bumporder", "stopmean"},
         {"selftest", "bumporder", "--level", "all"},
         {"selftest", "no-such-program"},
+        {"selftest", "bumporder", "--gradescope", "results.json"},
+        {"selftest", "bumporder", "--compare", "old.json"},
+        {"selftest", "bumporder", "--gradescope-hidden", "hidden"},
+        {"selftest", "bumporder", "--shard", "1/2"},
+        {"--list", "--csv", "cases.csv"},
     };
     for (const std::vector<std::string>& row : rows) {
         const auto run = run_program(lessoncheck(row), program_options());
         EXPECT_EQ(run.exit_code, 2) << row.back();
         EXPECT_EQ(run.output, "") << row.back();
+        EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
+    }
+}
+
+// After "--" every word is a submission, one whose name starts with "-" too.
+TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
+{
+    const ScratchFolder scratch("lessoncheck_test-dashes-");
+    const std::string program = program_command("bumporder").front();
+    const std::string exe = programs_are_windows_programs() ? ".exe" : "";
+    std::filesystem::copy_file(program, scratch.folder() + "/-2" + exe);
+    RunOptions options = program_options();
+    options.folder = scratch.folder();
+    // No memory limit: the programs may be built with AddressSanitizer.
+    const auto run =
+        run_program(lessoncheck({"bumporder", "--memory-limit", "0", "--", "-2" + exe}), options);
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find(" passed, 0 failed"), std::string::npos) << run.output;
+    const auto without = run_program(lessoncheck({"bumporder", "-2" + exe}), options);
+    EXPECT_EQ(without.exit_code, 2);
+    EXPECT_EQ(without.errors.rfind("lessoncheck: unknown option -2", 0), 0U) << without.errors;
+}
+
+// The cases in the order that the teacher's file "order" gives, at --level
+// all the lesson's first, in every report.
+TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
+{
+    namespace fs = std::filesystem;
+    const ScratchFolder scratch("lessoncheck_test-order-");
+    const std::string cases = scratch.folder() + "/cases/bumporder";
+    fs::create_directories(cases);
+    const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
+    fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
+    fs::copy_file(lessons + "transcript.case", cases + "/b-first.case");
+    fs::copy_file(lessons + "transcript.case", cases + "/a-second.case");
+    fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
+    std::ofstream(cases + "/order") << "b-first\n0-edge\na-second\n";
+    std::vector<std::string> words = {"bumporder",      program_command("bumporder").front(),
+                                      "--cases",        scratch.folder() + "/cases",
+                                      "--level",        "all",
+                                      "--memory-limit", "0"};
+    const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
+                                              "junit", "markdown", "html"};
+    for (const std::string& report : reports) {
+        words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
+    }
+    const auto run = run_program(lessoncheck(words), program_options());
+    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+    std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
+    for (const std::string& report : reports) {
+        std::ifstream file(scratch.folder() + "/report." + report, std::ios::binary);
+        texts.push_back({report, std::string(std::istreambuf_iterator<char>(file), {})});
+    }
+    for (const auto& [name, text] : texts) {
+        const std::size_t first = text.find("b-first"), second = text.find("a-second");
+        const std::size_t edge = text.find("0-edge");
+        EXPECT_TRUE(first < second && second < edge && edge != std::string::npos) << name << ":\n"
+                                                                                  << text;
+    }
+}
+
+std::string text_of_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A class checked in two parts (--shard K/N), each with its JSON, and the
+// parts merged: the CSV and the JSON are those of one run, dates aside.
+TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
+{
+    const ScratchFolder scratch("lessoncheck_test-shards-");
+    const std::string at = scratch.folder() + "/";
+    const std::vector<std::string> given = {program_command("bumporder").front(),
+                                            program_command("bumpshow").front(),
+                                            program_command("thricestep").front()};
+    auto check = [&](std::vector<std::string> words) {
+        std::vector<std::string> arguments = {"bumporder"};
+        arguments.insert(arguments.end(), given.begin(), given.end());
+        // No memory limit: the programs may be built with AddressSanitizer.
+        arguments.insert(arguments.end(), {"--level", "all", "--memory-limit", "0"});
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return run_program(lessoncheck(arguments), program_options());
+    };
+    EXPECT_EQ(check({"--csv", at + "whole.csv", "--json", at + "whole.json"}).exit_code, 1);
+    const auto first = check({"--shard", "1/2", "--json", at + "1.json"});
+    EXPECT_EQ(first.exit_code, 0) << first.output << first.errors; // bumporder alone passes
+    EXPECT_EQ(check({"--shard", "2/2", "--json", at + "2.json"}).exit_code, 1);
+    const auto merged = run_program(lessoncheck({"merge", at + "1.json", at + "2.json", "--csv",
+                                                 at + "merged.csv", "--json", at + "merged.json"}),
+                                    program_options());
+    EXPECT_EQ(merged.exit_code, 1) << merged.errors;
+    EXPECT_EQ(with_unix_line_ends(merged.output), "2 parts, 3 submissions: 1 passed, 2 failed\n");
+    EXPECT_EQ(text_of_file(at + "merged.csv"), text_of_file(at + "whole.csv"));
+    auto without_date = [](std::string json) {
+        const std::size_t date = json.find("\"date\": \"");
+        return date == std::string::npos ? json : json.erase(date, json.find('"', date + 9) - date);
+    };
+    const std::string whole = text_of_file(at + "whole.json");
+    EXPECT_NE(whole.find("\"by_submission\": ["), std::string::npos) << whole;
+    EXPECT_EQ(without_date(text_of_file(at + "merged.json")), without_date(whole));
+
+    // What is refused, with exit status 2: a part of another program, a
+    // report that needs the screens, a part that is no part.
+    std::ofstream(at + "other.json")
+        << std::string(whole).replace(whole.find("\"bumporder\""), 11, "\"stopmean\"");
+    const std::vector<std::vector<std::string>> refused = {
+        lessoncheck({"merge", at + "1.json", at + "other.json", "--csv", at + "x.csv"}),
+        lessoncheck({"merge", at + "1.json", "--html", at + "x.html"}),
+        lessoncheck({"merge", at + "1.json"}),
+        lessoncheck({"bumporder", given[0], "--shard", "3/2"}),
+        lessoncheck({"bumporder", given[0], given[1], "--shard", "3/4"}),
+    };
+    for (const auto& command : refused) {
+        const auto run = run_program(command, program_options());
+        EXPECT_EQ(run.exit_code, 2) << command[2] << ": " << run.errors;
         EXPECT_EQ(run.errors.rfind("lessoncheck: ", 0), 0U) << run.errors;
     }
 }
@@ -314,14 +497,15 @@ TEST(LessonCheck, ComparesARegradeWithTheRunBefore)
          ("lessoncheck_test-compare-" + std::to_string(std::random_device()()) + ".json"))
             .string();
     const std::string program = program_command("bumporder").front();
-    // No memory limit: the programs may be built with AddressSanitizer.
-    const auto first = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--json", report, "--memory-limit", "0"},
-        program_options());
+    // No memory limit, and a second process: the programs may be built with
+    // AddressSanitizer, whose leak check at their end runs in a process of its own.
+    const auto first = run_program({LESSONCHECK_PATH, "bumporder", program, "--json", report,
+                                    "--memory-limit", "0", "--process-limit", "2"},
+                                   program_options());
     ASSERT_EQ(first.exit_code, 0) << first.output << first.errors;
-    const auto again = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--compare", report, "--memory-limit", "0"},
-        program_options());
+    const auto again = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report,
+                                    "--memory-limit", "0", "--process-limit", "2"},
+                                   program_options());
     EXPECT_EQ(again.exit_code, 0) << again.errors;
     const std::string output = with_unix_line_ends(again.output);
     const std::size_t since = output.find("\n\nsince " + report + " (checked ");
@@ -342,9 +526,9 @@ TEST(LessonCheck, ComparesARegradeWithTheRunBefore)
                   ": it is not a JSON report of lessoncheck's (--json): the report has no "
                   "\"submissions\"\n");
     std::filesystem::remove(report);
-    const auto missing = run_program(
-        {LESSONCHECK_PATH, "bumporder", program, "--compare", report, "--memory-limit", "0"},
-        program_options());
+    const auto missing = run_program({LESSONCHECK_PATH, "bumporder", program, "--compare", report,
+                                      "--memory-limit", "0", "--process-limit", "2"},
+                                     program_options());
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(missing.errors.rfind("lessoncheck: --compare: cannot read " + report + ": ", 0), 0U)

@@ -35,6 +35,14 @@ std::vector<std::string> program_command(const std::string& name)
     return {folder + "/" + name + PROGRAM_SUFFIX};
 }
 
+std::string start_failure(const CaseRun& ran)
+{
+    if (!ran.pipe.start_error.empty()) {
+        return ran.pipe.start_error;
+    }
+    return ran.terminal ? ran.terminal->start_error : "";
+}
+
 bool programs_are_windows_programs()
 {
     return std::string(PROGRAM_SUFFIX) == ".exe";

@@ -32,6 +32,10 @@ RunOptions program_options();
 // names another folder of them (built with libc++, say).
 std::vector<std::string> program_command(const std::string& name);
 
+// Why a case's program could not start, through the pipe or at the
+// terminal ("cannot start PATH: REASON"); "" when it started both ways.
+std::string start_failure(const CaseRun& ran);
+
 // True when the programs are Windows programs.
 bool programs_are_windows_programs();
 

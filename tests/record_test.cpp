@@ -195,6 +195,24 @@ const std::vector<Recorded> kRecorded = {
      "",
      "lessoncheck: --level is lesson or edge, not all\nusage: lessoncheck record"},
     {"NotAPlainName", "asks", model("asks"), "", {}, 2, "", "a case's name is a plain file name"},
+    {"PointsAndHidden",
+     "asks",
+     model("asks"),
+     "Ada\n36\n",
+     {"--points", "3", "--hidden"},
+     0,
+     "level: lesson\npoints: 3\nhidden: yes\n---\nYour name? " + kOn + "Ada" + kOff +
+         "\nYour age? " + kOn + "36" + kOff + "\nHello Ada, 36.\n",
+     "",
+     "Ada\n36\n"},
+    {"BadPoints",
+     "asks",
+     model("asks"),
+     "",
+     {"--points", "101"},
+     2,
+     "",
+     "lessoncheck: --points takes a whole number from 0 to 100, not 101\n"},
 };
 
 class RecordsACase : public testing::TestWithParam<Recorded> {};
@@ -299,6 +317,76 @@ TEST(Record, RecordsEveryCaseAnew)
               std::string::npos)
         << crashed.errors;
     EXPECT_EQ(text_of(one), expected);
+}
+
+// record --list, as lessoncheck --list: each case with its level, its
+// points and whether it is hidden; --points and --hidden need a case.
+TEST(Record, ListsEachCaseWithItsPointsAndWhetherItIsHidden)
+{
+    SKIP_WITHOUT_A_COMPILER();
+    const Scratch scratch;
+    ASSERT_EQ(
+        record(scratch, {"asks", model("asks"), "one", "--points", "3", "--hidden"}, "Ada\n36\n")
+            .exit_code,
+        0);
+    ASSERT_EQ(
+        record(scratch, {"asks", model("asks"), "two", "--level", "edge"}, "Bo\n5\n").exit_code, 0);
+    for (const std::vector<std::string>& listing :
+         {std::vector<std::string>{"record", "--list"}, std::vector<std::string>{"--list"}}) {
+        std::vector<std::string> command = {LESSONCHECK_PATH};
+        command.insert(command.end(), listing.begin(), listing.end());
+        command.insert(command.end(), {"--cases", scratch.folder()});
+        const RunResult run = run_program(command, program_options());
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_EQ(with_unix_line_ends(run.output),
+                  "asks\n  one (lesson, 3 points, hidden)\n  two (edge, 1 point)\n");
+    }
+    const RunResult without_case = record(scratch, {"asks", model("asks"), "--hidden"}, "");
+    EXPECT_EQ(without_case.exit_code, 2);
+    EXPECT_EQ(without_case.errors.rfind("lessoncheck: --hidden is for recording one case", 0), 0U)
+        << without_case.errors;
+}
+
+// Once a case's screen changed, record names the known versions to check
+// again; where none changed, it names none.
+TEST(Record, NamesTheKnownVersionsToCheckAgain)
+{
+    SKIP_WITHOUT_A_COMPILER();
+    const Scratch scratch;
+    ASSERT_EQ(record(scratch, {"asks", model("asks"), "one"}, "Ada\n36\n").exit_code, 0);
+    fs::create_directories(scratch.folder() + "/asks/known");
+    for (const char* name : {"passed-model.cpp", "wrong-output-no-name.cpp"}) {
+        std::ofstream(scratch.folder() + "/asks/known/" + name) << "int main() {}\n";
+    }
+    const std::string again = "check the known versions in " + scratch.folder() +
+                              "/asks/known again against the new screens (lessoncheck selftest "
+                              "asks --cases " +
+                              scratch.folder() +
+                              " checks them): passed-model.cpp wrong-output-no-name.cpp\n";
+    const RunResult changed = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(changed.exit_code, 0) << changed.errors;
+    EXPECT_NE(changed.output.find("\n0 unchanged, 1 changed, 0 left alone\n" + again),
+              std::string::npos)
+        << changed.output;
+    const RunResult unchanged = record(scratch, {"asks", model("asks-reworded")}, "");
+    EXPECT_EQ(unchanged.output, "one: unchanged\n1 unchanged, 0 changed, 0 left alone\n");
+}
+
+// After "--" every word is a name: a model whose file name starts with "-".
+TEST(Record, TakesEveryWordAfterTwoDashesAsAName)
+{
+    SKIP_WITHOUT_A_COMPILER();
+    const Scratch scratch;
+    fs::copy_file(model("asks"), scratch.folder() + "/-asks.cpp");
+    RunOptions options = program_options();
+    options.limits.time = std::chrono::seconds(60);
+    options.input = "Ada\n36\n";
+    options.folder = scratch.folder();
+    const RunResult run = run_program({LESSONCHECK_PATH, "record", "--cases", ".", "--time-limit",
+                                       "20", "--", "asks", "-asks.cpp", "one"},
+                                      options);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_TRUE(exists(scratch.path("asks/one"))) << run.output;
 }
 
 // What record types for its standard input, one item each time the model waits.

@@ -1,6 +1,7 @@
 // What lessoncheck writes, on made-up verdicts: no program is started.
 #include "class_summary.hpp"
 #include "formats.hpp"
+#include "grade_books.hpp"
 #include "kinds.hpp"
 #include "reports.hpp"
 #include "text_report.hpp"
@@ -85,9 +86,37 @@ TEST(Formats, ShowEveryByteThatIsNotPrintableTextAsPlainCharacters)
         {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        // Characters that turn the text's direction or break its line unseen.
+        {"a\xE2\x80\xAE"
+         "b",
+         "a\\u202Eb"}, // right-to-left override
+        {"\xE2\x80\xAA\xE2\x80\xAD", "\\u202A\\u202D"},
+        {"\xE2\x81\xA6"
+         "x\xE2\x81\xA9",
+         "\\u2066x\\u2069"},                                 // isolates
+        {"\xE2\x80\x8E\xE2\x80\x8F", "\\u200E\\u200F"},      // marks
+        {"\xD8\x9C", "\\u061C"},                             // the Arabic letter mark
+        {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},      // line and paragraph separators
+        {"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5", // their neighbours stay
+         "\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5"},
     };
     for (const Shown& row : rows) {
         EXPECT_EQ(lessoncheck::printable(row.text), row.shown) << row.text;
+    }
+}
+
+TEST(Formats, ShowANameOnOneLine)
+{
+    const Shown rows[] = {
+        {"plain/name.cpp", "plain/name.cpp"},
+        {"a\nb\tc.cpp", "a\\nb\\tc.cpp"},
+        {"x\r\n  passed  y.cpp", "x\\r\\n  passed  y.cpp"},
+        {"gpj.\xE2\x80\xAE"
+         "cpp",
+         "gpj.\\u202Ecpp"},
+    };
+    for (const Shown& row : rows) {
+        EXPECT_EQ(lessoncheck::printable_name(row.text), row.shown) << row.text;
     }
 }
 
@@ -272,29 +301,41 @@ TEST(TextReport, HidesAHiddenCaseFromTheLearner)
 }
 
 // A first difference past the 40th line: the table starts later, so that
-// it is shown; its lines are shown whole past 300 characters, and the caret
-// stands under the column, past what the marks before it take.
+// it is shown; its lines are cut at 120 characters, and the first
+// difference's 120 past its column, as the class page cuts them, and the
+// caret stands under the column, past what the marks before it take.
 TEST(TextReport, ShowsTheFirstDifferenceOfALongScreen)
 {
     runner::Case test_case;
     runner::Verdict verdict;
     verdict.kind = Kind::wrong_output;
     verdict.run = runner::Run::pipe;
-    const std::string same = repeated("same\n", 60);
-    verdict.expected = same + "x" + repeated("a", 500) + "\n" + repeated("tail\n", 100);
+    // Lines that differ from each other: a run of one line is one row.
+    const auto numbered = [](const std::string& text, int count) {
+        std::string lines;
+        for (int i = 1; i <= count; ++i) {
+            lines += text + " " + std::to_string(i) + "\n";
+        }
+        return lines;
+    };
+    const std::string same = numbered("same", 60);
+    verdict.expected = same + "x" + repeated("a", 500) + "\n" + numbered("tail", 100);
     verdict.actual = same + "x" + repeated("b", 3000) + "\n";
     verdict.line = 61;
     verdict.column = 2;
     const std::string report = lessoncheck::explain(test_case, verdict, false);
     EXPECT_NE(report.find("  \xE2\x80\xA6 41 earlier lines\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("! x" + repeated("a", 299) + " \xE2\x80\xA6 201 more characters"),
+    EXPECT_NE(report.find("! x" + repeated("a", 119) + " \xE2\x80\xA6 381 more characters"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("    expected: x" + repeated("a", 500) + "\xE2\x8F\x8E\n"),
-              std::string::npos);
-    EXPECT_NE(report.find("    yours:    x" + repeated("b", 1999) +
-                          " \xE2\x80\xA6 1002 more characters\n               ^\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("    expected: x" + repeated("a", 121) + " \xE2\x80\xA6 380 more characters\n"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("    yours:    x" + repeated("b", 121) +
+                          " \xE2\x80\xA6 2880 more characters\n               ^\n"),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("  \xE2\x80\xA6 80 more lines\n"), std::string::npos);
     std::size_t rows = 0; // the heading's and 40 lines'
     for (std::size_t at = report.find("| "); at != std::string::npos;
@@ -433,6 +474,63 @@ TEST(Reports, HoldNothingThatIsNotPrintable)
         << reports[3];
 }
 
+// A submission's file name and a case's name that would start a line of
+// their own (a forged "passed" line) or turn the text after them around:
+// every report shows them on their line, the controls as text.
+TEST(Reports, ShowEveryNameOnItsLineWithItsControlsAsText)
+{
+    runner::Case test_case;
+    test_case.name = "three\xE2\x81\xA6-scores";
+    test_case.level = "lesson";
+    lessoncheck::Class checked;
+    checked.program = "stopmean";
+    checked.level = "lesson";
+    checked.cases = {test_case};
+    lessoncheck::Submission forged;
+    forged.given = "ann.cpp\n  passed  three-scores\nann.cpp: passed\xE2\x80\xAEppc.cpp";
+    forged.program = "stopmean";
+    forged.status = lessoncheck::Status::failed;
+    forged.max_score = 1;
+    lessoncheck::CaseResult result;
+    result.test_case = &checked.cases[0];
+    result.verdict.kind = Kind::wrong_output;
+    result.verdict.expected = "Enter: 5\n";
+    result.verdict.actual = "Enter: 6\n";
+    forged.cases = {result};
+    lessoncheck::Submission gone = forged;
+    gone.given = "bo\u202E.cpp";
+    gone.status = lessoncheck::Status::cannot_start;
+    gone.cases.clear();
+    gone.problem = "there is no file " + lessoncheck::printable_name("bo\n\xE2\x80\x8F.cpp");
+    checked.submissions = {forged, gone};
+    lessoncheck::Class one = checked;
+    one.submissions = {forged};
+    const std::vector<std::pair<const char*, std::string>> reports = {
+        {"text", lessoncheck::text_report(forged)},
+        {"text, not started", lessoncheck::text_report(gone)},
+        {"csv", lessoncheck::csv_report(checked)},
+        {"html", lessoncheck::html_report(checked)},
+        {"json", lessoncheck::json_report(checked)},
+        {"junit", lessoncheck::junit_report(checked)},
+        {"markdown", lessoncheck::markdown_report(checked)},
+        {"gradescope", lessoncheck::gradescope_results(one)},
+        {"feedback", lessoncheck::feedback_report(forged, true)},
+    };
+    for (const auto& report : reports) {
+        for (const char* raw : {"\n  passed  three", "\nann.cpp: passed", "\xE2\x80\xAE",
+                                "\xE2\x81\xA6", "\xE2\x80\x8F", "bo\n"}) {
+            EXPECT_EQ(report.second.find(raw), std::string::npos)
+                << report.first << " holds " << lessoncheck::printable_name(raw) << ":\n"
+                << report.second;
+        }
+        EXPECT_NE(report.second.find("\\u202E"), std::string::npos) << report.first;
+    }
+    EXPECT_NE(reports[0].second.find("ann.cpp\\n  passed  three-scores\\nann.cpp: "
+                                     "passed\\u202Eppc.cpp (stopmean)"),
+              std::string::npos)
+        << reports[0].second;
+}
+
 } // namespace
 
 namespace {
@@ -528,12 +626,36 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     lessoncheck::Submission not_compiled;
     not_compiled.status = lessoncheck::Status::compile_error;
     checked.submissions.push_back(not_compiled);
-    EXPECT_EQ(lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked)),
-              "common mistakes:\n"
-              "  2 of 5: The sentinel was added, 4 for 3.\n"
-              "kinds of failure:\n"
-              "  3 of 5: wrong-output\n"
-              "  1 of 5: compile-error\n");
+    // lessoncheck's own hints count too: a prompt never flushed, an
+    // uncaught exception, the compiler's warning, whatever its line; not
+    // wrong-output's own (submission 3's), which names no mistake.
+    runner::Verdict unflushed, thrown;
+    unflushed.kind = Kind::prompt_not_shown;
+    thrown.kind = Kind::crashed;
+    thrown.signal = 6;
+    thrown.last_messages = "terminate called after throwing an instance of 'std::invalid_argument'";
+    for (const char* line : {"4", "12"}) {
+        checked.submissions.push_back(submission({{&one, {}, unflushed}, {&two, {}, thrown}}));
+        checked.submissions.back().first_warning =
+            std::string("The compiler warned at line ") + line + ": a variable is used unset.";
+    }
+    const std::string text = lessoncheck::mistakes_text(lessoncheck::common_mistakes(checked));
+    const std::string thrown_hint = lessoncheck::hint(two, thrown);
+    EXPECT_EQ(text, "common mistakes:\n"
+                    "  2 of 7: " +
+                        thrown_hint +
+                        "\n"
+                        "  2 of 7: The compiler warned at line 4: a variable is used unset.\n"
+                        "  2 of 7: The sentinel was added, 4 for 3.\n"
+                        "  2 of 7: " +
+                        lessoncheck::hint(one, unflushed) +
+                        "\n"
+                        "kinds of failure:\n"
+                        "  3 of 7: wrong-output\n"
+                        "  2 of 7: crashed\n"
+                        "  2 of 7: prompt-not-shown\n"
+                        "  1 of 7: compile-error\n");
+    EXPECT_NE(thrown_hint.find("exception"), std::string::npos) << thrown_hint;
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // How a run inside the sandbox is told, from made-up runs: bubblewrap's
-// exit status beside report-exit's report on descriptor 3.
+// exit status beside report-exit's report on descriptor 3; and how a
+// check's bound on processes is told to the runner and to report-exit.
 #include "sandbox.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +58,50 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
         EXPECT_EQ(ran.terminal->exit_code, row.program_exit_code) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->signal, row.program_signal) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->start_error, row.start_error) << row.what << ", at a terminal";
+    }
+}
+
+struct Bound {
+    bool sandbox_on;
+    std::size_t processes;         // --process-limit
+    std::size_t counted_tasks;     // what the runner counts
+    std::size_t filter_processes;  // the runner child's filter (0: none: report-exit sets it)
+    const char* report_exit_given; // report-exit's first argument, inside bubblewrap
+};
+
+// One process alone is held by the filter, its threads counted as tasks;
+// bubblewrap and report-exit are counted beside the program's own.
+TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
+{
+    const Bound rows[] = {
+        {true, 1, lessoncheck::kCheckThreads + 2, 0, "1"},
+        {false, 1, lessoncheck::kCheckThreads, 1, nullptr},
+        {true, 8, 10, 0, "8"},
+        {false, 8, 8, 8, nullptr},
+    };
+    for (const Bound& row : rows) {
+        lessoncheck::Sandbox sandbox;
+        sandbox.on = row.sandbox_on;
+        sandbox.bwrap = "/usr/bin/bwrap";
+        runner::Limits limits;
+        limits.processes = row.processes;
+        const lessoncheck::CheckUser user(sandbox);
+        const runner::StartOptions start =
+            lessoncheck::start_options(sandbox, limits, "/tmp/scratch", user);
+        const std::string what =
+            std::to_string(row.processes) + (row.sandbox_on ? " inside bubblewrap" : " without it");
+        EXPECT_EQ(start.limits.processes, row.counted_tasks) << what;
+        EXPECT_EQ(start.confined_processes, row.filter_processes) << what;
+        const std::vector<std::string> command =
+            lessoncheck::sandboxed("/tmp/scratch/stopmean", "/tmp/scratch", sandbox, row.processes);
+        if (row.report_exit_given == nullptr) {
+            EXPECT_EQ(command, std::vector<std::string>{"/tmp/scratch/stopmean"}) << what;
+            continue;
+        }
+        ASSERT_GE(command.size(), 3U) << what;
+        EXPECT_EQ(command.end()[-3], lessoncheck::report_exit_in("/tmp/scratch", sandbox)) << what;
+        EXPECT_EQ(command.end()[-2], row.report_exit_given) << what;
+        EXPECT_NE(std::find(command.begin(), command.end(), "--as-pid-1"), command.end()) << what;
     }
 }
 

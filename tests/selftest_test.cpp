@@ -171,6 +171,88 @@ TEST(Selftest, SaysOfEachVersionWhetherItGotItsKind)
               "known versions that got their kind: 2 of 2\n");
 }
 
+TEST(Selftest, ReadsWhatAFirstLineSays)
+{
+    struct Row {
+        const char* line;
+        const char* hint;
+        bool edge_only;
+        std::vector<std::string> fails;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"// hint: sentinel", "sentinel", false, {}, ""},
+        {"// hint: test the read too, level: all", "test the read too", true, {}, ""},
+        {"// level: all  ", "", true, {}, ""},
+        {"// fails: case2, fails: case3", "", false, {"case2", "case3"}, ""},
+        {"// hint: one, then two, fails: x", "one, then two", false, {"x"}, ""},
+        {"// level: edge", "", false, {}, "level: is all, not edge"},
+        // A comment of its own, and code, say nothing.
+        {"// Clears the screen, level: all", "", false, {}, ""},
+        {"#include <iostream>", "", false, {}, ""},
+        {"", "", false, {}, ""},
+    };
+    for (const Row& row : rows) {
+        const lessoncheck::FirstLine said = lessoncheck::first_line_says(row.line);
+        EXPECT_EQ(said.hint, row.hint) << row.line;
+        EXPECT_EQ(said.edge_only, row.edge_only) << row.line;
+        EXPECT_EQ(said.fails, row.fails) << row.line;
+        EXPECT_EQ(said.error, row.error) << row.line;
+    }
+}
+
+// A version that gets its kind fails where its first line says it does
+// not do what that line says; one that fails every case at its first line
+// and says nothing of why gets a warning: its screens may be stale.
+TEST(Selftest, ChecksWhatTheFirstLineSays)
+{
+    Checked hinted(
+        {{"lesson", Kind::wrong_output}, {"lesson", Kind::passed}, {"edge", Kind::wrong_output}});
+    hinted.cases[0].hints = {{"-999", false, "The sentinel was added in."}};
+    hinted.submission.cases[0].verdict.hint = 0;
+    hinted.submission.cases[0].verdict.line = 3;
+    Checked stale({{"lesson", Kind::wrong_output}, {"edge", Kind::wrong_output}});
+    for (lessoncheck::CaseResult& result : stale.submission.cases) {
+        result.verdict.line = 1;
+    }
+    struct Row {
+        const char* first_line;
+        const Checked* checked;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"// hint: sentinel was added", &hinted, "  ok      v.cpp: wrong-output\n"},
+        {"// hint: int division", &hinted,
+         "  FAILED  v.cpp: wrong-output, but its first line says hint: int division, and no hint "
+         "it got says so\n"},
+        {"// level: all", &hinted,
+         "  FAILED  v.cpp: wrong-output, but its first line says level: all, and it fails the "
+         "lesson case case1\n"},
+        {"// fails: case3, fails: case1", &hinted, "  ok      v.cpp: wrong-output\n"},
+        {"// fails: case2", &hinted,
+         "  FAILED  v.cpp: wrong-output, but its first line says fails: case2, and it passes "
+         "case2\n"},
+        {"// fails: case9", &hinted,
+         "  FAILED  v.cpp: wrong-output, but its first line says fails: case9, and there is no "
+         "case case9\n"},
+        {"// level: lesson", &hinted,
+         "  FAILED  v.cpp: wrong-output, but its first line is not as selftest reads it: level: "
+         "is all, not lesson\n"},
+        {"// A prompt of its own.", &stale,
+         "  ok      v.cpp: wrong-output\n  warning v.cpp: fails every case at its first line: "
+         "are its screens, or the cases', from before a prompt was reworded?\n"},
+        {"// fails: case1", &stale, "  ok      v.cpp: wrong-output\n"},
+    };
+    for (const Row& row : rows) {
+        const KnownVersion known{"v.cpp", "k/v.cpp", "wrong-output",
+                                 lessoncheck::first_line_says(row.first_line)};
+        EXPECT_EQ(lessoncheck::known_line(known, &row.checked->submission, false), row.line)
+            << row.first_line;
+        const bool ok = std::string(row.line).rfind("  ok", 0) == 0;
+        EXPECT_EQ(lessoncheck::got_all(known, row.checked->submission), ok) << row.first_line;
+    }
+}
+
 TEST(Selftest, FindsTheKnownVersionsOfAFolderByName)
 {
     const std::filesystem::path folder =
@@ -179,7 +261,7 @@ TEST(Selftest, FindsTheKnownVersionsOfAFolderByName)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "cannot-start-empty");
     for (const char* name : {"wrong-output-b.cpp", "passed-a.cpp", ".passed-a.cpp.swp", "notes"}) {
-        std::ofstream(folder / name) << "\n";
+        std::ofstream(folder / name) << "// hint: sentinel, level: all\r\nint main() {}\n";
     }
     const std::vector<KnownVersion> found = lessoncheck::known_versions(folder.string());
     std::vector<std::string> names, kinds;
@@ -191,6 +273,10 @@ TEST(Selftest, FindsTheKnownVersionsOfAFolderByName)
     EXPECT_EQ(names, (std::vector<std::string>{"cannot-start-empty", "notes", "passed-a.cpp",
                                                "wrong-output-b.cpp"}));
     EXPECT_EQ(kinds, (std::vector<std::string>{"cannot-start", "", "passed", "wrong-output"}));
+    // A .cpp file's first line is read; another file's is not.
+    EXPECT_EQ(found[3].said.hint, "sentinel");
+    EXPECT_TRUE(found[3].said.edge_only);
+    EXPECT_EQ(found[1].said.hint, "");
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(lessoncheck::known_versions(folder.string()).empty());
 }

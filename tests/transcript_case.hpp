@@ -35,6 +35,7 @@ inline void expect_transcript(const std::string& program, const std::optional<st
     RunOptions options = program_options();
     options.input = input;
     const RunResult run = run_program(command_with(program, args), options);
+    ASSERT_EQ(run.start_error, "") << program << " did not start";
     EXPECT_FALSE(run.timed_out) << program << " ran past its time limit";
     EXPECT_FALSE(run.hit_output_limit) << program << " wrote past the output limit";
     EXPECT_EQ(with_unix_line_ends(run.output), expected);

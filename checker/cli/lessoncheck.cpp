@@ -9,6 +9,7 @@
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 //   lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [limits] [report files]
+//   lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
@@ -17,6 +18,7 @@
 #include "grade_books.hpp"
 #include "installed_cases.hpp"
 #include "kinds.hpp"
+#include "merge.hpp"
 #include "record.hpp"
 #include "report_paths.hpp"
 #include "reports.hpp"
@@ -28,6 +30,7 @@
 #include "terminal.hpp"
 #include "terminal_session.hpp"
 #include "text_report.hpp"
+#include "variant_hints.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +42,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -57,12 +62,18 @@ const char* const kUsage =
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
     "                   [--process-limit N]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
-    "                   [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]\n"
+    "                   [--gradescope FILE [--gradescope-hidden "
+    "after_due_date|after_published|hidden]]\n"
+    "                   [--junit FILE] [--markdown FILE] [--feedback DIR] [--]\n"
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
+    "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
+    "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N]\n"
-    "                   [report files, as above]\n"
+    "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
+    "                   [--markdown FILE] [--feedback DIR]\n"
+    "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -80,7 +91,9 @@ struct Options {
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
-    std::string compare; // an earlier run's JSON report, to tell what changed since
+    std::string compare;           // an earlier run's JSON report, to tell what changed since
+    std::string gradescope_hidden; // a hidden case's visibility in Gradescope's results
+    std::string shard;             // "K/N": the K-th of N parts of the submissions
 };
 
 // The report files of the whole check: each option names a file, which
@@ -106,6 +119,40 @@ const ReportOption kReportOptions[] = {
 
 using lessoncheck::default_cases_folder;
 using lessoncheck::exercises_folder;
+using lessoncheck::lessons_folder;
+
+// Whether `folder` is the lessons' folder, whose variants are named in the lessons' words.
+bool is_lessons_folder(const char* argv0, const std::string& folder)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(folder, lessons_folder(argv0), error);
+}
+
+// Told to stop while the variants were made: every compiler and run has
+// ended, and lessoncheck ends with the stop's exit status.
+void exit_if_stopped(int stopped_by, const std::string& program)
+{
+    if (stopped_by != 0) {
+        std::cerr << "lessoncheck: stopped by " << lessoncheck::stop_signal_name(stopped_by)
+                  << " while the variants of " << lessoncheck::printable(program) << " were made\n";
+        std::exit(lessoncheck::stop_exit_status(stopped_by));
+    }
+}
+
+// The variants of the program for the hints of a check (variant_hints.hpp).
+std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,
+                                                    const std::string& program,
+                                                    const Settings& settings, unsigned jobs)
+{
+    std::optional<variants::VariantFile> found;
+    const int stopped_by = lessoncheck::run_until_stopped([&]() {
+        found =
+            lessoncheck::variants_for_check(folder, program, settings, lessoncheck::job_count(jobs),
+                                            is_lessons_folder(argv0, folder), std::cerr);
+    });
+    exit_if_stopped(stopped_by, program);
+    return found;
+}
 
 // The whole number in `text`, from `least` to `most`; otherwise a usage
 // error that says `expected`.
@@ -160,13 +207,26 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--process-limit") {
         options.process_limit = static_cast<std::size_t>(number_in(
-            value(), 1, 4096, "--process-limit takes a number of processes from 1 to 4096"));
+            value(), 1, 4096,
+            "--process-limit takes a number of processes from 1 (the program alone) to 4096"));
     }
     else if (arg == "--feedback") {
         options.feedback = value();
     }
     else if (arg == "--compare") {
         options.compare = value();
+    }
+    else if (arg == "--shard") {
+        options.shard = value();
+    }
+    else if (arg == "--gradescope-hidden") {
+        options.gradescope_hidden = value();
+        if (options.gradescope_hidden != "after_due_date" &&
+            options.gradescope_hidden != "after_published" &&
+            options.gradescope_hidden != "hidden") {
+            usage_error("--gradescope-hidden is after_due_date, after_published or hidden, not " +
+                        options.gradescope_hidden);
+        }
     }
     else if (arg == "--help" || arg == "-h") {
         std::cout << kUsage;
@@ -181,12 +241,40 @@ bool take_option(Options& options, const std::string& arg,
     return true;
 }
 
+// The K-th of N parts of `given` (`shard` is "K/N"), in their order: each
+// part as long as the others, give or take one, the parts in turn the
+// whole class. A usage error when K/N is not such a part, or holds none.
+std::vector<std::string> shard_of(const std::vector<std::string>& given, const std::string& shard)
+{
+    const std::size_t slash = shard.find('/');
+    const std::string expected = "--shard takes K/N, the K-th of N parts (1 <= K <= N <= 1024)";
+    if (slash == std::string::npos) {
+        usage_error(expected + ", not " + shard);
+    }
+    const auto parts =
+        static_cast<std::size_t>(number_in(shard.substr(slash + 1), 1, 1024, expected));
+    const auto part = static_cast<std::size_t>(
+        number_in(shard.substr(0, slash), 1, static_cast<long long>(parts), expected));
+    const std::size_t from = (part - 1) * given.size() / parts;
+    const std::size_t to = part * given.size() / parts;
+    if (from == to) {
+        usage_error("--shard " + shard + " of " + std::to_string(given.size()) +
+                    " submissions holds none: give at most as many parts as submissions");
+    }
+    return {given.begin() + static_cast<std::ptrdiff_t>(from),
+            given.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
 Options parse(int argc, char* argv[])
 {
     Options options;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--") { // every word after it is a program or a submission
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
                 usage_error(arg + " needs a value");
@@ -201,6 +289,20 @@ Options parse(int argc, char* argv[])
         if (!words.empty()) {
             usage_error("--list takes no program or submission");
         }
+        const Options plain;
+        bool checks = options.every_failure || options.level != plain.level ||
+                      options.jobs != plain.jobs || options.memory_mib != plain.memory_mib ||
+                      options.process_limit != plain.process_limit ||
+                      options.time_limit_seconds != plain.time_limit_seconds;
+        for (const std::string* named :
+             {&options.csv, &options.html, &options.json, &options.gradescope, &options.junit,
+              &options.markdown, &options.feedback, &options.compare, &options.gradescope_hidden,
+              &options.shard}) {
+            checks = checks || !named->empty();
+        }
+        if (checks) {
+            usage_error("--list takes --cases DIR alone: it lists the cases, and checks nothing");
+        }
         return options;
     }
     if (words.empty()) {
@@ -211,6 +313,13 @@ Options parse(int argc, char* argv[])
     }
     options.program = words[0];
     options.submissions.assign(words.begin() + 1, words.end());
+    if (!options.shard.empty()) {
+        options.submissions = shard_of(options.submissions, options.shard);
+    }
+    if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
+        usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
+                    "name their file with --gradescope");
+    }
     if (!options.gradescope.empty() && options.submissions.size() > 1) {
         usage_error("--gradescope writes the results of one submission, not of " +
                     std::to_string(options.submissions.size()));
@@ -378,8 +487,8 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
             report.file = std::fopen(report.path.c_str(), "wb");
         }
         if (report.file == nullptr) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
-                      << std::strerror(errno) << "\n";
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable_name(report.path)
+                      << ": " << std::strerror(errno) << "\n";
             all_written = false;
             continue;
         }
@@ -387,8 +496,9 @@ bool write_report_files(std::vector<ReportFile>& files, const Class& checked)
         const int write_error = errno;
         const bool closed = std::fclose(report.file) == 0;
         if (!written || !closed) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(report.path) << ": "
-                      << std::strerror(!written && write_error != 0 ? write_error : errno) << "\n";
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable_name(report.path)
+                      << ": " << std::strerror(!written && write_error != 0 ? write_error : errno)
+                      << "\n";
             all_written = false;
         }
     }
@@ -420,7 +530,9 @@ void list_cases(const std::vector<runner::Case>& all)
             program = test_case.program;
             std::cout << program << "\n";
         }
-        std::cout << "  " << test_case.name << " (" << test_case.level << ")\n";
+        std::cout << "  " << test_case.name << " (" << test_case.level << ", " << test_case.points
+                  << (test_case.points == 1 ? " point" : " points")
+                  << (test_case.hidden ? ", hidden" : "") << ")\n";
     }
 }
 
@@ -434,6 +546,10 @@ std::vector<runner::Case> cases_of_level(const std::vector<runner::Case>& all,
             chosen.push_back(test_case);
         }
     }
+    // At --level all the lesson's cases come first, each level in its order.
+    std::stable_partition(chosen.begin(), chosen.end(), [](const runner::Case& test_case) {
+        return test_case.level == "lesson";
+    });
     if (chosen.empty() && !all.empty()) {
         usage_error("the cases for " + options.program + " in " + folder +
                     " are all edge cases: --level all checks them");
@@ -557,6 +673,10 @@ Settings run_settings(const Options& options, Class& checked)
     if (!unreachable.empty()) {
         throw std::runtime_error(unreachable);
     }
+    const std::string unusable = lessoncheck::scratch_folder_problem(settings);
+    if (!unusable.empty()) {
+        throw std::runtime_error(unusable);
+    }
     checked.terminal = terminal_sentence();
     return settings;
 }
@@ -601,7 +721,7 @@ int check(const Options& options, const char* argv0)
         }
     }
     catch (const std::exception& error) {
-        throw lessoncheck::UsageError(error.what(), false);
+        throw lessoncheck::UsageError(lessoncheck::printable_name(error.what()), false);
     }
     if (options.list) {
         list_cases(all);
@@ -616,12 +736,15 @@ int check(const Options& options, const char* argv0)
             earlier = lessoncheck::read_earlier_run_file(options.compare);
         }
         catch (const std::exception& error) {
-            throw lessoncheck::UsageError(std::string("--compare: ") + error.what(), false);
+            throw lessoncheck::UsageError("--compare: " + lessoncheck::printable_name(error.what()),
+                                          false);
         }
         if (earlier.program != options.program) {
-            throw lessoncheck::UsageError("--compare: " + options.compare + " is a report of " +
-                                              earlier.program + ", not of " + options.program,
-                                          false);
+            throw lessoncheck::UsageError(
+                "--compare: " + lessoncheck::printable_name(options.compare) + " is a report of " +
+                    lessoncheck::printable_name(earlier.program) + ", not of " +
+                    lessoncheck::printable_name(options.program),
+                false);
         }
     }
 
@@ -630,12 +753,19 @@ int check(const Options& options, const char* argv0)
     checked.level = options.level;
     checked.cases = cases_of_level(all, options, folder);
     refuse_clashing_reports(options, all);
+    if (!options.gradescope_hidden.empty()) {
+        checked.gradescope_hidden = options.gradescope_hidden;
+    }
 
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
+    const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
 
     return check_until_stopped(checked, options, settings, [&]() {
+        if (found) {
+            lessoncheck::name_variants(checked, *found);
+        }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
             errno = 0;
@@ -657,10 +787,150 @@ int record_command(int argc, char* argv[])
         std::cout << lessoncheck::kRecordUsage;
         return kExitPassed;
     }
+    if (!words.empty() && words[0] == "--list") {
+        // The cases that record writes, as lessoncheck --list shows them.
+        Options listing;
+        listing.list = true;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] != "--cases" || i + 1 == words.size()) {
+                throw lessoncheck::UsageError("record --list takes --cases DIR alone, not " +
+                                              words[i]);
+            }
+            listing.cases_folder = words[++i];
+        }
+        return check(listing, argv[0]);
+    }
     const lessoncheck::RecordOptions options = lessoncheck::parse_record_options(words);
     return lessoncheck::record(options, [argv](const std::string& program) {
         return default_cases_folder(argv[0], program);
     });
+}
+
+// The whole text of the file at `path`; throws, saying why, where it
+// cannot be read.
+std::string whole_file(const std::string& path)
+{
+    if (lessoncheck::is_folder(path)) {
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(EISDIR));
+    }
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (!file.is_open() || file.bad()) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    return text;
+}
+
+// lessoncheck merge PART.json... [--csv FILE] [--json FILE]: the class's
+// CSV and JSON from the JSON of its parts (--shard); returns the exit
+// status: 0 when every submission passed, 1 when not, 2 for a usage error
+// or parts that are not one class's, 3 when a file could not be written.
+int merge_command(int argc, char* argv[])
+{
+    std::vector<std::string> parts;
+    std::string csv, json;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            parts.insert(parts.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--csv") {
+            csv = value();
+        }
+        else if (arg == "--json") {
+            json = value();
+        }
+        else if (arg == "--html" || arg == "--junit" || arg == "--markdown" ||
+                 arg == "--gradescope" || arg == "--feedback") {
+            usage_error("merge takes no " + arg +
+                        ": it shows each failed case's screens, which a part's JSON does not "
+                        "hold; write it with each part (--shard K/N " +
+                        arg + " ...)");
+        }
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return kExitPassed;
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option " + arg);
+        }
+        else {
+            parts.push_back(arg);
+        }
+    }
+    if (parts.empty()) {
+        usage_error("merge takes the JSON report of each part of a class (--shard K/N --json)");
+    }
+    if (csv.empty() && json.empty()) {
+        usage_error("merge writes --csv FILE, --json FILE or both: name one");
+    }
+    std::vector<lessoncheck::NamedPath> reports, read;
+    for (const auto& [option, path] :
+         {std::make_pair("--csv", csv), std::make_pair("--json", json)}) {
+        if (!path.empty()) {
+            reports.push_back({option, path});
+        }
+    }
+    for (const std::string& part : parts) {
+        read.push_back({"a part of the class", part});
+    }
+    const std::string clash = lessoncheck::clashing_paths(reports, read);
+    if (!clash.empty()) {
+        usage_error(clash);
+    }
+    std::vector<std::string> texts;
+    for (const std::string& part : parts) {
+        try {
+            texts.push_back(whole_file(part));
+        }
+        catch (const std::exception& error) {
+            std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+            return kExitFailed;
+        }
+    }
+    lessoncheck::Merged merged;
+    try {
+        merged = lessoncheck::merge_parts(texts, parts);
+    }
+    catch (const lessoncheck::MergeError& error) {
+        std::cerr << "lessoncheck: merge: " << lessoncheck::printable(error.what()) << "\n";
+        return lessoncheck::kExitUsage;
+    }
+    bool written = true;
+    for (const auto& [path, text] :
+         {std::make_pair(csv, &merged.csv), std::make_pair(json, &merged.json)}) {
+        if (path.empty()) {
+            continue;
+        }
+        errno = 0;
+        std::ofstream file(path, std::ios::binary);
+        file << *text;
+        file.close();
+        if (!file) {
+            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(path) << ": "
+                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
+            written = false;
+        }
+    }
+    std::cout << parts.size() << " parts, " << merged.submissions
+              << " submissions: " << merged.passed << " passed, "
+              << merged.submissions - merged.passed << " failed" << std::endl;
+    if (!output_written() || !written) {
+        return kExitOwnFailure;
+    }
+    return merged.passed == merged.submissions ? kExitPassed : kExitFailed;
 }
 
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
@@ -673,9 +943,24 @@ int selftest(int argc, char* argv[])
     std::vector<std::string> words;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--list" || arg == "--level" || arg == "--every-failure") {
+        if (arg == "--") {
+            words.insert(words.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (arg == "--list" || arg == "--level" || arg == "--every-failure" || arg == "--shard") {
             usage_error("selftest takes no " + arg +
                         ": it checks every case of every known version");
+        }
+        if (arg == "--gradescope" || arg == "--gradescope-hidden") {
+            usage_error("selftest takes no " + arg +
+                        ": Gradescope's results are those of one "
+                        "learner's submission, and selftest checks every known version (--json "
+                        "or --junit hold them all)");
+        }
+        if (arg == "--compare") {
+            usage_error("selftest takes no --compare: it says of each known version whether it "
+                        "got its kind; lessoncheck PROGRAM VERSION... --json and --compare "
+                        "compare two runs");
         }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
@@ -704,7 +989,7 @@ int selftest(int argc, char* argv[])
         checked.cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        throw lessoncheck::UsageError(error.what(), false);
+        throw lessoncheck::UsageError(lessoncheck::printable_name(error.what()), false);
     }
     checked.cases = cases_of_level(checked.cases, options, folder);
     const std::string known_folder =
@@ -714,7 +999,7 @@ int selftest(int argc, char* argv[])
     const std::vector<lessoncheck::KnownVersion> known = lessoncheck::known_versions(known_folder);
     if (known.empty()) {
         std::cout << "no known versions of " << options.program << ": there is nothing in "
-                  << lessoncheck::printable(known_folder)
+                  << lessoncheck::printable_name(known_folder)
                   << " (each is a file or folder named after the kind it must get, such as "
                      "passed-model.cpp or wrong-output-sentinel-added.cpp)"
                   << std::endl;
@@ -730,11 +1015,15 @@ int selftest(int argc, char* argv[])
     check_temporary_folder();
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
+    const auto found = check_variants(argv[0], folder, options.program, settings, options.jobs);
     return check_until_stopped(checked, options, settings, [&]() {
+        if (found) {
+            lessoncheck::name_variants(checked, *found);
+        }
         print_how_they_ran(checked);
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
-                  << lessoncheck::printable(known_folder) << ", each against all "
+                  << lessoncheck::printable_name(known_folder) << ", each against all "
                   << checked.cases.size() << " cases:\n";
         const lessoncheck::SelftestReport told =
             lessoncheck::selftest_report(known, checked, wants_colour());
@@ -747,6 +1036,95 @@ int selftest(int argc, char* argv[])
     });
 }
 
+// lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]: makes the
+// variants of PROGRAM's reference answer (beside its cases, or --model) and writes their data
+// file beside the cases; with --check, only says whether that file is current (exit 1 if not).
+int variants_command(int argc, char* argv[])
+{
+    std::string program, folder, model;
+    unsigned jobs = 0;
+    bool check_only = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage_error(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--cases") {
+            folder = value();
+        }
+        else if (arg == "--model") {
+            model = value();
+        }
+        else if (arg == "--jobs") {
+            jobs = static_cast<unsigned>(
+                number_in(value(), 1, 1024, "--jobs takes a number from 1 to 1024"));
+        }
+        else if (arg == "--check") {
+            check_only = true;
+        }
+        else if (arg.size() > 1 && arg[0] == '-') {
+            usage_error("unknown option for variants: " + arg);
+        }
+        else if (program.empty()) {
+            program = arg;
+        }
+        else {
+            usage_error("variants takes one program");
+        }
+    }
+    if (program.empty()) {
+        usage_error("variants: name the program whose variants to make");
+    }
+    folder = folder.empty() ? default_cases_folder(argv[0], program) : folder;
+    if (!lessoncheck::is_folder(folder + "/" + program)) {
+        usage_error("there is no folder of cases " + folder + "/" + program);
+    }
+    model = model.empty() ? lessoncheck::reference_path(folder, program) : model;
+    const std::string path = lessoncheck::variants_file_path(folder, program);
+    if (check_only) {
+        std::ifstream in(path, std::ios::binary);
+        std::string why = "there is none";
+        if (in) {
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            try {
+                if (lessoncheck::is_current(variants::read_file_text(text), folder, program, model,
+                                            why)) {
+                    std::cout << lessoncheck::printable(path) << " is current" << std::endl;
+                    return kExitPassed;
+                }
+            }
+            catch (const std::runtime_error& error) {
+                why = std::string("it cannot be read: ") + error.what();
+            }
+        }
+        std::cout << lessoncheck::printable(path) << " is not current: " << why
+                  << " (lessoncheck variants " << program << " makes it anew)" << std::endl;
+        return kExitFailed;
+    }
+    Class checked;
+    const Settings settings = run_settings(Options{}, checked);
+    lessoncheck::MadeVariants made;
+    const int stopped_by = lessoncheck::run_until_stopped([&]() {
+        made = lessoncheck::make_variant_file(program, model, folder, settings,
+                                              lessoncheck::job_count(jobs),
+                                              is_lessons_folder(argv[0], folder));
+    });
+    exit_if_stopped(stopped_by, program);
+    std::string why;
+    if (!lessoncheck::write_variant_file(path, made.file, why)) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable(why) << "\n";
+        return kExitOwnFailure;
+    }
+    std::cout << program << ": " << made.made << " variants, " << made.compiled << " compiled, "
+              << made.file.variants.size() << " change a screen; " << made.seconds << " s; "
+              << lessoncheck::printable(path) << std::endl;
+    return output_written() ? kExitPassed : kExitOwnFailure;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -756,20 +1134,26 @@ int main(int argc, char* argv[])
         if (recording) {
             return record_command(argc, argv);
         }
+        if (argc > 1 && std::string(argv[1]) == "merge") {
+            return merge_command(argc, argv);
+        }
+        if (argc > 1 && std::string(argv[1]) == "variants") {
+            return variants_command(argc, argv);
+        }
         if (argc > 1 && std::string(argv[1]) == "selftest") {
             return selftest(argc, argv);
         }
         return check(parse(argc, argv), argv[0]);
     }
     catch (const lessoncheck::UsageError& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
         if (error.show_usage) {
             std::cerr << (recording ? lessoncheck::kRecordUsage : kUsage);
         }
         return lessoncheck::kExitUsage;
     }
     catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
         return kExitOwnFailure;
     }
 }

@@ -3,6 +3,7 @@
 #include "run_program.hpp"
 #include "work_queue.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <memory>
@@ -81,6 +82,16 @@ class RealSteps : public CheckSteps {
 
 } // namespace
 
+unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
+{
+    const unsigned most = std::max(1U, jobs);
+    if (available_bytes == 0) {
+        return most;
+    }
+    const std::size_t fit = available_bytes / kCompileMemory;
+    return fit < 1 ? 1U : fit < most ? static_cast<unsigned>(fit) : most;
+}
+
 const CheckSteps& real_steps()
 {
     static const RealSteps steps;
@@ -98,51 +109,54 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         all.push_back(std::make_unique<InCheck>());
     }
     std::mutex done_mutex;
-    WorkQueue queue;
+    WorkQueue queue(compiles_at_once(available_memory(), jobs));
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& in_check = *all[i];
-        queue.add([&, i]() {
-            if (steps.stopped()) {
-                in_check.stopped = true;
-                return;
-            }
-            try {
-                steps.prepare(in_check.prepared, given[i], checked.program, settings);
-            }
-            catch (...) {
-                in_check.fail(what_of(std::current_exception()));
-                return;
-            }
-            if (steps.stopped()) { // its compiler may have been ended halfway
-                in_check.stopped = true;
-                return;
-            }
-            if (in_check.prepared.command.empty()) {
-                return;
-            }
-            in_check.results.resize(case_count);
-            for (std::size_t c = 0; c < case_count; ++c) {
-                queue.add_first([&, c]() {
-                    if (steps.stopped()) {
-                        in_check.stopped = true;
-                        return;
-                    }
-                    try {
-                        in_check.results[c] =
-                            steps.check_case(in_check.prepared, checked.cases[c], settings);
-                    }
-                    catch (...) {
-                        in_check.fail(what_of(std::current_exception()));
-                    }
-                    if (steps.stopped()) { // its run may have been ended halfway
-                        const std::lock_guard<std::mutex> lock(in_check.mutex);
-                        in_check.stopped = true;
-                    }
-                    const std::lock_guard<std::mutex> lock(done_mutex);
-                    case_done();
-                });
-            }
-        });
+        queue.add(
+            [&, i]() {
+                if (steps.stopped()) {
+                    in_check.stopped = true;
+                    return;
+                }
+                try {
+                    steps.prepare(in_check.prepared, given[i], checked.program, settings);
+                }
+                catch (...) {
+                    in_check.fail(what_of(std::current_exception()));
+                    return;
+                }
+                if (steps.stopped()) { // its compiler may have been ended halfway
+                    in_check.stopped = true;
+                    return;
+                }
+                if (in_check.prepared.command.empty()) {
+                    return;
+                }
+                in_check.results.resize(case_count);
+                for (std::size_t c = 0; c < case_count; ++c) {
+                    queue.add_first([&, c]() {
+                        if (steps.stopped()) {
+                            const std::lock_guard<std::mutex> lock(in_check.mutex);
+                            in_check.stopped = true;
+                            return;
+                        }
+                        try {
+                            in_check.results[c] =
+                                steps.check_case(in_check.prepared, checked.cases[c], settings);
+                        }
+                        catch (...) {
+                            in_check.fail(what_of(std::current_exception()));
+                        }
+                        if (steps.stopped()) { // its run may have been ended halfway
+                            const std::lock_guard<std::mutex> lock(in_check.mutex);
+                            in_check.stopped = true;
+                        }
+                        const std::lock_guard<std::mutex> lock(done_mutex);
+                        case_done();
+                    });
+                }
+            },
+            true);
     }
     queue.run(jobs);
 

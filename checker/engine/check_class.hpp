@@ -4,11 +4,23 @@
 #include "results.hpp"
 #include "submission.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace lessoncheck {
+
+// How many submissions may be made ready (compiled) at once on `jobs`
+// threads, where `available_bytes` of memory are free (0: not known): as
+// many as the memory holds at the compiler's limit each, at least one,
+// at most `jobs`.
+unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs);
+
+// The memory that is free for new programs now: MemAvailable of
+// /proc/meminfo on Linux, the physical memory free on Windows; 0 where the
+// system does not say.
+std::size_t available_memory();
 
 // The steps of a check that start processes, as check_class reaches them:
 // a test stands in for them to check the class's threads, order and
@@ -30,13 +42,14 @@ class CheckSteps {
 const CheckSteps& real_steps();
 
 // Makes each of `given` ready and checks every case in `checked.cases` on
-// up to `jobs` threads, and fills in `checked.submissions` in the order
-// given, and `checked.date` with the time it began. A submission's cases are checked as soon as it
-// is ready, while others are still being compiled. `case_done` is called after each case, one call
-// at a time. A failure inside one submission's check makes that submission cannot-start, with the
-// reason; it never stops the others. Once runner::end_all_runs() has been called (lessoncheck was
-// told to stop), nothing more starts, and only the submissions that were checked whole before it
-// are in `checked.submissions`; returns how many were not.
+// up to `jobs` threads (at most compiles_at_once of them compiling), and fills in
+// `checked.submissions` in the order given, and `checked.date` with the time it began. A
+// submission's cases are checked as soon as it is ready, while others are still being compiled.
+// `case_done` is called after each case, one call at a time. A failure inside one submission's
+// check makes that submission cannot-start, with the reason; it never stops the others. Once
+// runner::end_all_runs() has been called (lessoncheck was told to stop), nothing more starts, and
+// only the submissions that were checked whole before it are in `checked.submissions`; returns how
+// many were not.
 std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         const Settings& settings, unsigned jobs,
                         const std::function<void()>& case_done,

@@ -16,8 +16,9 @@ constexpr std::size_t kLargestProgram = std::size_t(64) << 20;
 // time, so that a large file never sits in memory whole. `from` is opened
 // without following a link: a link, a folder, a device or a FIFO there is
 // refused, and so is a file of more than `most` bytes (a sparse file too,
-// by the size it claims). "" once copied; else why not, after `from`:
-// "ana.cpp: is a symbolic link ...". `to` is not left behind on a failure.
+// by the size it claims). "" once copied; else why not, in words that
+// follow the file's name ("is a symbolic link ..."). `to` is not left
+// behind on a failure.
 std::string copy_regular_file(const std::string& from, const std::string& to, std::size_t most);
 
 // "1 MiB", "64 MiB": a bound in the words the reports use.

@@ -69,19 +69,19 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
     in.fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0) {
         if (errno == ELOOP) {
-            return from + ": is a symbolic link; lessoncheck reads only the file itself, never "
-                          "the one a link points to";
+            return "is a symbolic link; lessoncheck reads only the file itself, never the one a "
+                   "link points to";
         }
-        return from + ": " + std::strerror(errno);
+        return std::strerror(errno);
     }
     struct stat status = {};
     if (fstat(in.fd, &status) != 0) {
-        return from + ": " + std::strerror(errno);
+        return std::strerror(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return from + ": " + what_it_is(status.st_mode);
+        return what_it_is(status.st_mode);
     }
-    const std::string too_large = from + ": is larger than " + size_words(most);
+    const std::string too_large = "is larger than " + size_words(most);
     if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > most) {
         return too_large;
     }
@@ -99,7 +99,7 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
             continue;
         }
         if (got < 0) {
-            problem = from + ": " + std::strerror(errno);
+            problem = std::strerror(errno);
         }
         else if (got == 0) {
             break;

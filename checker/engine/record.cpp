@@ -1,10 +1,13 @@
 #include "record.hpp"
 
+#include "variant_hints.hpp"
+
 #include "formats.hpp"
 #include "judge.hpp"
 #include "run_case.hpp"
 #include "run_program.hpp"
 #include "sandbox.hpp"
+#include "selftest.hpp"
 #include "stop.hpp"
 #include "stopping.hpp"
 #include "submission.hpp"
@@ -30,9 +33,11 @@
 namespace lessoncheck {
 
 const char* const kRecordUsage =
-    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge] [--force]\n"
+    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge]\n"
+    "                          [--points N] [--hidden] [--force]\n"
     "       lessoncheck record PROGRAM MODEL [--cases DIR] [--jobs N]\n"
     "       either with [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "       lessoncheck record --list [--cases DIR]   (each case, its level, points and hidden)\n"
     "With CASE, the model answer MODEL (a .cpp file, a program, or a folder holding\n"
     "PROGRAM.cpp) is run at a terminal and typed at with the lines on standard input\n"
     "(live, when standard input is a terminal), and DIR/PROGRAM/CASE.case is written.\n"
@@ -81,6 +86,11 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
             }
             return words[++i];
         };
+        if (word == "--") { // every word after it is a name
+            names.insert(names.end(), words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         words.end());
+            break;
+        }
         if (word == "--cases") {
             options.cases_folder = value();
         }
@@ -93,6 +103,13 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
         }
         else if (word == "--force") {
             options.force = true;
+        }
+        else if (word == "--points") {
+            options.points = static_cast<int>(
+                number_in(value(), 0, 100, "--points takes a whole number from 0 to 100"));
+        }
+        else if (word == "--hidden") {
+            options.hidden = true;
         }
         else if (word == "--jobs") {
             options.jobs = static_cast<unsigned>(
@@ -139,9 +156,12 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
                              names[2]);
         }
     }
-    else if (level_given || options.force) {
-        throw UsageError(std::string(level_given ? "--level" : "--force") +
-                         " is for recording one case: name it");
+    else if (level_given || options.force || options.points >= 0 || options.hidden) {
+        const char* given = level_given           ? "--level"
+                            : options.force       ? "--force"
+                            : options.points >= 0 ? "--points"
+                                                  : "--hidden";
+        throw UsageError(std::string(given) + " is for recording one case: name it");
     }
     return options;
 }
@@ -302,8 +322,11 @@ std::string problem_of(const runner::TerminalRun& run, const runner::Limits& lim
                megabytes(limits.total_memory_bytes) + " (--memory-limit)";
     }
     if (run.process_limit) {
-        return "the model had more processes at once than the limit of " +
-               std::to_string(limits.processes);
+        return limits.processes == 1
+                   ? "the model had more than " + std::to_string(kCheckThreads) +
+                         " threads at once in its one process (--process-limit)"
+                   : "the model had more processes (or threads) at once than the limit of " +
+                         std::to_string(limits.processes);
     }
     if (run.signal != 0) {
         return "the model crashed: it was ended by " + signal_words(run.signal);
@@ -489,7 +512,7 @@ bool prepare_model(Prepared& prepared, const RecordOptions& options, const Setti
         return true;
     }
     const Submission& model = prepared.submission;
-    std::cerr << "lessoncheck: the model " << printable(options.model)
+    std::cerr << "lessoncheck: the model " << printable_name(options.model)
               << (model.status == Status::compile_error ? " did not compile: " : " cannot start: ")
               << printable(model.problem) << "\n";
     if (!model.compiler_messages.empty()) {
@@ -572,7 +595,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     const std::string path = program_folder + "/" + options.case_name + ".case";
     std::error_code error;
     if (!options.force && fs::symlink_status(path, error).type() != fs::file_type::not_found) {
-        std::cerr << "lessoncheck: " << printable(path)
+        std::cerr << "lessoncheck: " << printable_name(path)
                   << " exists already: --force writes over it\n";
         return kExitFailed;
     }
@@ -599,7 +622,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     LiveScreen screen;
     const int stopped_by = run_until_stopped([&]() {
         if (live) {
-            std::cerr << "Type at " << printable(options.model)
+            std::cerr << "Type at " << printable_name(options.model)
                       << " as a learner would. Ctrl-D at the start of a line ends its input "
                          "(after text, press it twice: the first hands the text over); the "
                          "recording ends when it ends.\n";
@@ -637,6 +660,12 @@ int record_one(const RecordOptions& options, const std::string& folder)
     }
 
     std::string headers = "level: " + options.level + "\n";
+    if (options.points >= 0) {
+        headers += "points: " + std::to_string(options.points) + "\n";
+    }
+    if (options.hidden) {
+        headers += "hidden: yes\n";
+    }
     if (run.exit_code != 0) {
         headers += "exit: " + std::to_string(run.exit_code) + "\n";
     }
@@ -657,7 +686,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
     }
     catch (const std::exception& failure) {
         std::cerr << "lessoncheck: not recorded: the run cannot be written as a case: "
-                  << printable(failure.what()) << "\n"
+                  << printable_name(failure.what()) << "\n"
                   << screen_told(run.screen);
         return kExitFailed;
     }
@@ -665,15 +694,15 @@ int record_one(const RecordOptions& options, const std::string& folder)
 
     fs::create_directories(program_folder, error);
     if (error) {
-        std::cerr << "lessoncheck: cannot make the folder " << printable(program_folder) << ": "
-                  << error.message() << "\n";
+        std::cerr << "lessoncheck: cannot make the folder " << printable_name(program_folder)
+                  << ": " << error.message() << "\n";
         return kExitOwnFailure;
     }
     write_file(path, text);
     if (!disagreement.empty()) {
         std::cerr << "lessoncheck: warning: " << printable(disagreement);
     }
-    std::cout << "wrote " << printable(path) << ":\n" << shown_case(text) << std::flush;
+    std::cout << "wrote " << printable_name(path) << ":\n" << shown_case(text) << std::flush;
     return kExitPassed;
 }
 
@@ -772,11 +801,11 @@ int record_again(const RecordOptions& options, const std::string& folder)
         cases = runner::read_cases(folder, options.program);
     }
     catch (const std::exception& error) {
-        throw UsageError(error.what(), false);
+        throw UsageError(printable_name(error.what()), false);
     }
     if (cases.empty()) {
-        throw UsageError("there are no cases for " + options.program + " in " + folder +
-                             " to record anew: name a CASE to record one",
+        throw UsageError("there are no cases for " + printable_name(options.program) + " in " +
+                             printable_name(folder) + " to record anew: name a CASE to record one",
                          false);
     }
     const Settings settings = settings_for(options);
@@ -810,7 +839,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
     int status = kExitPassed;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const RecordedAnew& again = results[i];
-        const std::string name = printable(cases[i].name);
+        const std::string name = printable_name(cases[i].name);
         ++counts[static_cast<int>(again.outcome)];
         switch (again.outcome) {
         case RecordedAnew::Outcome::unchanged:
@@ -850,7 +879,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
             }
             catch (const std::exception& failure) {
                 std::cout << std::flush;
-                std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+                std::cerr << "lessoncheck: " << printable_name(failure.what()) << "\n";
                 status = kExitOwnFailure;
             }
         }
@@ -861,7 +890,22 @@ int record_again(const RecordOptions& options, const std::string& folder)
     if (counts[3] > 0) {
         std::cout << ", " << counts[3] << " not recorded";
     }
-    std::cout << std::endl;
+    std::cout << "\n";
+    // A screen that changed may change what each known version gets.
+    const std::string known_folder = folder + "/" + options.program + "/known";
+    const std::vector<KnownVersion> known = known_versions(known_folder);
+    if (counts[1] > 0 && !known.empty()) {
+        std::cout << "check the known versions in " << printable(known_folder)
+                  << " again against the new screens (lessoncheck selftest "
+                  << printable(options.program)
+                  << (options.cases_folder.empty() ? "" : " --cases " + printable(folder))
+                  << " checks them):";
+        for (const KnownVersion& version : known) {
+            std::cout << " " << printable(version.name);
+        }
+        std::cout << "\n";
+    }
+    std::cout << std::flush;
     return status;
 }
 
@@ -873,14 +917,20 @@ int record(const RecordOptions& options,
     const std::string folder =
         options.cases_folder.empty() ? default_folder(options.program) : options.cases_folder;
     try {
-        return options.case_name.empty() ? record_again(options, folder)
-                                         : record_one(options, folder);
+        const int status =
+            options.case_name.empty() ? record_again(options, folder) : record_one(options, folder);
+        std::string why;
+        if (status == kExitPassed && !remember_model(folder, options.program, options.model, why)) {
+            std::cerr << "lessoncheck: " << printable(why)
+                      << ": the first check cannot make the variants for its hints\n";
+        }
+        return status;
     }
     catch (const UsageError&) {
         throw;
     }
     catch (const std::exception& failure) {
-        std::cerr << "lessoncheck: " << printable(failure.what()) << "\n";
+        std::cerr << "lessoncheck: " << printable_name(failure.what()) << "\n";
         return kExitOwnFailure;
     }
 }

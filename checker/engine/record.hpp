@@ -25,7 +25,9 @@ struct RecordOptions {
     std::string cases_folder; // empty: where the program's cases are today
     std::string level = "lesson";
     bool force = false; // write over a case that exists
-    unsigned jobs = 0;  // 0: one a processor
+    int points = -1;    // the case's points header; -1: none (1 point)
+    bool hidden = false;
+    unsigned jobs = 0; // 0: one a processor
     long time_limit_seconds = 2;
     std::size_t memory_mib = 512;
 };

@@ -1,13 +1,18 @@
-// report-exit PROGRAM: runs PROGRAM, inside the sandbox, and writes on
+// report-exit PROCESSES PROGRAM: runs PROGRAM, inside the sandbox, under
+// the filter of program_filter.hpp with PROCESSES processes, and writes on
 // descriptor 3 that it started ("started"), then how PROGRAM ended:
 // "exited N", "signal N", or "cannot start: REASON". bubblewrap passes on
 // a signal N as exit status 128 + N, so without this a program that
 // returns 139 could not be told from one that crashed with SIGSEGV.
-// PROGRAM never sees descriptor 3.
+// PROGRAM never sees descriptor 3, and cannot take it from report-exit.
+#include "program_filter.hpp"
+
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -37,9 +42,18 @@ void report(const std::string& line)
 
 int main(int argc, char** argv)
 {
+    // Not to be traced, nor its descriptors read through /proc or taken
+    // with pidfd_getfd, by the program, which runs as the same user.
+    const bool hidden = prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
     report("started");
-    if (argc < 2) {
-        report("cannot start: report-exit was given no program");
+    if (!hidden) {
+        report(std::string("cannot start: ") + std::strerror(errno));
+        return 127;
+    }
+    char* end = nullptr;
+    const unsigned long processes = argc < 3 ? 0 : std::strtoul(argv[1], &end, 10);
+    if (processes == 0 || *end != '\0') {
+        report("cannot start: report-exit was given no number of processes and program");
         return 127;
     }
     const pid_t child = fork();
@@ -50,7 +64,11 @@ int main(int argc, char** argv)
     if (child == 0) {
         // The program must not see the report: it closes as the program starts.
         fcntl(kReport, F_SETFD, FD_CLOEXEC);
-        execv(argv[1], argv + 1);
+        if (!runner::confine_program(processes)) {
+            report(std::string("cannot start: ") + std::strerror(errno));
+            _exit(127);
+        }
+        execv(argv[2], argv + 2);
         report(std::string("cannot start: ") + std::strerror(errno));
         _exit(127);
     }

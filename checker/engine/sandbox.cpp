@@ -4,6 +4,7 @@
 #include "run_program.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #if !defined(_WIN32)
 #include <cstddef>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -132,6 +134,16 @@ std::vector<std::string> box(const Sandbox& sandbox)
     return command;
 }
 
+// A check's box: as box(), with report-exit as the first process in it,
+// in place of bubblewrap's own, so that none is there but report-exit
+// (which cannot be traced) and the program's own processes.
+std::vector<std::string> check_box(const Sandbox& sandbox)
+{
+    std::vector<std::string> command = box(sandbox);
+    command.push_back("--as-pid-1");
+    return command;
+}
+
 // report-exit beside lessoncheck (in the build folder), where the install
 // puts it, else where the build put it (for the tests); "" where there is
 // none, or no sandbox to use it in.
@@ -236,6 +248,39 @@ long CheckUser::id() const
     return id_;
 }
 
+std::string compile_folder(const std::string& folder, const CheckUser& user)
+{
+    if (user.id() < 0) {
+        return folder;
+    }
+    const std::string own = folder + "/compile";
+#if !defined(_WIN32)
+    const auto id = static_cast<uid_t>(user.id());
+    if (mkdir(own.c_str(), 0700) != 0 || chown(own.c_str(), id, static_cast<gid_t>(id)) != 0) {
+        throw std::runtime_error("cannot make the compiler's folder " + own + ": " +
+                                 std::strerror(errno));
+    }
+#endif
+    return own;
+}
+
+namespace {
+
+// The filter's processes for a bound of `processes` (0: none).
+std::size_t filter_processes(std::size_t processes)
+{
+    return processes == 0 ? static_cast<std::size_t>(-1) : processes;
+}
+
+// The tasks of the program's own that a bound of `processes` allows at
+// once: one process's threads, or that many processes and threads.
+std::size_t program_tasks(std::size_t processes)
+{
+    return processes == 1 ? kCheckThreads : processes;
+}
+
+} // namespace
+
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user)
 {
@@ -243,6 +288,14 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     start.folder = folder;
     start.limits = limits;
     start.limits.file_bytes = kCheckFileBytes;
+    // The runner counts tasks: the program's threads, and bubblewrap's own.
+    if (limits.processes > 0) {
+        start.limits.processes =
+            program_tasks(limits.processes) + (sandbox.on ? kSandboxProcesses : 0);
+    }
+    if (!sandbox.on) {
+        start.confined_processes = filter_processes(limits.processes);
+    }
     if (user.id() >= 0) {
         start.user = user.id();
     }
@@ -260,13 +313,14 @@ Sandbox find_sandbox()
     sandbox.report_exit = find_report_exit();
     if (!sandbox.bwrap.empty() && !sandbox.report_exit.empty()) {
         // Tried as a check runs, where it would fail.
-        std::vector<std::string> command = box(sandbox);
+        std::vector<std::string> command = check_box(sandbox);
         command.insert(command.end(), {"--", "/bin/true"});
         const CheckUser user(sandbox);
         runner::RunOptions options;
         static_cast<runner::StartOptions&>(options) =
             start_options(sandbox, runner::Limits(), "", user);
         options.pipe_on_fd3 = false;
+        options.confined_processes = 0; // bubblewrap, which starts the box's processes
         options.input = "";
         sandbox.on = runner::run_program(command, options).exit_code == 0;
     }
@@ -279,18 +333,24 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
     const std::size_t memory_bytes = limits.total_memory_bytes;
 #if defined(__linux__)
     const std::string all_together = " for all its processes together";
-    const bool processes_counted = true; // among a run's processes, where /proc tells them
+    const std::string processes =
+        limits.processes == 0 ? ""
+        : limits.processes == 1
+            ? ", one process (and at most " + std::to_string(kCheckThreads) + " threads)"
+            : ", " + std::to_string(limits.processes) +
+                  " processes at once (each thread counted as one)";
 #else
     const std::string all_together = " for each of its processes";
+    // No filter: the system's bound on the user's processes alone, where root.
     const bool processes_counted = sandbox.as_root;
+    const std::string processes =
+        processes_counted && limits.processes > 0
+            ? ", " + std::to_string(program_tasks(limits.processes)) + " processes at once"
+            : "";
 #endif
     const std::string memory =
         memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
                          : "no memory limit";
-    const std::string processes =
-        processes_counted && limits.processes > 0
-            ? ", " + std::to_string(limits.processes) + " processes at once"
-            : "";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "
@@ -325,16 +385,29 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
 }
 
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Sandbox& sandbox)
+                                   const Sandbox& sandbox, std::size_t processes)
 {
     if (!sandbox.on) {
         return {program};
     }
-    std::vector<std::string> command = box(sandbox);
+    std::vector<std::string> command = check_box(sandbox);
     command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                                   report_exit_in(folder, sandbox), program});
+                                   report_exit_in(folder, sandbox),
+                                   std::to_string(filter_processes(processes)), program});
     return command;
 }
+
+namespace {
+
+// True for a folder that every box shows already: /usr and what is in it,
+// and /bin and /sbin, which are links to it or bound.
+bool in_every_box(const std::string& folder)
+{
+    return folder == "/usr" || folder.rfind("/usr/", 0) == 0 || folder == "/bin" ||
+           folder == "/sbin";
+}
+
+} // namespace
 
 std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
                                        const std::string& source, const std::string& folder,
@@ -344,17 +417,35 @@ std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
         return compile;
     }
     std::vector<std::string> command = box(sandbox);
-    // A compiler outside /usr is seen where it is installed: the folder
+    // The compiler runs by the name it was given (clang's driver, or a
+    // wrapper such as ccache, acts on it). Outside /usr, each link on the
+    // way from that name to the program (/etc/alternatives/c++) is made in
+    // the box, and the program is seen where it is installed: the folder
     // above its bin/.
     std::error_code error;
-    const std::filesystem::path compiler = std::filesystem::canonical(compile.front(), error);
-    if (!error && compiler.string().rfind("/usr/", 0) != 0) {
+    std::filesystem::path given = std::filesystem::absolute(compile.front(), error);
+    if (error) {
+        given = compile.front();
+    }
+    std::filesystem::path at = given;
+    for (int links = 0; links < 40 && std::filesystem::is_symlink(at, error); ++links) {
+        at = std::filesystem::weakly_canonical(at.parent_path(), error) / at.filename();
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error) {
+            break;
+        }
+        if (!in_every_box(at.parent_path().string())) {
+            command.insert(command.end(), {"--symlink", target.string(), at.string()});
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const std::filesystem::path compiler = std::filesystem::canonical(given, error);
+    if (!error && !in_every_box(compiler.parent_path().parent_path().string())) {
         const std::string installed = compiler.parent_path().parent_path().string();
         command.insert(command.end(), {"--ro-bind", installed, installed});
     }
     command.insert(command.end(), {"--ro-bind", source, source, "--bind", folder, folder, "--chdir",
-                                   folder, "--"});
-    command.push_back(error ? compile.front() : compiler.string());
+                                   folder, "--", given.string()});
     command.insert(command.end(), compile.begin() + 1, compile.end());
     return command;
 }

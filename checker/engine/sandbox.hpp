@@ -21,7 +21,11 @@ struct Sandbox {
 };
 
 // The bounds of one check beyond its time, output and memory.
-constexpr std::size_t kCheckProcesses = 64;            // processes at once, unless told
+constexpr std::size_t kCheckProcesses = 1;   // processes at once, unless told: 1, the program's
+                                             // own, held by program_filter.hpp's filter
+constexpr std::size_t kCheckThreads = 64;    // with one process, its threads at once (counted
+                                             // as its processes are with more)
+constexpr std::size_t kSandboxProcesses = 2; // bubblewrap and report-exit, beside it
 constexpr std::size_t kCheckFileBytes = 64 << 20;      // the largest file it may write
 constexpr std::size_t kCheckTemporaryBytes = 64 << 20; // its private /tmp, inside bubblewrap
 
@@ -53,11 +57,20 @@ class CheckUser {
     int held_ = -1; // what holds the id against every other check
 };
 
+// The folder that the compiler writes in, inside the scratch folder
+// `folder`: where `user` is one of its own, a new folder that belongs to it
+// alone (the scratch folder is lessoncheck's, and open to every check for
+// reading only); else `folder` itself. Throws when it cannot be made.
+std::string compile_folder(const std::string& folder, const CheckUser& user);
+
 // How each run of a check starts, in `folder` with `limits`: the
 // environment a console program needs and nothing more, as `user`, with
-// its bound on processes where `user` is one of its own (a bound on all of
+// its bound on processes (`limits.processes`, told to the runner as the
+// tasks, threads and sandbox's processes included, that it counts, and
+// where `user` is one of its own that the system holds: a bound on all of
 // a user's processes bounds one check only then) and the file bound above;
-// and descriptor 3 for bubblewrap's status when it is on.
+// the program's own filter where there is no sandbox (inside, report-exit
+// sets it); and descriptor 3 for bubblewrap's status when it is on.
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user);
 
@@ -85,12 +98,13 @@ std::vector<std::string> compiler_environment(const std::string& folder, const S
 // one); "" when the sandbox is off.
 std::string report_exit_in(const std::string& folder, const Sandbox& sandbox);
 
-// The command that runs `program` in `folder`: inside bubblewrap when it
-// is on, through report-exit, else the program alone. Inside, report-exit
+// The command that runs `program` in `folder` with `processes` processes
+// at once: inside bubblewrap when it is on, through report-exit, which
+// sets the program's filter, else the program alone. Inside, report-exit
 // reports on descriptor 3, which must then be a pipe (run_case's
 // pipe_on_fd3).
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,
-                                   const Sandbox& sandbox);
+                                   const Sandbox& sandbox, std::size_t processes);
 
 // A case's two runs of `program` told as the program's own, not
 // bubblewrap's, from report-exit's report: a program that could not start

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -51,7 +52,149 @@ std::string not_run_reason(const Submission& submission)
     return reason;
 }
 
+bool starts_with(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The first line of the file at `path`, without its line end.
+std::string first_line_of(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    std::getline(file, line);
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The failed cases that give `submission` its kind: its lesson cases', or
+// where every lesson case passed, all its cases'.
+std::vector<const CaseResult*> deciding_cases(const Submission& submission, bool edge_only)
+{
+    std::vector<const CaseResult*> found;
+    for (const CaseResult& result : submission.cases) {
+        if (result.verdict.kind != runner::Kind::passed &&
+            (edge_only || result.test_case->level == "lesson")) {
+            found.push_back(&result);
+        }
+    }
+    return found;
+}
+
+// What `checked` did not do of what its first line says, in a few words;
+// "" when it did all of it.
+std::string not_as_said(const FirstLine& said, const Submission& checked, const KindGot& got)
+{
+    if (!said.error.empty()) {
+        return "its first line is not as selftest reads it: " + said.error;
+    }
+    const bool ran = checked.status == Status::passed || checked.status == Status::failed;
+    if (said.edge_only && ran && !got.edge_only && got.kind != "passed") {
+        for (const CaseResult& result : checked.cases) {
+            if (result.test_case->level == "lesson" &&
+                result.verdict.kind != runner::Kind::passed) {
+                return "its first line says level: all, and it fails the lesson case " +
+                       result.test_case->name;
+            }
+        }
+    }
+    if (!said.hint.empty() && ran) {
+        bool given = false;
+        for (const CaseResult* result : deciding_cases(checked, got.edge_only)) {
+            given =
+                given ||
+                hint(*result->test_case, result->verdict, checked.first_warning).find(said.hint) !=
+                    std::string::npos;
+        }
+        if (!given) {
+            return "its first line says hint: " + said.hint + ", and no hint it got says so";
+        }
+    }
+    for (const std::string& name : said.fails) {
+        const auto result =
+            std::find_if(checked.cases.begin(), checked.cases.end(),
+                         [&](const CaseResult& one) { return one.test_case->name == name; });
+        if (result == checked.cases.end()) {
+            if (ran) {
+                return "its first line says fails: " + name + ", and there is no case " + name;
+            }
+        }
+        else if (result->verdict.kind == runner::Kind::passed) {
+            return "its first line says fails: " + name + ", and it passes " + name;
+        }
+    }
+    return "";
+}
+
+// True when `checked` ran and every case's screen differs from its first
+// line: what a version whose screens are older than its cases' does.
+bool fails_every_case_at_first_line(const Submission& checked)
+{
+    if (checked.status != Status::failed || checked.cases.empty()) {
+        return false;
+    }
+    // Spaces alone, or a prompt shown late, are mistakes of their own.
+    return std::all_of(checked.cases.begin(), checked.cases.end(), [](const CaseResult& result) {
+        return result.verdict.kind == runner::Kind::wrong_output && result.verdict.line == 1;
+    });
+}
+
 } // namespace
+
+FirstLine first_line_says(const std::string& line)
+{
+    FirstLine said;
+    if (!starts_with(line, "// ")) {
+        return said;
+    }
+    std::vector<std::string> items;
+    std::string rest = line.substr(3);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) {
+        rest.pop_back();
+    }
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = rest.find(", ", at);
+        items.push_back(rest.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (comma == std::string::npos) {
+            break;
+        }
+        at = comma + 2;
+    }
+    auto is_item = [](const std::string& item) {
+        return starts_with(item, "hint: ") || starts_with(item, "level: ") ||
+               starts_with(item, "fails: ");
+    };
+    if (!is_item(items[0])) {
+        return said; // a comment of its own
+    }
+    std::vector<std::string> joined;
+    for (const std::string& item : items) {
+        if (is_item(item) || joined.empty()) {
+            joined.push_back(item);
+        }
+        else {
+            joined.back() += ", " + item;
+        }
+    }
+    for (const std::string& item : joined) {
+        const std::string value = item.substr(item.find(": ") + 2);
+        if (starts_with(item, "hint: ")) {
+            said.hint = value;
+        }
+        else if (starts_with(item, "level: ")) {
+            said.edge_only = value == "all";
+            if (value != "all") {
+                said.error = "level: is all, not " + value;
+            }
+        }
+        else {
+            said.fails.push_back(value);
+        }
+    }
+    return said;
+}
 
 std::vector<std::string> known_kind_names()
 {
@@ -84,6 +227,10 @@ std::vector<KnownVersion> known_versions(const std::string& known)
             continue;
         }
         found.push_back({name, known + "/" + name, kind_in_name(name)});
+        std::error_code not_a_file;
+        if (ends_with(name, ".cpp") && entry.is_regular_file(not_a_file)) {
+            found.back().said = first_line_says(first_line_of(found.back().path));
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const KnownVersion& a, const KnownVersion& b) { return a.name < b.name; });
@@ -126,20 +273,39 @@ std::string known_line(const KnownVersion& known, const Submission* checked, boo
     const Colour paint(colour);
     const std::string ok = paint.green + "  ok      " + paint.plain;
     const std::string failed = paint.red + "  FAILED  " + paint.plain;
-    const std::string name = printable(known.name);
+    const std::string name = printable_name(known.name);
     if (known.kind.empty() || checked == nullptr) {
         return failed + name +
                ": its name does not start with a kind and \"-\" (passed-, wrong-output-, "
                "compile-error-, cannot-start-, ...: see lessoncheck(1))\n";
     }
     const KindGot got = kind_got(*checked);
+    // A version whose first line tells its mistake is known to fail where it does.
+    const bool told = !known.said.hint.empty() || !known.said.fails.empty();
+    const std::string stale =
+        !told && fails_every_case_at_first_line(*checked)
+            ? paint.bold + "  warning " + paint.plain + name +
+                  ": fails every case at its first line: are its screens, or the cases', "
+                  "from before a prompt was reworded?\n"
+            : "";
     if (got.kind == known.kind) {
+        const std::string unlike = not_as_said(known.said, *checked, got);
+        if (!unlike.empty()) {
+            return failed + name + ": " + got.kind + ", but " + printable(unlike) + "\n" + stale;
+        }
         return ok + name + ": " + got.kind +
-               (got.edge_only ? ", at --level all (every lesson case passes)" : "") + "\n";
+               (got.edge_only ? ", at --level all (every lesson case passes)" : "") + "\n" + stale;
     }
     return failed + name + ": " + known.kind + ", but it got " + paint.bold + got.kind +
            paint.plain + (got.edge_only ? " at --level all" : "") + ": " +
-           (got.kind == "passed" ? "it passed every case" : got.reason) + "\n";
+           (got.kind == "passed" ? "it passed every case" : got.reason) + "\n" + stale;
+}
+
+bool got_all(const KnownVersion& known, const Submission& checked)
+{
+    const KindGot got = kind_got(checked);
+    return !known.kind.empty() && got.kind == known.kind &&
+           not_as_said(known.said, checked, got).empty();
 }
 
 SelftestReport selftest_report(const std::vector<KnownVersion>& known, const Class& checked,
@@ -158,7 +324,7 @@ SelftestReport selftest_report(const std::vector<KnownVersion>& known, const Cla
             continue; // not checked: lessoncheck was told to stop
         }
         ++shown_lines;
-        const bool right = !version.kind.empty() && kind_got(*submission).kind == version.kind;
+        const bool right = !version.kind.empty() && got_all(version, *submission);
         got += right ? 1 : 0;
         report.text += known_line(version, submission, colour);
     }

@@ -21,14 +21,32 @@ std::vector<std::string> known_kind_names();
 // known_kind_names() that does; "" when none does.
 std::string kind_in_name(const std::string& name);
 
-struct KnownVersion {
-    std::string name; // its file or folder name in known/
-    std::string path; // the folder of known versions, "/", its name
-    std::string kind; // the kind it must get, kind_in_name(name); "" when its name has none
+// What a .cpp version's first line says of it beyond its kind, a comment
+// of items split by ", ": "// hint: WORDS" (a failed case of the level that
+// gives it its kind has a hint holding WORDS), "level: all" (every lesson
+// case passes: its mistake shows at an edge case only) and "fails: CASE"
+// (that case fails). "// hint: test the read too, level: all". A comment
+// whose first item is none of these says nothing; an item that is none of
+// them after one belongs to the one before (a hint's words can hold ", ").
+struct FirstLine {
+    std::string hint;
+    bool edge_only = false;
+    std::vector<std::string> fails;
+    std::string error; // what is wrong with the line ("level: is all, not edge"); "" when nothing
 };
 
-// The known versions in the folder `known`, by name; none when there is no
-// such folder. A name that starts with "." (an editor's file) is left out.
+FirstLine first_line_says(const std::string& line);
+
+struct KnownVersion {
+    std::string name;    // its file or folder name in known/
+    std::string path;    // the folder of known versions, "/", its name
+    std::string kind;    // the kind it must get, kind_in_name(name); "" when its name has none
+    FirstLine said = {}; // what its first line says (a .cpp file's)
+};
+
+// The known versions in the folder `known`, by name, each .cpp file's first
+// line read; none when there is no such folder. A name that starts with "."
+// (an editor's file) is left out.
 std::vector<KnownVersion> known_versions(const std::string& known);
 
 // What a checked version got: compile-error or cannot-start where it never
@@ -45,10 +63,15 @@ struct KindGot {
 KindGot kind_got(const Submission& submission);
 
 // The line for one known version: "  ok      " or "  FAILED  ", its name,
-// the kind it must get, and, where it got another, what it got and why.
-// `checked` is its submission; null where its name starts with no kind.
+// the kind it must get, and, where it got another or its first line says
+// what it did not do, what it got and why. `checked` is its submission;
+// null where its name starts with no kind. A wrong version that fails every
+// case at its first line gets a second line, a warning: its screens may be
+// from before a prompt was reworded.
 std::string known_line(const KnownVersion& known, const Submission* checked, bool colour);
 
+// Whether `known` got its kind and did what its first line says.
+bool got_all(const KnownVersion& known, const Submission& checked);
 struct SelftestReport {
     std::string text; // a line for each known version, then the count
     bool all_got = true;

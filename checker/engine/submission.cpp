@@ -1,5 +1,6 @@
 #include "submission.hpp"
 
+#include "compile_words.hpp"
 #include "file_copy.hpp"
 #include "files.hpp"
 #include "formats.hpp"
@@ -98,6 +99,16 @@ bool copy_file(const std::string& from, const std::string& to)
         }
     }
     return open_to_all(to);
+}
+
+// Copies the program at `from` to `to` as copy_regular_file does, within
+// the bound of a program. No program may start while the copy is open for
+// writing: one that inherited it would keep it open, and starting the copy
+// would then fail with "Text file busy". "" once copied, else why not.
+std::string copy_program_file(const std::string& from, const std::string& to)
+{
+    const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
+    return copy_regular_file(from, to, kLargestProgram);
 }
 
 } // namespace
@@ -225,7 +236,6 @@ bool find_submission(Submission& submission, const std::string& given, std::stri
 // The compiler's own bounds: a small program compiles well within them, and
 // a source that includes /dev/zero or loops in its templates does not.
 constexpr auto kCompileTime = std::chrono::seconds(120);
-constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
 
 // Why a compile that failed did, where a bound of its own stopped it.
 std::string compile_problem(const runner::RunResult& compiled)
@@ -251,20 +261,21 @@ bool compile(Submission& submission, const std::string& source, const std::strin
 {
     if (!anything_at(source)) {
         submission.status = Status::compile_error;
-        submission.problem = "there is no file " + source;
+        submission.problem = "there is no file " + printable_name(source);
         return false;
     }
     // The compiler reads a copy, taken once: never a link, a device or a
-    // file that changes while it compiles.
+    // file that changes while it compiles; and one that the check's user
+    // may read.
     const std::string copy =
         (std::filesystem::path(folder) / std::filesystem::path(source).filename()).string();
     const std::string refused = copy_regular_file(source, copy, kLargestSource);
     if (!refused.empty()) {
         submission.status = Status::cannot_start;
-        submission.problem = refused;
+        submission.problem = printable_name(source) + ": " + refused;
         return false;
     }
-    open_to_all(copy); // the compiler may run as the check's user
+    open_to_all(copy);
     std::vector<std::string> flags = compiler_flags(compiler());
     const std::string compiler_path = find_on_path(compiler());
     if (!compiler_path.empty()) {
@@ -280,33 +291,52 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         submission.problem = "there is no compiler " + compiler() + " (set CXX to one)";
         return false;
     }
+    // The compiler runs as a check does, and writes only in a folder of its
+    // own inside the scratch folder, which goes once its program is copied.
+    const CheckUser user(sandbox);
+    const std::string output_folder = compile_folder(folder, user);
+    const std::string output =
+        output_folder + "/" + std::filesystem::path(executable).filename().string();
     runner::RunOptions options;
     options.input = "";
     options.limits.time = kCompileTime;
     options.limits.memory_bytes = kCompileMemory;
-    options.environment = compiler_environment(folder, sandbox);
+    options.environment = compiler_environment(output_folder, sandbox);
     std::vector<std::string> command = {compiler_path};
     command.insert(command.end(), flags.begin(), flags.end());
-    if (flags.front() == "/nologo") { // cl: its objects go in the scratch folder too
-        command.insert(command.end(), {"/Fe:" + executable, "/Fo:" + folder + "/", copy});
+    if (flags.front() == "/nologo") { // cl: its objects go in the compile's folder too
+        command.insert(command.end(), {"/Fe:" + output, "/Fo:" + output_folder + "/", copy});
     }
     else {
-        command.insert(command.end(), {"-o", executable, copy});
+        command.insert(command.end(), {"-o", output, copy});
     }
-    options.folder = folder;
-    const runner::RunResult compiled =
-        runner::run_program(boxed_compile(command, copy, folder, sandbox), options);
+    options.folder = output_folder;
+    options.user = user.id();
+    const runner::RunResult ran =
+        runner::run_program(boxed_compile(command, copy, output_folder, sandbox), options);
+    // Only the program it wrote, never a file that a link leads to.
+    const bool copied = ran.start_error.empty() && ran.exit_code == 0 &&
+                        (output == executable || copy_program_file(output, executable).empty());
+    if (output != executable) {
+        std::error_code error;
+        std::filesystem::remove_all(output_folder, error); // no file of the compiler's user stays
+    }
     // The messages name the learner's file, not its copy.
-    submission.compiler_messages =
-        replaced(compiled.output + compiled.errors, copy, absolute(source));
-    if (!compiled.start_error.empty()) {
+    submission.compiler_messages = replaced(ran.output + ran.errors, copy, absolute(source));
+    if (!ran.start_error.empty()) {
         submission.status = Status::compile_error;
-        submission.problem = compiled.start_error;
+        submission.problem = ran.start_error;
         return false;
     }
-    if (compiled.exit_code != 0) {
+    if (ran.exit_code != 0) {
         submission.status = Status::compile_error;
-        submission.problem = compile_problem(compiled);
+        submission.problem = compile_problem(ran);
+        submission.error_words = compiler_error(submission.compiler_messages);
+        return false;
+    }
+    if (!copied) {
+        submission.status = Status::cannot_start;
+        submission.problem = "cannot copy the compiled program into the scratch folder";
         return false;
     }
     open_to_all(executable); // every check's user may run it, whatever the umask
@@ -322,26 +352,20 @@ bool copy_program(Submission& submission, const std::string& built, const std::s
     const auto status = std::filesystem::symlink_status(built, error);
     if (!std::filesystem::exists(status)) {
         submission.status = Status::cannot_start;
-        submission.problem = built + ": there is no such file";
+        submission.problem = printable_name(built) + ": there is no such file";
         return false;
     }
     if (std::filesystem::is_regular_file(status) && !can_run(built)) {
         submission.status = Status::cannot_start;
-        submission.problem = built + ": not a program it can run";
+        submission.problem = printable_name(built) + ": not a program it can run";
         return false;
     }
-    // No program may start while the copy is open for writing: one that
-    // inherited it would keep it open, and starting the copy would then
-    // fail with "Text file busy".
-    std::string refused;
-    {
-        const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
-        refused = copy_regular_file(built, executable, kLargestProgram);
-    }
+    const std::string refused = copy_program_file(built, executable);
     if (!refused.empty() || !open_to_all(executable)) {
         submission.status = Status::cannot_start;
         submission.problem =
-            !refused.empty() ? refused : "cannot copy " + built + " into the scratch folder";
+            printable_name(built) + ": " +
+            (!refused.empty() ? refused : std::string("cannot be copied into the scratch folder"));
         return false;
     }
     return true;
@@ -379,8 +403,67 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     }
     if (ready) {
         prepared.executable = executable;
-        prepared.command = sandboxed(executable, prepared.folder, settings.sandbox);
+        prepared.command =
+            sandboxed(executable, prepared.folder, settings.sandbox, settings.limits.processes);
     }
+}
+
+std::string scratch_folder_problem(const Settings& settings)
+{
+    std::error_code error;
+    const std::string temporary = std::filesystem::temp_directory_path(error).string();
+    const std::string cannot = "the folder for temporary files " + printable_name(temporary) +
+                               " cannot hold the programs that lessoncheck runs (";
+    Prepared tried;
+    try {
+        tried.folder = make_scratch_folder();
+    }
+    catch (const std::exception& failure) {
+        return cannot + printable_name(failure.what()) +
+               "): set TMPDIR to a folder that you can write to, such as /var/tmp";
+    }
+#if !defined(_WIN32)
+    // A program copied there, started as a check starts one: a file system
+    // mounted noexec (often /tmp on a hardened machine) refuses it.
+    std::string program;
+    for (const char* candidate : {"/bin/true", "/usr/bin/true"}) {
+        if (can_run(candidate)) {
+            program = candidate;
+            break;
+        }
+    }
+    if (program.empty()) {
+        return "";
+    }
+    const std::string copy = tried.folder + "/true";
+    const std::string report_exit = report_exit_in(tried.folder, settings.sandbox);
+    if (!copy_file(program, copy) ||
+        (!report_exit.empty() && !copy_file(settings.sandbox.report_exit, report_exit))) {
+        return cannot + "cannot copy a program into " + printable_name(tried.folder) +
+               "): set TMPDIR to a folder that you can write to, such as /var/tmp";
+    }
+    const CheckUser user(settings.sandbox);
+    runner::RunOptions options;
+    static_cast<runner::StartOptions&>(options) =
+        start_options(settings.sandbox, runner::Limits(), tried.folder, user);
+    options.input = "";
+    runner::CaseRun ran;
+    ran.pipe = runner::run_program(
+        sandboxed(copy, tried.folder, settings.sandbox, settings.limits.processes), options);
+    unwrap_sandbox(ran, copy, settings.sandbox);
+    if (!ran.pipe.start_error.empty() || ran.pipe.exit_code != 0) {
+        const std::string why = !ran.pipe.start_error.empty()
+                                    ? ran.pipe.start_error
+                                    : "a copy of " + program + " ended with exit status " +
+                                          std::to_string(ran.pipe.exit_code);
+        return cannot + printable_name(why) +
+               "): set TMPDIR to a folder on a file system that allows programs to run (not "
+               "mounted noexec), such as /var/tmp";
+    }
+#else
+    static_cast<void>(settings); // no file system of Windows' refuses to run a program
+#endif
+    return "";
 }
 
 CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,

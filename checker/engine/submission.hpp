@@ -9,6 +9,7 @@
 #include "run_case.hpp"
 #include "sandbox.hpp"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,20 @@ class Prepared {
     Prepared& operator=(const Prepared&) = delete;
 };
 
+// The memory that a compile may take, its compiler's and their children's
+// each: a small program compiles well within it.
+constexpr std::size_t kCompileMemory = std::size_t(2) << 30;
+
 // Finds `given` (an executable, a .cpp file, or a folder holding
 // PROGRAM.cpp or an executable named PROGRAM) and compiles it if needed.
 void prepare(Prepared& prepared, const std::string& given, const std::string& program,
              const Settings& settings);
+
+// Tried before any submission is made ready: "" when a scratch folder can
+// be made in the folder for temporary files and a program copied into it
+// starts there as a check starts it; else one line that names the folder,
+// says why not and what to do.
+std::string scratch_folder_problem(const Settings& settings);
 
 // Runs a prepared submission against one case and judges it.
 CaseResult check_case(const Prepared& prepared, const runner::Case& test_case,

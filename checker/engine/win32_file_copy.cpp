@@ -43,28 +43,28 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
 {
     const DWORD attributes = GetFileAttributesA(from.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return from + ": is a folder";
+        return "is a folder";
     }
     // The link itself, not the file it points to, which the learner may not read.
     Handle in;
     in.handle = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (in.handle == INVALID_HANDLE_VALUE) {
-        return from + ": " + last_error_words();
+        return last_error_words();
     }
     BY_HANDLE_FILE_INFORMATION information = {};
     if (GetFileType(in.handle) != FILE_TYPE_DISK ||
         !GetFileInformationByHandle(in.handle, &information)) {
-        return from + ": is a device, not a file";
+        return "is a device, not a file";
     }
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return from + ": is a symbolic link; lessoncheck reads only the file itself, never the "
-                      "one a link points to";
+        return "is a symbolic link; lessoncheck reads only the file itself, never the one a link "
+               "points to";
     }
     const unsigned long long size =
         (static_cast<unsigned long long>(information.nFileSizeHigh) << 32) |
         information.nFileSizeLow;
-    const std::string too_large = from + ": is larger than " + size_words(most);
+    const std::string too_large = "is larger than " + size_words(most);
     if (size > most) {
         return too_large;
     }
@@ -80,7 +80,7 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
     while (problem.empty()) {
         DWORD got = 0;
         if (!ReadFile(in.handle, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
-            problem = from + ": " + last_error_words();
+            problem = last_error_words();
         }
         else if (got == 0) {
             break;

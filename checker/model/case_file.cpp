@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -391,6 +392,10 @@ void take_shared_screen(Case& test_case, const ScreenHeaders& shared, const std:
     test_case.screen = screen.screen;
     test_case.pipe_input = screen.pipe_input;
     test_case.pipe_output = screen.pipe_output;
+    // The same screen shows the same mistakes: a case with no hints of its own takes the other's.
+    if (test_case.hints.empty()) {
+        test_case.hints = screen.hints;
+    }
 }
 
 Case case_from_text(const std::string& text, const std::string& path, const std::string& program,
@@ -527,6 +532,49 @@ std::vector<std::string> programs_with_cases(const std::string& folder)
     return programs;
 }
 
+namespace {
+
+// `cases`, one program's by name, in the order that the file `order` in
+// `program_folder` gives, where there is one: the cases it names first, as
+// it lists them, then the rest by name.
+void put_in_order(std::vector<Case>& cases, const std::string& program_folder)
+{
+    const std::string path = program_folder + "/" + kOrderFile;
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() == fs::file_type::not_found) {
+        return;
+    }
+    std::istringstream lines(file_text(path));
+    std::vector<Case> ordered;
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.empty() || starts_with(line, "#")) {
+            continue;
+        }
+        if (line.size() > 5 && line.compare(line.size() - 5, 5, ".case") == 0) {
+            line.resize(line.size() - 5);
+        }
+        const auto found = std::find_if(cases.begin(), cases.end(), [&line](const Case& test_case) {
+            return test_case.name == line;
+        });
+        if (found == cases.end()) {
+            const bool twice =
+                std::any_of(ordered.begin(), ordered.end(),
+                            [&line](const Case& test_case) { return test_case.name == line; });
+            fail(path, number,
+                 twice ? "the case " + in_quotes(line) + " is listed twice"
+                       : "there is no case " + in_quotes(line) + " (" + line + ".case) beside it");
+        }
+        ordered.push_back(std::move(*found));
+        cases.erase(found);
+    }
+    ordered.insert(ordered.end(), std::make_move_iterator(cases.begin()),
+                   std::make_move_iterator(cases.end()));
+    cases = std::move(ordered);
+}
+
+} // namespace
+
 std::vector<Case> read_cases(const std::string& folder, const std::string& only_program)
 {
     std::vector<Case> cases;
@@ -535,13 +583,17 @@ std::vector<Case> read_cases(const std::string& folder, const std::string& only_
             continue;
         }
         const std::string program_folder = folder + "/" + program;
+        std::vector<Case> its;
         for (const std::string& name : entries(program_folder)) {
             const std::string suffix = ".case";
             if (name.size() > suffix.size() &&
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                cases.push_back(read_case(program_folder + "/" + name, program));
+                its.push_back(read_case(program_folder + "/" + name, program));
             }
         }
+        put_in_order(its, program_folder);
+        cases.insert(cases.end(), std::make_move_iterator(its.begin()),
+                     std::make_move_iterator(its.end()));
     }
     return cases;
 }

@@ -21,8 +21,9 @@
 // the pipe run, and never typed at the terminal), `hint` (a text that a known mistake writes, " =>
 // ", and what to tell the learner; in the text, \n is a line end, and a "$" at its end means that
 // the output ends with it), and `same screen as` (another case,
-// "program/case" or "case", whose screen this one shares; the screen is
-// then left empty, and no case may come back to itself this way).
+// "program/case" or "case", whose screen this one shares, and its hints
+// where this one gives none; the screen is then left empty, and no case may
+// come back to itself this way).
 //
 // A case file is a regular file (or a link to one) of at most 1 MiB. When
 // its first line ends with "\r\n" (written on Windows), every "\r\n" in it
@@ -97,8 +98,16 @@ Case read_case_text(const std::string& text, const std::string& path, const std:
 std::string case_text(const std::string& headers, const std::vector<Keystrokes>& typing,
                       const std::string& screen);
 
+// The file beside a program's cases that gives their order: a case's name
+// a line (".case" may follow it; a blank line or one that starts with "#"
+// is left out).
+inline const std::string kOrderFile = "order";
+
 // Every case of every program under `folder` (folder/<program>/<name>.case),
-// sorted by program and name. With `only_program` set, that program's alone.
+// by program, and each program's as its file kOrderFile lists them, the
+// rest after them by name. With `only_program` set, that program's alone.
+// Throws std::runtime_error where the order file names no case of the
+// program, or one twice.
 std::vector<Case> read_cases(const std::string& folder, const std::string& only_program = "");
 
 // The programs that have a folder of cases under `folder`, sorted.

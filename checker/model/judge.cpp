@@ -1,5 +1,6 @@
 #include "judge.hpp"
 
+#include "line_alignment.hpp"
 #include "signals.hpp"
 
 #include <algorithm>
@@ -55,34 +56,53 @@ bool writes_far_more(const std::string& expected, const std::string& actual)
     return actual.size() > expected.size() + kFarTooMuch;
 }
 
-// Where `output` first holds the text of a known mistake; npos where it
-// does not.
-std::size_t shown_at(const std::string& output, const Hint& hint)
+// Where `output` first holds the text of a known mistake there where it
+// first differs from what was expected (`changed`, first_changed_span's): the text lies in (or, for
+// lines that are only missing, right beside) the first run of lines that differ, so that the
+// mistake it names is the one that shows first; npos where it does not.
+std::size_t shown_at(const Span& changed, const std::string& output, const Hint& hint)
 {
+    const std::size_t size = hint.wrong_text.size();
+    if (changed.begin == std::string::npos || size == 0) {
+        return std::string::npos;
+    }
+    const auto holds = [&](std::size_t at) {
+        return changed.begin == changed.end ? at <= changed.begin && changed.begin <= at + size
+                                            : at < changed.end && changed.begin < at + size;
+    };
     if (hint.at_the_end) {
-        const std::size_t size = hint.wrong_text.size();
-        return output.size() >= size &&
-                       output.compare(output.size() - size, size, hint.wrong_text) == 0
-                   ? output.size() - size
+        const std::size_t at = output.size() - size;
+        return output.size() >= size && output.compare(at, size, hint.wrong_text) == 0 && holds(at)
+                   ? at
                    : std::string::npos;
     }
-    return output.find(hint.wrong_text);
+    for (std::size_t at = output.find(hint.wrong_text); at != std::string::npos;
+         at = output.find(hint.wrong_text, at + 1)) {
+        if (holds(at)) {
+            return at;
+        }
+    }
+    return std::string::npos;
 }
 
 // The case's hint for what the runs show, -1 for none: the one whose text
 // comes first in the run that failed, since the first wrong line is the
 // one to mend first; of two as early, the one with the longer text, which
 // says more. A hint shown only in the other run comes after all of those.
-int chosen_hint(const Case& test_case, const std::string& failed, const std::string& other)
+int chosen_hint(const Case& test_case, const std::string& failed_expected,
+                const std::string& failed, const std::string& other_expected,
+                const std::string& other)
 {
+    const Span failed_changed = first_changed_span(failed_expected, failed);
+    const Span other_changed = first_changed_span(other_expected, other);
     int chosen = -1;
     std::size_t chosen_at = 0;
     std::size_t chosen_length = 0;
     for (std::size_t i = 0; i < test_case.hints.size(); ++i) {
         const Hint& hint = test_case.hints[i];
-        std::size_t at = shown_at(failed, hint);
+        std::size_t at = shown_at(failed_changed, failed, hint);
         if (at == std::string::npos) {
-            at = shown_at(other, hint);
+            at = shown_at(other_changed, other, hint);
             if (at == std::string::npos) {
                 continue;
             }
@@ -98,13 +118,18 @@ int chosen_hint(const Case& test_case, const std::string& failed, const std::str
     return chosen;
 }
 
-// Whether the terminal's `screen` goes on past the last thing typed: the
-// program read all of it (the runner types only at a program that waits
-// for input). A Ctrl-D shows nothing, so some line must have been typed too.
-bool read_all_typed(const Case& test_case, const std::string& screen)
+// Whether the program read all that was typed at it at the terminal: every
+// keystroke was typed (the runner types only at a program that waits for
+// input) and none of it was left unread. Where unread input cannot be told,
+// the screen must go on past the last thing typed; a Ctrl-D shows nothing
+// there, so some line must have been typed too.
+bool read_all_typed(const Case& test_case, const TerminalRun& terminal)
 {
-    if (test_case.typing.empty()) {
+    if (test_case.typing.empty() || terminal.typed < test_case.typing.size()) {
         return false;
+    }
+    if (terminal.unread_at_end >= 0) {
+        return terminal.unread_at_end == 0;
     }
     bool typed_a_line = false;
     for (const Keystrokes& typed : test_case.typing) {
@@ -112,7 +137,7 @@ bool read_all_typed(const Case& test_case, const std::string& screen)
     }
     const Keystrokes& last = test_case.typing.back();
     const std::string read = last.screen_before + without(last.keys, "\x04");
-    return typed_a_line && screen.compare(0, read.size(), read) == 0;
+    return typed_a_line && terminal.screen.compare(0, read.size(), read) == 0;
 }
 
 // The kind of a run that did not end by itself, or that a signal ended:
@@ -284,10 +309,14 @@ Verdict judge(const Case& test_case, const CaseRun& result)
     verdict.column = at.column;
     const std::string no_screen;
     const std::string& screen = terminal != nullptr ? terminal->screen : no_screen;
-    verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(test_case, screen);
+    verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(test_case, *terminal);
+    verdict.never_waited = terminal != nullptr && !test_case.typing.empty() &&
+                           terminal->typed == 0 && !terminal->wanted_more_input;
     verdict.hint = verdict.run == Run::terminal
-                       ? chosen_hint(test_case, screen, result.pipe.output)
-                       : chosen_hint(test_case, result.pipe.output, screen);
+                       ? chosen_hint(test_case, test_case.screen, screen, test_case.pipe_output,
+                                     result.pipe.output)
+                       : chosen_hint(test_case, test_case.pipe_output, result.pipe.output,
+                                     test_case.screen, screen);
     return verdict;
 }
 

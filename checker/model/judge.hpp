@@ -22,7 +22,7 @@ enum class Kind {
     prompt_not_shown, // it waited for input before its prompt was on the screen
     waits_for_input,  // it wanted more input than the case types
     memory_limit,     // it asked for more memory than the limit
-    process_limit,    // it had more processes at once than the limit
+    process_limit,    // it had more processes (on Linux threads too) at once than the limit
     time_limit,       // still running at the time limit, not waiting for input
     output_limit,     // wrote without end: past the output limit, or still at the time limit
     exit_status,
@@ -50,7 +50,11 @@ struct Verdict {
     bool refused_by_runtime = false; // memory_limit: the C++ runtime refused it (std::bad_alloc)
     std::size_t memory_limit_bytes = 0;   // memory_limit: the limit, where its checker tells it
     bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
+    bool never_waited = false;            // at the terminal it never waited for what the case types
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
+    // Set by lessoncheck, not by judge: the words for a variant of the reference answer
+    // (one small change) whose screens the whole submission shows; "" for none.
+    std::string variant;
 };
 
 Verdict judge(const Case& test_case, const CaseRun& result);

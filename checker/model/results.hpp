@@ -32,6 +32,7 @@ struct Submission {
     std::string compiler_messages;
     std::string first_warning; // the compiler's first warning in plain words (compiler_warning)
     std::string problem;       // why it cannot start, or did not compile
+    std::string error_words;   // the compiler's first error in plain words (compiler_error)
     std::vector<CaseResult> cases;
     int max_score = 0; // the points of every case it was checked against
 };
@@ -63,6 +64,9 @@ struct Class {
     std::string sandbox;  // one sentence: how the programs were run
     std::string terminal; // one sentence: whether each case ran at a terminal too
     std::string date;     // when the check began: UTC, ISO 8601 ("2026-01-05T09:30:00Z")
+    // A hidden case's "visibility" in Gradescope's results: after_published,
+    // after_due_date or hidden.
+    std::string gradescope_hidden = "after_published";
     std::vector<runner::Case> cases;
     std::vector<Submission> submissions;
 };

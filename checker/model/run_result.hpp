@@ -3,6 +3,7 @@
 // reports read it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ struct RunResult {
     bool timed_out = false;         // killed: the time limit ran out
     bool hit_output_limit = false;  // killed: it wrote more than the output limit
     bool hit_memory_limit = false;  // killed: its processes held more than the memory limit
-    bool hit_process_limit = false; // killed: it had more processes than the limit
+    bool hit_process_limit = false; // killed: more processes (on Linux threads too) than the limit
 };
 
 // What the terminal run of a case gave.
@@ -35,6 +36,8 @@ struct TerminalRun {
     bool memory_limit = false;
     bool process_limit = false;
     bool wanted_more_input = false;
+    std::size_t typed = 0;        // how many of the case's keystrokes were typed
+    long long unread_at_end = -1; // typed bytes it had not read when it ended; -1: not known
     // The first time it waited for input with another screen than the case
     // shows before that input: the screen it showed, and the one expected.
     bool waited_early = false;

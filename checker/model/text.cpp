@@ -9,12 +9,32 @@ unsigned byte_at(const std::string& text, std::size_t at)
     return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
 }
 
+// `code` in `count` hexadecimal digits: "1B".
+std::string hex_digits(unsigned long code, int count)
+{
+    const char* digits = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) {
+        text += digits[(code >> static_cast<unsigned>(shift)) & 0xfu];
+    }
+    return text;
+}
+
+// True for a character that turns the direction of the text after it, or
+// breaks a line where a terminal or a page does not show one: the bidi
+// controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and
+// the line and paragraph separators (U+2028, U+2029).
+bool is_unseen_control(unsigned long code)
+{
+    return code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 } // namespace
 
 std::string hex(unsigned code)
 {
-    const char* digits = "0123456789ABCDEF";
-    return std::string("\\x") + digits[(code >> 4) & 0xf] + digits[code & 0xf];
+    return "\\x" + hex_digits(code, 2);
 }
 
 Utf8Character utf8_at(const std::string& text, std::size_t at)
@@ -67,7 +87,8 @@ std::string printable(const std::string& text)
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = utf8_at(text, at).size;
+        const Utf8Character character = utf8_at(text, at);
+        const std::size_t size = character.size;
         const unsigned code = byte_at(text, at);
         if (size == 0) {
             shown += hex(code);
@@ -76,6 +97,10 @@ std::string printable(const std::string& text)
         else if (size == 2 && code == 0xC2 && byte_at(text, at + 1) < 0xA0) { // a C1 control
             shown += hex(code) + hex(byte_at(text, at + 1));
             at += 2;
+        }
+        else if (size > 1 && is_unseen_control(character.code)) {
+            shown += "\\u" + hex_digits(character.code, 4);
+            at += size;
         }
         else if (size > 1) {
             shown.append(text, at, size);
@@ -104,6 +129,17 @@ std::string printable(const std::string& text)
             }
             ++at;
         }
+    }
+    return shown;
+}
+
+std::string printable_name(const std::string& name)
+{
+    std::string shown;
+    for (const char c : printable(name)) {
+        shown += c == '\n'   ? std::string("\\n")
+                 : c == '\t' ? std::string("\\t")
+                             : std::string(1, c);
     }
     return shown;
 }

@@ -27,9 +27,16 @@ std::size_t character_size(const std::string& text, std::size_t at);
 // characters, so that nothing a program wrote can act on a terminal,
 // a page or a spreadsheet: ESC as "␛" (the rest of its sequence follows as
 // text), BEL as \a, CR as \r, NUL as \0, the other control characters
-// (C0, DEL and C1) and bytes that are not UTF-8 as \xNN. Tabs, line ends
-// and UTF-8 characters stay as they are.
+// (C0, DEL and C1) and bytes that are not UTF-8 as \xNN, and the
+// characters that turn the direction of the text or break its line unseen
+// (U+202E, U+2066, U+200F, U+2028, ...) as \uXXXX. Tabs, line ends and other
+// UTF-8 characters stay as they are.
 std::string printable(const std::string& text);
+
+// A file name, a path or a case's name as printable shows it, on one line:
+// a line end as \n and a tab as \t too, so that no name can start a line
+// of a report of its own.
+std::string printable_name(const std::string& name);
 
 // True when `text` ends with `end`.
 bool ends_with(const std::string& text, const std::string& end);

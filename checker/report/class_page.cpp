@@ -4,7 +4,9 @@
 #include "colour.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "line_alignment.hpp"
 #include "reports.hpp"
+#include "screen_words.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
@@ -33,7 +35,9 @@ std::string style()
     const PageColours page;
     std::ostringstream css;
     css << "body { font-family: system-ui, sans-serif; color: " << page.text
-        << "; margin: 1.2em 1.5em; line-height: 1.35; }\n"
+        << "; background: " << page.background
+        << "; margin: 1.2em 1.5em; line-height: 1.35; overflow-wrap: anywhere; }\n"
+        << "@media (max-width: 600px) { body { margin: 0.8em 0.6em; } }\n"
         << "h1 { font-size: 1.5em; margin: 0 0 0.2em; }\n"
         << "h2 { font-size: 1.2em; margin: 1.4em 0 0.5em; }\n"
         << "h3 { font-size: 1.05em; margin: 1.2em 0 0.3em; }\n"
@@ -43,7 +47,9 @@ std::string style()
         << "ul.mistakes li { margin: 0.25em 0; padding-left: 4.8em; text-indent: -4.8em; }\n"
         << ".count { display: inline-block; width: 4.4em; text-indent: 0; font-weight: bold; "
            "white-space: nowrap; }\n"
-        << "table#class { border-collapse: collapse; font-size: 0.85em; }\n"
+        // On a narrow screen the table scrolls sideways in its own box, not the page.
+        << ".scroll { overflow-x: auto; max-width: 100%; margin: 0.6em 0; }\n"
+        << "table#class { border-collapse: collapse; font-size: 0.85em; overflow-wrap: normal; }\n"
         << "table#class th, table#class td { border: 1px solid " << page.line
         << "; padding: 0.2em 0.35em; }\n"
         << "table#class thead th { background: " << page.heading << "; font-weight: bold; }\n"
@@ -57,6 +63,10 @@ std::string style()
         << "tbody th.who, tfoot th.who { font-weight: normal; }\n"
         << "th.who { text-align: left; white-space: nowrap; "
            "max-width: 11em; overflow: hidden; text-overflow: ellipsis; }\n"
+        // The names stay in sight while the cases scroll past them.
+        << "tbody th.who { position: sticky; left: 0; z-index: 1; background: " << page.background
+        << "; }\n"
+        << "thead th.who, tfoot th.who { position: sticky; left: 0; z-index: 1; }\n"
         << "td.score { text-align: right; white-space: nowrap; }\n"
         << "td.k { text-align: center; min-width: 2.3em; white-space: nowrap; }\n"
         << "td.k a, span.k a { color: inherit; text-decoration: none; display: block; }\n"
@@ -70,8 +80,8 @@ std::string style()
         << ".path { color: " << page.muted << "; font-weight: normal; font-size: 0.85em; }\n"
         << "details { margin: 0.3em 0 0.3em 1em; }\n"
         << "summary { cursor: pointer; }\n"
-        << ".screens { display: flex; gap: 1em; }\n"
-        << ".screens > div { flex: 1 1 0; min-width: 0; }\n"
+        << ".screens { display: flex; flex-wrap: wrap; gap: 0 1em; }\n"
+        << ".screens > div { flex: 1 1 18em; min-width: 0; }\n"
         << "pre { background: " << page.screen
         << "; padding: 0.4em 0.6em; margin: 0.2em 0; overflow-x: auto; font-size: 0.85em; }\n"
         << "pre .d { background: " << page.differs << "; }\n"
@@ -89,8 +99,7 @@ std::string style()
 // A line of what a program wrote, cut and made printable, for the page.
 std::string page_line(const std::string& line, std::size_t most)
 {
-    const Kept kept = first_characters(without_line_end(line), most);
-    return html_text(printable(kept.text) + more_characters(kept.more));
+    return html_text(cut_line(without_line_end(line), most));
 }
 
 // The family and the short name of a name of common_mistakes' kinds: a
@@ -172,7 +181,7 @@ void header(std::ostream& out, const Class& checked)
         lesson += test_case.level == "lesson" ? 1U : 0U;
     }
     const std::size_t count = checked.submissions.size();
-    out << "<h1>" << html_text(printable(checked.program)) << ": " << count << " submission"
+    out << "<h1>" << html_text(printable_name(checked.program)) << ": " << count << " submission"
         << (count == 1 ? "" : "s") << "</h1>\n<p class=\"about\">";
     if (!checked.date.empty()) {
         out << "Checked " << html_text(checked.date) << " by ";
@@ -183,29 +192,38 @@ void header(std::ostream& out, const Class& checked)
     out << "lessoncheck " << html_text(lessoncheck_version()) << " against "
         << (checked.level == "all" ? "all cases" : "the lesson's cases") << ": "
         << checked.cases.size() << " (" << lesson << " lesson, " << checked.cases.size() - lesson
-        << " edge).</p>\n";
-    out << "<p class=\"about\">" << html_text(checked.sandbox) << " " << html_text(checked.terminal)
-        << "</p>\n";
-}
-
-void mistakes(std::ostream& out, const Class& checked)
-{
+        << " edge). ";
     const StatusCounts counts = count_by_status(checked.submissions);
     const std::size_t passed = counts.passed, failed = counts.failed;
     const std::size_t not_compiled = counts.compile_error, not_started = counts.cannot_start;
-    out << "<h2>What the class got wrong</h2>\n<p>" << passed << " passed, " << failed << " failed";
+    out << "<strong>" << passed << " passed, " << failed << " failed";
     if (not_compiled > 0) {
         out << ", " << not_compiled << " did not compile";
     }
     if (not_started > 0) {
         out << ", " << not_started << " could not start";
     }
-    out << ".</p>\n";
+    out << ".</strong></p>\n";
+}
+
+// How the programs were run, folded: the same for every submission.
+void how_they_ran(std::ostream& out, const Class& checked)
+{
+    out << "<details class=\"about\"><summary>How the programs were run</summary><p>"
+        << html_text(checked.sandbox) << " " << html_text(checked.terminal) << "</p></details>\n";
+}
+
+void mistakes(std::ostream& out, const Class& checked)
+{
+    out << "<h2>What the class got wrong</h2>\n";
     const CommonMistakes common = common_mistakes(checked);
     auto count = [&common](const Mistake& mistake) {
         return "<span class=\"count\">" + std::to_string(mistake.submissions) + " of " +
                std::to_string(common.of) + "</span> ";
     };
+    if (common.hints.empty() && common.kinds.empty()) {
+        out << "<p>Nothing: every submission passed every case.</p>\n";
+    }
     if (!common.hints.empty()) {
         out << "<h3>Common mistakes</h3>\n<ul class=\"mistakes\">\n";
         for (const Mistake& mistake : common.hints) {
@@ -227,11 +245,13 @@ void mistakes(std::ostream& out, const Class& checked)
 void table(std::ostream& out, const Class& checked, const std::vector<Group>& groups,
            const std::vector<std::string>& names)
 {
-    out << "<h2>Each submission, case by case</h2>\n<table id=\"class\">\n<thead>\n"
-        << "<tr><th class=\"who\" rowspan=\"2\">submission</th><th rowspan=\"2\">score</th>";
+    out << "<div class=\"scroll\" role=\"region\" aria-label=\"each submission, case by case\" "
+           "tabindex=\"0\">\n<table id=\"class\">\n<thead>\n"
+        << "<tr><th class=\"who\" rowspan=\"2\" scope=\"col\">submission</th><th rowspan=\"2\" "
+           "scope=\"col\">score</th>";
     for (const Group& group : groups) {
-        out << "<th class=\"group start\" colspan=\"" << group.cases.size() << "\">"
-            << html_text(group.level) << " cases</th>";
+        out << "<th class=\"group start\" scope=\"colgroup\" colspan=\"" << group.cases.size()
+            << "\">" << html_text(group.level) << " cases</th>";
     }
     out << "</tr>\n<tr>";
     for (const Group& group : groups) {
@@ -239,11 +259,11 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
             const runner::Case& test_case = checked.cases[group.cases[i]];
             const std::string marks = case_marks(test_case);
             const std::string shown_name =
-                printable(test_case.name) + (marks.empty() ? "" : " (" + marks + ")");
+                printable_name(test_case.name) + (marks.empty() ? "" : " (" + marks + ")");
             out << "<th class=\"case" << (i == 0 ? " start" : "")
-                << (test_case.hidden ? " hidden" : "") << "\" title=\"" << html_text(shown_name)
-                << ", " << html_text(test_case.level) << "\"><span>" << html_text(shown_name)
-                << "</span></th>";
+                << (test_case.hidden ? " hidden" : "") << "\" scope=\"col\" title=\""
+                << html_text(shown_name) << ", " << html_text(test_case.level) << "\"><span>"
+                << html_text(shown_name) << "</span></th>";
         }
     }
     out << "</tr>\n</thead>\n<tbody>\n";
@@ -253,10 +273,10 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     }
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << "<tr><th class=\"who\"><a href=\"#" << anchor(s) << "\" title=\""
-            << html_text(printable(submission.given)) << "\">" << html_text(printable(names[s]))
-            << "</a></th><td class=\"score\">" << score(submission) << " of "
-            << submission.max_score << "</td>";
+        out << "<tr><th class=\"who\" scope=\"row\"><a href=\"#" << anchor(s) << "\" title=\""
+            << html_text(printable_name(submission.given)) << "\">"
+            << html_text(printable_name(names[s])) << "</a></th><td class=\"score\">"
+            << score(submission) << " of " << submission.max_score << "</td>";
         if (never_ran(submission)) {
             out << "<td class=\"k start " << family_class(Family::not_run) << "\" colspan=\""
                 << columns << "\"><a href=\"#" << anchor(s) << "\">"
@@ -272,7 +292,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
                 const Kind kind = result != nullptr ? result->verdict.kind : Kind::passed;
                 const KindInfo& info = kind_info(kind);
                 out << "<td class=\"k " << family_class(info.family) << (i == 0 ? " start" : "")
-                    << "\" title=\"" << html_text(printable(checked.cases[c].name)) << ": "
+                    << "\" title=\"" << html_text(printable_name(checked.cases[c].name)) << ": "
                     << info.name << "\">";
                 if (kind == Kind::passed) {
                     out << info.abbreviation;
@@ -287,7 +307,7 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
     }
     const std::size_t count = checked.submissions.size();
     const std::size_t whole = count_by_status(checked.submissions).passed;
-    out << "</tbody>\n<tfoot>\n<tr><th class=\"who\">passed</th><td class=\"score\" "
+    out << "</tbody>\n<tfoot>\n<tr><th class=\"who\" scope=\"row\">passed</th><td class=\"score\" "
            "title=\"submissions that passed every case\">"
         << whole << " of " << count << "</td>";
     for (const Group& group : groups) {
@@ -299,11 +319,11 @@ void table(std::ostream& out, const Class& checked, const std::vector<Group>& gr
                 passed += result != nullptr && result->verdict.kind == Kind::passed ? 1 : 0;
             }
             out << "<td" << (i == 0 ? " class=\"start\"" : "") << " title=\"" << passed << " of "
-                << count << " passed " << html_text(printable(checked.cases[c].name)) << "\">"
+                << count << " passed " << html_text(printable_name(checked.cases[c].name)) << "\">"
                 << passed << "/" << count << "</td>";
         }
     }
-    out << "</tr>\n</tfoot>\n</table>\n";
+    out << "</tr>\n</tfoot>\n</table>\n</div>\n";
 }
 
 void legend(std::ostream& out)
@@ -332,22 +352,45 @@ void legend(std::ostream& out)
 }
 
 // One side of a failed case: the expected screen (or output) or the
-// learner's, lines [first, end) of it, each line that differs marked.
+// learner's, as rows [first, end) of the two lined up show it (align_lines:
+// a line missing on one side is missing there alone, and a line many times
+// over is one line with its count), each line that differs marked.
 void screen(std::ostream& out, const std::string& title, const std::vector<std::string>& lines,
-            const std::vector<std::string>& other, std::size_t first, std::size_t end)
+            const std::vector<runner::AlignedRow>& rows, bool expected_side, std::size_t first,
+            std::size_t end)
 {
+    const auto line_of = [expected_side](const runner::AlignedRow& row) {
+        return expected_side ? row.expected : row.actual;
+    };
+    const auto times_of = [expected_side](const runner::AlignedRow& row) {
+        return expected_side ? row.expected_times : row.actual_times;
+    };
+    const auto lines_in = [&](std::size_t from, std::size_t to) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            count += line_of(rows[i]) == runner::kNoLine ? 0 : times_of(rows[i]);
+        }
+        return count;
+    };
     out << "<div><p class=\"label\">" << title << "</p><pre>";
-    if (first > 0) {
-        out << "\xE2\x80\xA6 " << first << " earlier line" << (first == 1 ? "" : "s") << "\n";
+    const std::size_t earlier = lines_in(0, first);
+    if (earlier > 0) {
+        out << "\xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s") << "\n";
     }
-    const std::size_t shown_end = std::min(end, lines.size());
-    for (std::size_t i = first; i < shown_end; ++i) {
-        const bool same = i < other.size() && other[i] == lines[i];
-        out << (same ? "" : "<span class=\"d\">") << page_line(lines[i], kPageCharacters)
-            << (same ? "" : "</span>") << "\n";
+    for (std::size_t i = first; i < end; ++i) {
+        const runner::AlignedRow& row = rows[i];
+        if (line_of(row) == runner::kNoLine) {
+            continue;
+        }
+        const std::size_t times = times_of(row);
+        out << (row.same ? "" : "<span class=\"d\">")
+            << page_line(lines[line_of(row)], kPageCharacters)
+            << (times > 1 ? html_text("  (this line, " + count_text(times) + " times)") : "")
+            << (row.same ? "" : "</span>") << "\n";
     }
-    if (lines.size() > shown_end) {
-        out << html_text(more_lines(lines.size() - shown_end)) << "\n";
+    const std::size_t later = lines_in(end, rows.size());
+    if (later > 0) {
+        out << html_text(more_lines(later)) << "\n";
     }
     if (lines.empty()) {
         out << "(nothing)\n";
@@ -366,13 +409,12 @@ void first_difference(std::ostream& out, const runner::Verdict& verdict,
     const std::size_t index = verdict.line - 1;
     const std::string left = index < expected.size() ? expected[index] : "";
     const std::string right = index < actual.size() ? actual[index] : "";
-    const std::size_t most = std::min(kMostDifferenceCharacters, verdict.column + kPageCharacters);
+    const std::size_t most = difference_characters(verdict.column);
     auto line = [most](const std::string& text) {
         if (text.empty()) {
             return std::string("(nothing)");
         }
-        const Kept kept = first_characters(text, most);
-        return visible(kept.text) + more_characters(kept.more);
+        return cut_line(text, most, visible);
     };
     const std::size_t caret = caret_column(right, verdict.column);
     out << "<p class=\"label\">first difference: line " << verdict.line << ", column "
@@ -395,21 +437,25 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
     const std::string marks = case_marks(test_case);
     about += marks.empty() ? "" : ", " + marks;
     out << "<details id=\"" << id << "\"><summary><span class=\"k " << family_class(info.family)
-        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable(test_case.name))
+        << "\">" << info.abbreviation << "</span> <b>" << html_text(printable_name(test_case.name))
         << "</b> (" << html_text(about) << "): " << info.name << ". "
         << html_text(shown(why(test_case, verdict), 4, kMostCharacters)) << "</summary>\n";
     if (in_full) {
         out << "<p class=\"label\">typed: " << html_text(typed_input(test_case)) << "</p>\n";
         const std::vector<std::string> expected = lines_of(verdict.expected);
         const std::vector<std::string> actual = lines_of(verdict.actual);
-        const std::size_t rows = std::max(expected.size(), actual.size());
-        const std::size_t first =
-            verdict.line > kPageLines ? std::min(rows, verdict.line - kPageLines / 2) : 0;
-        const std::size_t end = std::min(rows, first + kPageLines);
+        const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
+        std::size_t differs = 0;
+        while (differs < rows.size() && rows[differs].same) {
+            ++differs;
+        }
+        const std::size_t first = differs + 1 > kPageLines ? differs + 1 - kPageLines / 2 : 0;
+        const std::size_t end = std::min(rows.size(), first + kPageLines);
         const bool terminal = verdict.run == runner::Run::terminal;
         out << "<div class=\"screens\">\n";
-        screen(out, terminal ? "expected screen" : "expected output", expected, actual, first, end);
-        screen(out, terminal ? "their screen" : "their output", actual, expected, first, end);
+        screen(out, terminal ? "expected screen" : "expected output", expected, rows, true, first,
+               end);
+        screen(out, terminal ? "their screen" : "their output", actual, rows, false, first, end);
         out << "</div>\n";
         first_difference(out, verdict, expected, actual);
     }
@@ -431,8 +477,8 @@ void details(std::ostream& out, const Class& checked, const std::vector<std::str
     out << "<h2>Details</h2>\n";
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << "<section id=\"" << anchor(s) << "\">\n<h3>" << html_text(printable(names[s]))
-            << " <span class=\"path\">" << html_text(printable(submission.given))
+        out << "<section id=\"" << anchor(s) << "\">\n<h3>" << html_text(printable_name(names[s]))
+            << " <span class=\"path\">" << html_text(printable_name(submission.given))
             << "</span></h3>\n<p>" << status_name(submission.status) << ", score "
             << score(submission) << " of " << submission.max_score << "</p>\n";
         if (!submission.compiled_with.empty()) {
@@ -475,12 +521,14 @@ std::string html_report(const Class& checked)
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        << "<title>lessoncheck: " << html_text(printable(checked.program)) << "</title>\n<style>\n"
+        << "<title>lessoncheck: " << html_text(printable_name(checked.program))
+        << "</title>\n<style>\n"
         << style() << "</style>\n</head>\n<body>\n";
     header(out, checked);
-    mistakes(out, checked);
     table(out, checked, groups, names);
     legend(out);
+    mistakes(out, checked);
+    how_they_ran(out, checked);
     details(out, checked, names);
     out << "</body>\n</html>\n";
     return out.str();

@@ -180,37 +180,57 @@ std::vector<std::string> submission_names(const Class& checked)
     return short_names(given);
 }
 
-CommonMistakes common_mistakes(const Class& checked)
+OwnMistakes own_mistakes(const Submission& submission)
+{
+    std::map<std::string, std::string> own_hints;
+    std::set<std::string> own_kinds;
+    if (never_ran(submission)) {
+        own_kinds.insert(status_name(submission.status));
+    }
+    for (const CaseResult& result : submission.cases) {
+        if (result.verdict.kind == runner::Kind::passed) {
+            continue;
+        }
+        own_kinds.insert(kind_name(result.verdict.kind));
+        // Every hint counts: a case's, told without that case's screen,
+        // and lessoncheck's own, whole.
+        const std::string told = hint(*result.test_case, result.verdict);
+        const auto index = static_cast<std::size_t>(result.verdict.hint);
+        const bool from_case = result.verdict.hint >= 0 && index < result.test_case->hints.size() &&
+                               told == result.test_case->hints[index].advice;
+        const std::string mistake = from_case ? mistake_of(told) : told;
+        // wrong-output's own hint names no mistake, only where to look.
+        if (told != kind_info(runner::Kind::wrong_output).hint) {
+            own_hints.emplace(without_numbers(mistake), mistake);
+        }
+        if (!submission.first_warning.empty()) {
+            own_hints.emplace(without_numbers(submission.first_warning), submission.first_warning);
+        }
+    }
+    OwnMistakes own;
+    for (const auto& [key, mistake] : own_hints) {
+        own.hints.push_back(mistake);
+    }
+    own.kinds.assign(own_kinds.begin(), own_kinds.end());
+    return own;
+}
+
+CommonMistakes common_mistakes_of(const std::vector<OwnMistakes>& each)
 {
     CommonMistakes mistakes;
-    mistakes.of = checked.submissions.size();
+    mistakes.of = each.size();
     // A mistake by its words without numbers: how it reads where first seen,
     // and how many submissions made it.
     std::map<std::string, Mistake> hints;
     std::map<std::string, std::size_t> kinds;
-    for (const Submission& submission : checked.submissions) {
-        std::map<std::string, std::string> own_hints;
-        std::set<std::string> own_kinds;
-        if (never_ran(submission)) {
-            own_kinds.insert(status_name(submission.status));
-        }
-        for (const CaseResult& result : submission.cases) {
-            if (result.verdict.kind == runner::Kind::passed) {
-                continue;
-            }
-            own_kinds.insert(kind_name(result.verdict.kind));
-            if (result.verdict.hint >= 0) {
-                const std::string mistake = mistake_of(hint(*result.test_case, result.verdict));
-                own_hints.emplace(without_numbers(mistake), mistake);
-            }
-        }
-        for (const auto& [key, mistake] : own_hints) {
-            Mistake& counted = hints[key];
+    for (const OwnMistakes& own : each) {
+        for (const std::string& mistake : own.hints) {
+            Mistake& counted = hints[without_numbers(mistake)];
             if (counted.submissions++ == 0) {
                 counted.what = mistake;
             }
         }
-        for (const std::string& kind : own_kinds) {
+        for (const std::string& kind : own.kinds) {
             ++kinds[kind];
         }
     }
@@ -221,6 +241,15 @@ CommonMistakes common_mistakes(const Class& checked)
     mistakes.hints = most_first(hint_counts);
     mistakes.kinds = most_first(kinds);
     return mistakes;
+}
+
+CommonMistakes common_mistakes(const Class& checked)
+{
+    std::vector<OwnMistakes> each;
+    for (const Submission& submission : checked.submissions) {
+        each.push_back(own_mistakes(submission));
+    }
+    return common_mistakes_of(each);
 }
 
 std::string mistakes_text(const CommonMistakes& mistakes)

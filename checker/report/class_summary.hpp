@@ -27,8 +27,10 @@ struct Mistake {
     std::size_t submissions = 0;
 };
 
-// The hints that matched a known mistake of a case, and the kinds of
-// failure, each with the number of submissions it was seen in (once each,
+// The hints of the failed cases (a case's own, where its wrong text showed,
+// and lessoncheck's: the kind's, a crash's cause, the compiler's warning;
+// not wrong-output's own, which names no mistake),
+// and the kinds of failure, each with the number of submissions it was seen in (once each,
 // however many cases), most frequent first; `of` is the class's size. A
 // hint counts by what went wrong, without what that case's screen showed:
 // "Your average is -278.0, which is (80 + 85 - 999) / 3: the sentinel -999
@@ -40,6 +42,20 @@ struct CommonMistakes {
     std::size_t of = 0;
 };
 CommonMistakes common_mistakes(const Class& checked);
+
+// What one submission adds to the class's mistakes: the mistake of each
+// hint of its failed cases (once each, by its words without numbers), and
+// each kind of failure, sorted.
+struct OwnMistakes {
+    std::vector<std::string> hints;
+    std::vector<std::string> kinds;
+};
+
+OwnMistakes own_mistakes(const Submission& submission);
+
+// The class's mistakes from what each submission added, in the class's
+// order: common_mistakes(checked) is common_mistakes_of(each own_mistakes).
+CommonMistakes common_mistakes_of(const std::vector<OwnMistakes>& each);
 
 // "2 of 7: what", one line each: the hints, then the kinds under
 // "kinds of failure:"; "" when no submission failed.

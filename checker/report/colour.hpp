@@ -48,6 +48,7 @@ inline PageColour page_colour(Family family)
 // a line that differs from the expected one.
 struct PageColours {
     const char* text = "#1a1a1a";
+    const char* background = "#ffffff";
     const char* muted = "#5a5a5a";
     const char* line = "#b9b9b9";
     const char* heading = "#eeeeee";

@@ -107,6 +107,10 @@ EarlierRun read_earlier_run(const std::string& text)
         date != nullptr && date->type == Type::string) {
         run.date = date->text;
     }
+    if (const JsonValue* level = document.find("level");
+        level != nullptr && level->type == Type::string) {
+        run.level = level->text;
+    }
     const JsonValue& submissions = member(document, "submissions", Type::array, "the report");
     for (std::size_t s = 0; s < submissions.items.size(); ++s) {
         const JsonValue& entry = submissions.items[s];
@@ -168,7 +172,7 @@ EarlierRun read_earlier_run_file(const std::string& path)
 std::string comparison_text(const EarlierRun& earlier, const Class& now,
                             const std::string& earlier_name)
 {
-    const std::string name = printable(earlier_name);
+    const std::string name = printable_name(earlier_name);
     std::ostringstream out;
     out << "since " << name;
     if (!earlier.date.empty()) {
@@ -178,7 +182,7 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     std::ostringstream changes;
     std::vector<std::string> cases_now, cases_before;
     for (const runner::Case& test_case : now.cases) {
-        cases_now.push_back(test_case.name);
+        cases_now.push_back(printable_name(test_case.name));
     }
     for (const EarlierSubmission& submission : earlier.submissions) {
         for (const EarlierSubmission::Case& test_case : submission.cases) {
@@ -188,9 +192,38 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
             }
         }
     }
+    std::vector<std::string> only_now, only_before;
+    if (!cases_before.empty()) { // a report of submissions that never ran names no case
+        for (const std::string& run : cases_now) {
+            if (std::find(cases_before.begin(), cases_before.end(), run) == cases_before.end()) {
+                only_now.push_back(printable_name(run));
+            }
+        }
+    }
+    for (const std::string& run : cases_before) {
+        if (std::find(cases_now.begin(), cases_now.end(), run) == cases_now.end()) {
+            only_before.push_back(printable_name(run));
+        }
+    }
+    const bool other_level = !earlier.level.empty() && earlier.level != now.level;
+    if (other_level) {
+        out << "  the levels differ: " << name << " was checked at --level "
+            << printable(earlier.level) << ", this run at --level " << printable(now.level) << "\n";
+    }
+    if (!only_now.empty()) {
+        out << "  cases not in " << name << ": " << listed(only_now) << "\n";
+    }
+    if (!only_before.empty()) {
+        out << "  cases in " << name << ", not in this run: " << listed(only_before) << "\n";
+    }
+    const bool same_cases = only_now.empty() && only_before.empty();
+    if (!same_cases) {
+        out << "  the cases differ, so scores differ with them: a submission is told below "
+               "only where its status or a case that both runs have changed\n";
+    }
     std::vector<bool> matched(earlier.submissions.size(), false);
     for (const Submission& submission : now.submissions) {
-        const std::string given = printable(submission.given);
+        const std::string given = printable_name(submission.given);
         const std::string result =
             result_text(status_name(submission.status), score(submission), submission.max_score);
         std::size_t e = 0;
@@ -209,13 +242,14 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         for (const CaseResult& result_now : submission.cases) {
             const auto old = std::find_if(before.cases.begin(), before.cases.end(),
                                           [&result_now](const EarlierSubmission::Case& test_case) {
-                                              return test_case.name == result_now.test_case->name;
+                                              return test_case.name ==
+                                                     printable_name(result_now.test_case->name);
                                           });
             if (!both_ran || old == before.cases.end()) {
                 continue;
             }
             const bool passed = result_now.verdict.kind == runner::Kind::passed;
-            const std::string case_name = printable(result_now.test_case->name);
+            const std::string case_name = printable_name(result_now.test_case->name);
             if (passed && !old->passed) {
                 passes.push_back(case_name);
             }
@@ -225,7 +259,9 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
         }
         const std::string result_before =
             result_text(before.status, before.score, before.max_score);
-        if (result_before == result && passes.empty() && fails.empty()) {
+        const bool result_changed =
+            same_cases ? result_before != result : before.status != status_name(submission.status);
+        if (!result_changed && passes.empty() && fails.empty()) {
             continue;
         }
         changes << "  " << given << ": " << result_before << " -> " << result << "\n";
@@ -238,31 +274,14 @@ std::string comparison_text(const EarlierRun& earlier, const Class& now,
     }
     for (std::size_t e = 0; e < earlier.submissions.size(); ++e) {
         if (!matched[e]) {
-            changes << "  " << printable(earlier.submissions[e].given) << ": in " << name
+            changes << "  " << printable_name(earlier.submissions[e].given) << ": in " << name
                     << ", not in this run\n";
         }
     }
-    std::vector<std::string> only_now, only_before;
-    if (!cases_before.empty()) { // a report of submissions that never ran names no case
-        for (const std::string& run : cases_now) {
-            if (std::find(cases_before.begin(), cases_before.end(), run) == cases_before.end()) {
-                only_now.push_back(printable(run));
-            }
-        }
-    }
-    for (const std::string& run : cases_before) {
-        if (std::find(cases_now.begin(), cases_now.end(), run) == cases_now.end()) {
-            only_before.push_back(printable(run));
-        }
-    }
-    if (!only_now.empty()) {
-        changes << "  cases not in " << name << ": " << listed(only_now) << "\n";
-    }
-    if (!only_before.empty()) {
-        changes << "  cases in " << name << ", not in this run: " << listed(only_before) << "\n";
-    }
     const std::string changed = changes.str();
-    out << (changed.empty() ? "  no change\n" : changed);
+    out << (changed.empty()
+                ? (same_cases && !other_level ? "  no change\n" : "  no change in what both ran\n")
+                : changed);
     return out.str();
 }
 

@@ -25,7 +25,8 @@ struct EarlierSubmission {
 
 struct EarlierRun {
     std::string program;
-    std::string date; // "" in a report from before reports had one
+    std::string date;  // "" in a report from before reports had one
+    std::string level; // "lesson" or "all"; "" in a report that does not say
     std::vector<EarlierSubmission> submissions;
 };
 
@@ -44,7 +45,9 @@ EarlierRun read_earlier_run_file(const std::string& path);
 // submission, by its given name, whose status or score changed or a case of
 // which newly passes or fails, with those cases; the submissions and the
 // cases that only one of the two runs has; "no change since ..." when
-// nothing changed.
+// nothing changed. Where the two runs were made at other levels or with
+// other cases, that is said first, and a score that changed with the
+// cases alone is no change: only a status or a case that both ran.
 std::string comparison_text(const EarlierRun& earlier, const Class& now,
                             const std::string& earlier_name);
 

@@ -40,6 +40,18 @@ std::string more_characters(std::size_t count)
     return count == 0 ? "" : " \xE2\x80\xA6 " + counted(count, "character");
 }
 
+std::string cut_line(const std::string& line, std::size_t most,
+                     std::string (*show)(const std::string&))
+{
+    const Kept kept = first_characters(line, most);
+    return show(kept.text) + more_characters(kept.more);
+}
+
+std::size_t difference_characters(std::size_t column)
+{
+    return column + kLineCharacters;
+}
+
 std::string more_lines(std::size_t count)
 {
     return count == 0 ? "" : "\xE2\x80\xA6 " + counted(count, "line");

@@ -13,8 +13,10 @@ namespace lessoncheck {
 // program or a compiler wrote; what is left out is counted.
 constexpr std::size_t kMostLines = 40;
 constexpr std::size_t kMostCharacters = 300;
-// The two lines of a first difference are shown up to this many characters.
-constexpr std::size_t kMostDifferenceCharacters = 2000;
+// The most characters of a screen's line that every report shows (the
+// terminal's, the files' and the class page's), and of a first difference's
+// two lines past the column where they differ.
+constexpr std::size_t kLineCharacters = 120;
 
 // The first `most` characters of `line`, and how many more there were.
 struct Kept {
@@ -25,6 +27,16 @@ Kept first_characters(const std::string& line, std::size_t most);
 
 // How many columns `text` takes on a screen: one each UTF-8 character.
 std::size_t width(const std::string& text);
+
+// `line` cut to `most` characters and made safe by
+// `show` (printable, or text_report.hpp's visible), followed by how many
+// characters were left out: how every report cuts a long line.
+std::string cut_line(const std::string& line, std::size_t most = kLineCharacters,
+                     std::string (*show)(const std::string&) = printable);
+
+// How many characters of a first difference's line a report shows: up to
+// kLineCharacters past `column`, where it differs, so that it is shown.
+std::size_t difference_characters(std::size_t column);
 
 // " … N more characters", or "" for none.
 std::string more_characters(std::size_t count);

@@ -46,7 +46,7 @@ double seconds_of(const Submission& submission)
 // What a hidden case shows the learner: "secret (hidden, 3 points): wrong-output".
 std::string hidden_line(const runner::Case& test_case, runner::Kind kind)
 {
-    return printable(test_case.name) + " (hidden, " + points_text(test_case.points) +
+    return printable_name(test_case.name) + " (hidden, " + points_text(test_case.points) +
            "): " + kind_name(kind) + "\n";
 }
 
@@ -78,6 +78,9 @@ std::string compile_text(const Submission& submission)
         const std::string problem = shown(submission.problem);
         text +=
             status_name(submission.status) + ": " + problem + (problem.back() == '\n' ? "" : "\n");
+    }
+    if (!submission.error_words.empty()) {
+        text += submission.error_words + "\n";
     }
     return text;
 }
@@ -263,7 +266,7 @@ std::string gradescope_results(const Class& checked)
     }
     const Submission& submission = checked.submissions.front();
     const Counts counts = counts_of(submission);
-    std::string summary = printable(submission.given) + " (" + checked.program +
+    std::string summary = printable_name(submission.given) + " (" + checked.program +
                           "): " + status_name(submission.status) + ", score " +
                           score_text(submission) + "\n" + compile_text(submission);
     if (never_ran(submission)) {
@@ -279,13 +282,14 @@ std::string gradescope_results(const Class& checked)
         << ", \"output_format\": \"text\", \"test_output_format\": \"text\", \"tests\": [";
     // A submission that never ran gets each case at no score, so that the
     // most it could get is still told.
-    const auto test = [&out](std::size_t i, const runner::Case& test_case, int points,
-                             bool passed_it, const std::string& output) {
-        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable(test_case.name))
+    const std::string hidden = checked.gradescope_hidden;
+    const auto test = [&out, &hidden](std::size_t i, const runner::Case& test_case, int points,
+                                      bool passed_it, const std::string& output) {
+        out << (i > 0 ? "," : "") << "\n  {\"name\": " << json_text(printable_name(test_case.name))
             << ", \"score\": " << points << ", \"max_score\": " << test_case.points
             << ", \"status\": \"" << (passed_it ? "passed" : "failed")
             << "\", \"output\": " << json_text(output) << ", \"visibility\": \""
-            << (test_case.hidden ? "after_published" : "visible") << "\"}";
+            << (test_case.hidden ? hidden : "visible") << "\"}";
     };
     if (never_ran(submission)) {
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
@@ -316,7 +320,7 @@ std::string junit_report(const Class& checked)
             ++tests;
             ++errors;
             const bool compile = submission.status == Status::compile_error;
-            suites << "  <testsuite name=\"" << xml_text(names[s], true)
+            suites << "  <testsuite name=\"" << xml_text(printable_name(names[s]), true)
                    << "\" tests=\"1\" failures=\"0\" errors=\"1\" skipped=\"0\" time=\"0.000\">\n"
                    << "    <testcase classname=\"" << program << "\" name=\""
                    << (compile ? "compile" : "start") << "\" time=\"0.000\">\n"
@@ -328,12 +332,12 @@ std::string junit_report(const Class& checked)
         const Counts counts = counts_of(submission);
         tests += submission.cases.size();
         failures += counts.failed;
-        suites << "  <testsuite name=\"" << xml_text(names[s], true) << "\" tests=\""
-               << submission.cases.size() << "\" failures=\"" << counts.failed
+        suites << "  <testsuite name=\"" << xml_text(printable_name(names[s]), true)
+               << "\" tests=\"" << submission.cases.size() << "\" failures=\"" << counts.failed
                << "\" errors=\"0\" skipped=\"0\" time=\"" << seconds_text(seconds) << "\">\n";
         for (const CaseResult& result : submission.cases) {
             suites << "    <testcase classname=\"" << program << "\" name=\""
-                   << xml_text(result.test_case->name, true) << "\" time=\""
+                   << xml_text(printable_name(result.test_case->name), true) << "\" time=\""
                    << seconds_text(result.seconds) << "\"";
             if (passed(result)) {
                 suites << "/>\n";
@@ -379,21 +383,22 @@ std::string markdown_report(const Class& checked)
     else {
         std::string rule = "|---|---|---|";
         for (const runner::Case& test_case : checked.cases) {
-            out << " " << markdown_text(test_case.name) << " |";
+            out << " " << markdown_text(printable_name(test_case.name)) << " |";
             rule += "---|";
         }
         out << "\n" << rule << "\n";
     }
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
-        out << "| " << markdown_text(names[s]) << " | " << status_name(submission.status) << " | "
-            << score_text(submission) << " |";
+        out << "| " << markdown_text(printable_name(names[s])) << " | "
+            << status_name(submission.status) << " | " << score_text(submission) << " |";
         if (compact) {
             std::string failed;
             for (const CaseResult& result : submission.cases) {
                 if (!passed(result)) {
-                    failed += (failed.empty() ? "" : ", ") + markdown_text(result.test_case->name) +
-                              " (" + kind_name(result.verdict.kind) + ")";
+                    failed += (failed.empty() ? "" : ", ") +
+                              markdown_text(printable_name(result.test_case->name)) + " (" +
+                              kind_name(result.verdict.kind) + ")";
                 }
             }
             out << " "
@@ -418,8 +423,8 @@ std::string markdown_report(const Class& checked)
         if (submission.status == Status::passed) {
             continue;
         }
-        out << "\n### " << markdown_text(names[s]) << ": " << status_name(submission.status)
-            << ", score " << score_text(submission) << "\n";
+        out << "\n### " << markdown_text(printable_name(names[s])) << ": "
+            << status_name(submission.status) << ", score " << score_text(submission) << "\n";
         if (never_ran(submission)) {
             out << "\nNot checked: " << not_run_reason(submission) << ".\n\n"
                 << markdown_code_block(compile_text(submission));
@@ -435,18 +440,18 @@ std::string markdown_report(const Class& checked)
             const runner::Kind kind = result.verdict.kind;
             if (!test_case.hidden &&
                 std::find(explained.begin(), explained.end(), kind) != explained.end()) {
-                out << "\n**" << markdown_text(test_case.name) << "** ("
+                out << "\n**" << markdown_text(printable_name(test_case.name)) << "** ("
                     << markdown_text(test_case.level) << "): " << kind_name(kind) << ", too\n";
                 continue;
             }
             if (test_case.hidden) {
-                out << "\n**" << markdown_text(test_case.name) << "** (hidden, "
+                out << "\n**" << markdown_text(printable_name(test_case.name)) << "** (hidden, "
                     << points_text(test_case.points) << "): " << kind_name(result.verdict.kind)
                     << "\n";
                 continue;
             }
             explained.push_back(kind);
-            out << "\n**" << markdown_text(test_case.name) << "** ("
+            out << "\n**" << markdown_text(printable_name(test_case.name)) << "** ("
                 << markdown_text(test_case.level) << "): " << kind_name(kind) << ". "
                 << markdown_text(why(test_case, result.verdict)) << "\n";
             const std::string advice = hint(test_case, result.verdict, submission.first_warning);

@@ -16,7 +16,8 @@ namespace lessoncheck {
 // Gradescope's results.json for the one submission of `checked`: its score,
 // the time its cases took, a summary (for one that did not compile, the
 // compiler's messages), and a test per case, worth the case's points, with
-// the learner's report of it; a hidden case is "after_published".
+// the learner's report of it; a hidden case's visibility is
+// checked.gradescope_hidden.
 std::string gradescope_results(const Class& checked);
 
 // JUnit XML: a testsuite per submission, named by its short name; a

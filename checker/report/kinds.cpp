@@ -15,8 +15,8 @@ const KindInfo kKinds[] = {
      "or an array used past its end.",
      Family::limits, "crash"},
     {Kind::process_limit, "process-limit", 1,
-     "Your program started more processes than the limit: does a loop start a program (fork, "
-     "system) on each pass?",
+     "Your program started more processes or threads than the limit: does a loop start a "
+     "program (fork, system) or a thread on each pass?",
      Family::limits, "procs"},
     {Kind::memory_limit, "memory-limit", 2,
      "Your program kept asking for memory: does a loop add to a vector or a string without "
@@ -31,8 +31,8 @@ const KindInfo kKinds[] = {
      "Your program wrote far more than the case expects: a loop that never ends?", Family::limits,
      "flood"},
     {Kind::waits_for_input, "waits-for-input", 5,
-     "Your program read more numbers than the case types. Check your loop's test and how many "
-     "times your program reads.",
+     "Your program waited for more input after the last line that the case types: it asks for "
+     "more than the case gives. Check your loop's test and how many times your program reads.",
      Family::prompts, "wait"},
     {Kind::prompt_not_shown, "prompt-not-shown", 6,
      "Your program waited for input before its question was on the screen. std::cin shows what "

@@ -39,38 +39,111 @@ std::string submission_kind(const Submission& submission)
 
 } // namespace
 
+std::string csv_header(const std::vector<std::string>& case_names)
+{
+    std::string header = "submission,status,score,max_score";
+    for (const std::string& name : case_names) {
+        header += "," + csv_field(printable_name(name));
+    }
+    return header + "\n";
+}
+
+std::string csv_row(const CsvRow& row)
+{
+    std::string line = csv_field(row.given) + "," + row.status + "," + std::to_string(row.score) +
+                       "," + std::to_string(row.max_score);
+    for (const std::string& kind : row.cells) {
+        line += "," + kind;
+    }
+    return line + "\n";
+}
+
 std::string csv_report(const Class& checked)
 {
-    std::ostringstream out;
-    out << "submission,status,score,max_score";
+    std::vector<std::string> names;
     for (const runner::Case& test_case : checked.cases) {
-        out << "," << csv_field(test_case.name);
+        names.push_back(test_case.name);
     }
-    out << "\n";
+    std::string out = csv_header(names);
     for (const Submission& submission : checked.submissions) {
-        out << csv_field(printable(submission.given)) << "," << status_name(submission.status)
-            << "," << score(submission) << "," << submission.max_score;
+        CsvRow row{printable_name(submission.given),
+                   status_name(submission.status),
+                   score(submission),
+                   submission.max_score,
+                   {}};
         for (std::size_t i = 0; i < checked.cases.size(); ++i) {
-            out << "," << cell(submission, i);
+            row.cells.push_back(cell(submission, i));
         }
-        out << "\n";
+        out += csv_row(row);
     }
+    return out;
+}
+
+std::string common_mistakes_json(const CommonMistakes& mistakes,
+                                 const std::vector<OwnMistakes>& each)
+{
+    std::ostringstream out;
+    out << "\"common_mistakes\": {\"of\": " << mistakes.of;
+    for (const auto& [name, list] :
+         {std::make_pair("hints", &mistakes.hints), std::make_pair("kinds", &mistakes.kinds)}) {
+        out << ", \"" << name << "\": [";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            out << (i > 0 ? ", " : "") << "{\"submissions\": " << (*list)[i].submissions << ", \""
+                << (list == &mistakes.hints ? "hint" : "kind")
+                << "\": " << json_text((*list)[i].what) << "}";
+        }
+        out << "]";
+    }
+    // What each submission added, so that the parts of a class merge.
+    out << ", \"by_submission\": [";
+    for (std::size_t s = 0; s < each.size(); ++s) {
+        out << (s > 0 ? ", " : "") << "{";
+        for (const auto& [name, list] :
+             {std::make_pair("hints", &each[s].hints), std::make_pair("kinds", &each[s].kinds)}) {
+            out << (list == &each[s].hints ? "" : ", ") << "\"" << name << "\": [";
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                out << (i > 0 ? ", " : "") << json_text((*list)[i]);
+            }
+            out << "]";
+        }
+        out << "}";
+    }
+    out << "]}";
+    return out.str();
+}
+
+std::string json_head(const JsonHead& head)
+{
+    std::ostringstream out;
+    out << "{\"program\": " << json_text(head.program) << ", \"level\": " << json_text(head.level)
+        << ", \"version\": " << json_text(head.version) << ", \"date\": " << json_text(head.date)
+        << ", \"sandbox\": " << json_text(head.sandbox)
+        << ", \"terminal\": " << json_text(head.terminal) << ", \"cases\": [";
+    for (std::size_t i = 0; i < head.cases.size(); ++i) {
+        out << (i > 0 ? ", " : "") << json_text(head.cases[i]);
+    }
+    out << "], \"submissions\": [";
     return out.str();
 }
 
 std::string json_report(const Class& checked)
 {
     std::ostringstream out;
-    out << "{\"program\": " << json_text(checked.program)
-        << ", \"level\": " << json_text(checked.level)
-        << ", \"version\": " << json_text(lessoncheck_version())
-        << ", \"date\": " << json_text(checked.date)
-        << ", \"sandbox\": " << json_text(checked.sandbox)
-        << ", \"terminal\": " << json_text(checked.terminal) << ", \"submissions\": [";
+    JsonHead head{checked.program,
+                  checked.level,
+                  lessoncheck_version(),
+                  checked.date,
+                  checked.sandbox,
+                  checked.terminal,
+                  {}};
+    for (const runner::Case& test_case : checked.cases) {
+        head.cases.push_back(printable_name(test_case.name));
+    }
+    out << json_head(head);
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
         out << (s > 0 ? ", " : "")
-            << "\n  {\"submission\": " << json_text(printable(submission.given))
+            << "\n  {\"submission\": " << json_text(printable_name(submission.given))
             << ", \"status\": " << json_text(status_name(submission.status))
             << ", \"score\": " << score(submission) << ", \"max_score\": " << submission.max_score;
         if (!submission.problem.empty()) {
@@ -83,7 +156,8 @@ std::string json_report(const Class& checked)
         out << ", \"cases\": [";
         for (std::size_t i = 0; i < submission.cases.size(); ++i) {
             const CaseResult& result = submission.cases[i];
-            out << (i > 0 ? ", " : "") << "\n    {\"case\": " << json_text(result.test_case->name)
+            out << (i > 0 ? ", " : "")
+                << "\n    {\"case\": " << json_text(printable_name(result.test_case->name))
                 << ", \"level\": " << json_text(result.test_case->level) << ", \"passed\": "
                 << (result.verdict.kind == runner::Kind::passed ? "true" : "false")
                 << ", \"kind\": " << json_text(kind_name(result.verdict.kind))
@@ -99,19 +173,11 @@ std::string json_report(const Class& checked)
         }
         out << "]}";
     }
-    const CommonMistakes mistakes = common_mistakes(checked);
-    out << "\n], \"common_mistakes\": {\"of\": " << mistakes.of;
-    for (const auto& [name, list] :
-         {std::make_pair("hints", &mistakes.hints), std::make_pair("kinds", &mistakes.kinds)}) {
-        out << ", \"" << name << "\": [";
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            out << (i > 0 ? ", " : "") << "{\"submissions\": " << (*list)[i].submissions << ", \""
-                << (list == &mistakes.hints ? "hint" : "kind")
-                << "\": " << json_text((*list)[i].what) << "}";
-        }
-        out << "]";
+    std::vector<OwnMistakes> each;
+    for (const Submission& submission : checked.submissions) {
+        each.push_back(own_mistakes(submission));
     }
-    out << "}}\n";
+    out << kJsonSubmissionsEnd << common_mistakes_json(common_mistakes_of(each), each) << "}\n";
     return out.str();
 }
 

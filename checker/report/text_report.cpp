@@ -3,6 +3,8 @@
 #include "colour.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "line_alignment.hpp"
+#include "screen_words.hpp"
 #include "words.hpp"
 
 #include <algorithm>
@@ -18,21 +20,41 @@ using runner::lines_of;
 // A line of a screen as the side-by-side table shows it.
 std::string row(const std::string& line)
 {
-    const Kept kept = first_characters(without_line_end(line), kMostCharacters);
-    return printable(kept.text) + more_characters(kept.more);
+    return cut_line(without_line_end(line));
 }
 
-// The expected screen (or output) beside the learner's, each line that
-// differs marked: at most kMostLines rows, from the first unless that would
-// leave out the first difference.
+// A row's line as the table shows it, with how many times it stands for:
+// a line written over and over is shown once, with its count, and so is
+// a long line that is one text over and over.
+std::string cell(const std::vector<std::string>& lines, std::size_t index, std::size_t times)
+{
+    if (index == runner::kNoLine) {
+        return "";
+    }
+    const std::string& line = lines[index];
+    const Repeated repeated = repeated_text(without_line_end(line));
+    std::string shown = row(line);
+    if (line.size() > kMostCharacters && repeated.times >= runner::kRepeatedRows) {
+        shown = row(repeated.text) + "  (this text, " + count_text(repeated.times) + " times)";
+    }
+    return times > 1 ? shown + "  (this line, " + count_text(times) + " times)" : shown;
+}
+
+// The expected screen (or output) beside the learner's, lined up by the
+// lines they share, so that a line missing or added is one row, each row
+// that differs marked: at most kMostLines rows, from the first unless that
+// would leave out the first difference.
 void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colour& colour)
 {
     const std::vector<std::string> expected = lines_of(verdict.expected);
     const std::vector<std::string> actual = lines_of(verdict.actual);
-    const std::size_t rows = std::max(expected.size(), actual.size());
-    const std::size_t first =
-        verdict.line > kMostLines ? std::min(rows, verdict.line - kMostLines / 2) : 0;
-    const std::size_t end = std::min(rows, first + kMostLines);
+    const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
+    std::size_t differs = 0;
+    while (differs < rows.size() && rows[differs].same) {
+        ++differs;
+    }
+    const std::size_t first = differs + 1 > kMostLines ? differs + 1 - kMostLines / 2 : 0;
+    const std::size_t end = std::min(rows.size(), first + kMostLines);
     const bool screen = verdict.run == runner::Run::terminal;
     const std::string left_title = screen ? "expected screen" : "expected output";
     const std::string right_title = screen ? "your screen" : "your output";
@@ -40,42 +62,48 @@ void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colou
     std::vector<std::string> right(end - first);
     std::size_t column = left_title.size();
     for (std::size_t i = first; i < end; ++i) {
-        const std::string line = i < expected.size() ? expected[i] : "";
-        left[i - first] = row(line);
-        right[i - first] = row(i < actual.size() ? actual[i] : "");
+        const runner::AlignedRow& at = rows[i];
+        left[i - first] = cell(expected, at.expected, at.expected_times);
+        right[i - first] = cell(actual, at.actual, at.actual_times);
+        const std::string line = at.expected != runner::kNoLine ? expected[at.expected] : "";
         // A line counts its line end as one column more.
         column = std::max(column,
                           width(left[i - first]) + (line.size() - without_line_end(line).size()));
     }
     column += 2;
+    // Lines, not rows: a row of a line many times over is that many lines.
+    const auto lines_in = [&rows](std::size_t from, std::size_t to) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            count += std::max(rows[i].expected_times, rows[i].actual_times);
+        }
+        return count;
+    };
     out << "  " << colour.bold << left_title
         << std::string(column - std::min(column, left_title.size()), ' ') << "| " << right_title
         << colour.plain << "\n";
     if (first > 0) {
-        out << "  \xE2\x80\xA6 " << first << " earlier line" << (first == 1 ? "" : "s") << "\n";
+        const std::size_t earlier = lines_in(0, first);
+        out << "  \xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s") << "\n";
     }
     for (std::size_t i = first; i < end; ++i) {
-        const bool same = i < expected.size() && i < actual.size() && expected[i] == actual[i];
         const std::string& shown_left = left[i - first];
-        out << (same ? "  " : colour.red + "! " + colour.plain) << shown_left
+        out << (rows[i].same ? "  " : colour.red + "! " + colour.plain) << shown_left
             << std::string(column - std::min(column, width(shown_left)), ' ') << "| "
             << right[i - first] << "\n";
     }
-    if (end < rows) {
-        out << "  " << more_lines(rows - end) << "\n";
+    if (end < rows.size()) {
+        out << "  " << more_lines(lines_in(end, rows.size())) << "\n";
     }
 }
 
-// One line of a first difference, made visible: whole up to
-// kMostDifferenceCharacters, and always past its column.
+// One line of a first difference, made visible and cut past its column.
 std::string difference_line(const std::string& line, std::size_t column)
 {
     if (line.empty()) {
         return "(nothing)";
     }
-    const Kept kept =
-        first_characters(line, std::max(kMostDifferenceCharacters, column + kMostCharacters));
-    return visible(kept.text) + more_characters(kept.more);
+    return cut_line(line, difference_characters(column), visible);
 }
 
 // The first difference, as difference_text gives it.
@@ -194,8 +222,8 @@ std::string text_report(const Submission& submission, const TextOptions& options
 {
     const Colour colour(options.colour);
     std::ostringstream out;
-    out << colour.bold << printable(submission.given) << colour.plain << " (" << submission.program
-        << ")\n";
+    out << colour.bold << printable_name(submission.given) << colour.plain << " ("
+        << submission.program << ")\n";
     if (!submission.compiled_with.empty()) {
         out << "compiled with " << printable(submission.compiled_with) << "\n";
     }
@@ -205,6 +233,9 @@ std::string text_report(const Submission& submission, const TextOptions& options
         const std::string problem = shown(submission.problem);
         out << colour.red << status_name(submission.status) << colour.plain << ": " << problem
             << (problem.back() == '\n' ? "" : "\n");
+    }
+    if (!submission.error_words.empty()) {
+        out << submission.error_words << "\n";
     }
     // The first failure of each kind in full; the others of that kind in a
     // line, unless every failure is asked for.
@@ -225,11 +256,12 @@ std::string text_report(const Submission& submission, const TextOptions& options
         }
         about = about.empty() ? "" : " (" + about + ")";
         if (verdict.kind == runner::Kind::passed) {
-            out << colour.green << "  passed  " << colour.plain << test_case.name << about << "\n";
+            out << colour.green << "  passed  " << colour.plain << printable_name(test_case.name)
+                << about << "\n";
             continue;
         }
-        out << colour.red << "  FAILED  " << colour.plain << test_case.name << about << ": "
-            << colour.bold << kind_name(verdict.kind) << colour.plain;
+        out << colour.red << "  FAILED  " << colour.plain << printable_name(test_case.name) << about
+            << ": " << colour.bold << kind_name(verdict.kind) << colour.plain;
         if (hide) {
             out << "\n";
             continue;
@@ -248,7 +280,7 @@ std::string text_report(const Submission& submission, const TextOptions& options
             out << "    " << line << "\n";
         }
     }
-    out << printable(submission.given) << ": " << status_name(submission.status) << ", score "
+    out << printable_name(submission.given) << ": " << status_name(submission.status) << ", score "
         << score(submission) << " of " << submission.max_score << "\n";
     return out.str();
 }

@@ -2,6 +2,7 @@
 
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "screen_words.hpp"
 #include "signals.hpp"
 
 #include <algorithm>
@@ -119,6 +120,58 @@ std::string crash_hint(const runner::Verdict& verdict)
     return kind_info(Kind::crashed).hint;
 }
 
+// `sentence`, then what the verdict's screens show differently, where
+// that says more than the first difference.
+std::string with_screen_words(const std::string& sentence, const runner::Verdict& verdict)
+{
+    const std::string words = screen_words(verdict.expected, verdict.actual);
+    return words.empty() ? sentence : sentence + " " + words;
+}
+
+// How many more times than the case shows the run wrote the prompt before
+// the last thing typed, once the typing was over: a loop that reads,
+// each read failing at once; 0 where it wrote it no more than twice more.
+std::size_t prompts_written(const runner::Case& test_case, const runner::Verdict& verdict)
+{
+    const std::string& before = test_case.typing.back().screen_before;
+    const std::size_t line = before.rfind('\n');
+    const std::string prompt = before.substr(line == std::string::npos ? 0 : line + 1);
+    if (prompt.empty()) {
+        return 0;
+    }
+    const auto count = [&prompt](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(prompt); at != std::string::npos;
+             at = text.find(prompt, at + prompt.size())) {
+            ++found;
+        }
+        return found;
+    };
+    const std::size_t expected = count(verdict.expected);
+    const std::size_t written = count(verdict.actual);
+    return written > expected + 2 ? written - expected : 0;
+}
+
+// The hint of a run that a variant of the reference answer shows: the case's own hint where it
+// has one (written for this very screen); else the variant's words, in place of the kind's
+// own hint for a wrong screen, or before any other hint, which keeps its words.
+std::string with_variant(const runner::Case& test_case, const runner::Verdict& verdict)
+{
+    runner::Verdict without = verdict;
+    without.variant.clear();
+    const std::string other = hint(test_case, without);
+    if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
+        return other;
+    }
+    const bool wrong_screen = verdict.kind == Kind::wrong_output ||
+                              verdict.kind == Kind::whitespace ||
+                              verdict.kind == Kind::missing_line_end;
+    if (wrong_screen && other == kind_info(verdict.kind).hint) {
+        return verdict.variant;
+    }
+    return verdict.variant + " " + other;
+}
+
 } // namespace
 
 std::string signal_words(int signal)
@@ -149,7 +202,7 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
         return "It crashed: the system ended it with " + signal_words(verdict.signal) + ".";
     }
     case Kind::process_limit:
-        return "It had more processes at once than the limit, and was stopped.";
+        return "It had more processes (or threads) at once than the limit, and was stopped.";
     case Kind::memory_limit: {
         const std::string limit =
             verdict.memory_limit_bytes > 0
@@ -161,9 +214,11 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
                    : "It asked for more memory than " + limit + ", and was stopped.";
     }
     case Kind::output_limit:
-        return verdict.at_time_limit ? "It was still writing, far more than the case expects, "
+        return with_screen_words(verdict.at_time_limit
+                                     ? "It was still writing, far more than the case expects, "
                                        "when the time was up, and was stopped."
-                                     : "It wrote more than the output limit, and was stopped.";
+                                     : "It wrote more than the output limit, and was stopped.",
+                                 verdict);
     case Kind::time_limit:
         return terminal ? "It was still running at the time limit, and it was not waiting for "
                           "input."
@@ -176,8 +231,10 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
     case Kind::wrong_output:
     case Kind::whitespace:
     case Kind::missing_line_end:
-        return terminal ? "Its screen differs from the expected screen."
-                        : "What it wrote through a pipe differs from the expected output.";
+        return with_screen_words(terminal ? "Its screen differs from the expected screen."
+                                          : "What it wrote through a pipe differs from the "
+                                            "expected output.",
+                                 verdict);
     case Kind::exit_status:
         return "It exited with status " + std::to_string(verdict.exit_code) + ", not " +
                std::to_string(test_case.exit_status) + ".";
@@ -193,6 +250,9 @@ std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
     }
     if (!first_warning.empty()) {
         return first_warning + " " + hint(test_case, verdict);
+    }
+    if (!verdict.variant.empty()) {
+        return with_variant(test_case, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
         return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
@@ -210,19 +270,43 @@ std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
         return "Every line of yours ends, but the expected screen ends with one more, empty line: "
                "end the last line with a second std::endl (or \"\\n\"), as the lesson does.";
     }
+    const std::size_t empty_lines = missing_empty_lines(verdict.expected, verdict.actual);
+    if (verdict.kind == Kind::missing_line_end && empty_lines > 0) {
+        return "Every line of yours ends, but " +
+               std::string(empty_lines == 1 ? "an empty line of the expected screen is"
+                                            : "empty lines of the expected screen are") +
+               " missing: an empty line is one more std::endl (or \"\\n\") right after the "
+               "line before it.";
+    }
     const bool right_so_far =
         verdict.expected.compare(0, verdict.actual.size(), verdict.actual) == 0;
     if (verdict.kind == Kind::time_limit && right_so_far) {
-        return "Your screen was right as far as it went, then nothing more came, and your program "
-               "was still busy when the time was up: a loop that never ends. Check that the "
-               "loop's body changes what its test looks at (a read, a step), and that no "
-               "semicolon stands right after while (...), which leaves the body empty.";
+        const bool read = verdict.read_all_that_was_typed;
+        return std::string(read ? "Your program read all that was typed, and its screen was right "
+                                  "as far as it went; then nothing more came, and it"
+                                : "Your screen was right as far as it went, then nothing more "
+                                  "came, and your program") +
+               " was still busy, not waiting for input, when the time was up: a loop that never "
+               "ends. Check that the loop's body changes what its test looks at (" +
+               (verdict.never_waited || test_case.typing.empty() ? "a step" : "a read, a step") +
+               "), and that no semicolon stands right after while (...), which leaves the body "
+               "empty.";
     }
     if (verdict.kind == Kind::output_limit && verdict.read_all_that_was_typed) {
-        return "Your program read all that was typed, then wrote on and on once the input had "
-               "ended: after the end of the input every read fails at once, so a loop that goes "
-               "on past it never ends. Check what ends the loop (a count, the sentinel), and test "
-               "the read too, as in while (std::cin >> score && ...).";
+        const std::size_t prompts = prompts_written(test_case, verdict);
+        if (prompts == 0) {
+            return "Your program read all that was typed, then wrote on and on without waiting "
+                   "for more: a loop whose test never becomes false. Check what ends the loop, "
+                   "and that each pass brings it nearer.";
+        }
+        const bool ended = test_case.typing.back().keys.find('\x04') != std::string::npos;
+        return "Your program read all that was typed, then wrote its prompt again and again (" +
+               count_text(prompts) + " times) without waiting for more" +
+               (ended ? ", once the input had ended: after the end of the input every read fails "
+                        "at once"
+                      : ": once a read has failed, every later read fails at once too") +
+               ", so a loop that goes on past it never ends. Check what ends the loop (a count, "
+               "the sentinel), and test the read too, as in while (std::cin >> score && ...).";
     }
     return kind_info(verdict.kind).hint;
 }
@@ -281,14 +365,17 @@ const KnownWarning kKnownWarnings[] = {
      "while (...) or for (...) ends the loop there, and a missing { } ends it after one "
      "statement."},
     {{"-Wmaybe-uninitialized", "-Wuninitialized", "-Wsometimes-uninitialized"},
-     "a variable is used before it is given a value: give it a starting value where you declare "
-     "it (such as double total = 0;)."},
+     "a variable is used before it is given a value, on some road through the program: give it "
+     "a starting value where you declare it."},
     {{"-Wparentheses"},
      "an = inside a test gives the variable a new value instead of comparing it: to compare, "
      "write ==."},
     {{"-Wsequence-point", "-Wunsequenced"},
      "one statement changes a variable and uses it again: make the change a statement of its "
      "own (the README's table shows what C++17 prints for such lines)."},
+    {{"-Wmultichar"},
+     "a text is in single quotes, which hold one character only ('x'), and several make a "
+     "number: write a text in double quotes, \"like this\"."},
     {{"-Wsign-compare"},
      "a signed and an unsigned number are compared, and a negative one would compare as a huge "
      "number: give both the same type, such as int."},
@@ -298,12 +385,15 @@ const KnownWarning kKnownWarnings[] = {
 // -Wparentheses warnings only an assignment used as a test is meant.
 std::string known_words(const Warning& warning)
 {
+    // GCC names no flag for a long text in single quotes.
+    const std::string flag = warning.text.find("character constant too long") != std::string::npos
+                                 ? "-Wmultichar"
+                                 : warning.flag;
     for (const KnownWarning& known : kKnownWarnings) {
-        if (std::find(known.flags.begin(), known.flags.end(), warning.flag) == known.flags.end()) {
+        if (std::find(known.flags.begin(), known.flags.end(), flag) == known.flags.end()) {
             continue;
         }
-        if (warning.flag == "-Wparentheses" &&
-            warning.text.find("assignment") == std::string::npos) {
+        if (flag == "-Wparentheses" && warning.text.find("assignment") == std::string::npos) {
             return "";
         }
         return known.words;

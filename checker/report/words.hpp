@@ -14,7 +14,9 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict);
 // The hint: for a carriage return before a line end at the first
 // difference, the one for a Windows line end; else the case's own where its
 // wrong text is on the screen, else the kind's; "" for a case that passed.
-// `first_warning` (compiler_warning's sentence, if any) leads it.
+// Where the verdict names a variant of the reference answer, its words
+// take the place of a wrong screen's hint of the kind, and lead any other
+// but the case's own. `first_warning` (compiler_warning's sentence, if any) leads it.
 std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
                  const std::string& first_warning = "");
 

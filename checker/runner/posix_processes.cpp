@@ -33,8 +33,9 @@ std::string first_line(const std::string& path)
 
 namespace {
 
-// The processes of process group `group` by a look through all of /proc.
-std::vector<pid_t> group_by_scan(pid_t group)
+// The processes of process group `group` by a look through all of /proc,
+// and their threads in all.
+std::vector<pid_t> group_by_scan(pid_t group, std::size_t& tasks)
 {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
@@ -53,38 +54,62 @@ std::vector<pid_t> group_by_scan(pid_t group)
             continue;
         }
         std::istringstream fields(stat.substr(name_end + 1));
-        std::string state;
+        // Then session tty_nr tpgid flags, four fault counts, four times,
+        // priority, nice, and num_threads.
+        std::string state, skipped;
         long ppid = 0, pgrp = 0;
         fields >> state >> ppid >> pgrp;
+        for (int i = 0; i < 14; ++i) {
+            fields >> skipped;
+        }
+        std::size_t threads = 1;
+        fields >> threads;
         if (pgrp == group && state != "Z") {
             found.push_back(pid);
+            tasks += threads;
         }
     }
     closedir(proc);
     return found;
 }
 
-// The program and whatever it started (a sandbox's child, for instance):
-// followed down from `leader` through /proc/<pid>/task/<pid>/children,
-// which is quick; where the system has no such file, the whole process
-// group, found by a look through all of /proc.
 } // namespace
 
-std::vector<pid_t> processes_of(pid_t leader)
+std::vector<pid_t> processes_of(pid_t leader, std::size_t* tasks)
 {
+    std::size_t counted = 0;
     const std::string children_of_leader =
         "/proc/" + std::to_string(leader) + "/task/" + std::to_string(leader) + "/children";
     if (access(children_of_leader.c_str(), R_OK) != 0) {
-        return group_by_scan(leader);
+        std::vector<pid_t> group = group_by_scan(leader, counted);
+        if (tasks != nullptr) {
+            *tasks = counted;
+        }
+        return group;
     }
     std::vector<pid_t> found = {leader};
     for (std::size_t next = 0; next < found.size(); ++next) {
-        const std::string pid = std::to_string(found[next]);
-        std::istringstream children(file_start("/proc/" + pid + "/task/" + pid + "/children"));
-        long child = 0;
-        while (children >> child) {
-            found.push_back(static_cast<pid_t>(child));
+        // A child is listed under the thread that started it.
+        const std::string threads = "/proc/" + std::to_string(found[next]) + "/task";
+        DIR* listed = opendir(threads.c_str());
+        if (listed == nullptr) {
+            continue; // it has ended meanwhile
         }
+        while (const dirent* entry = readdir(listed)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            ++counted;
+            std::istringstream children(file_start(threads + "/" + entry->d_name + "/children"));
+            long child = 0;
+            while (children >> child) {
+                found.push_back(static_cast<pid_t>(child));
+            }
+        }
+        closedir(listed);
+    }
+    if (tasks != nullptr) {
+        *tasks = counted;
     }
     return found;
 }
@@ -101,8 +126,9 @@ RunWatch::Over RunWatch::over()
         return Over::nothing;
     }
     last_look_ = now;
-    const std::vector<pid_t> processes = processes_of(leader_);
-    if (process_limit_ > 0 && processes.size() > process_limit_) {
+    std::size_t tasks = 0;
+    const std::vector<pid_t> processes = processes_of(leader_, &tasks);
+    if (process_limit_ > 0 && tasks > process_limit_) {
         return Over::processes;
     }
     if (memory_limit_ > 0 && resident_bytes(processes) > memory_limit_) {

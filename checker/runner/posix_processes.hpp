@@ -19,18 +19,20 @@ std::string file_start(const std::string& path);
 std::string first_line(const std::string& path);
 
 // The program `leader` and whatever it started (a sandbox's child, for
-// instance): followed down from it through /proc/<pid>/task/<pid>/children,
-// which is quick; where the system has no such file, its whole process
-// group, found by a look through all of /proc. Empty where there is no /proc.
-std::vector<pid_t> processes_of(pid_t leader);
+// instance): followed down from it through /proc/<pid>/task/<tid>/children
+// of each of its threads, which is quick; where the system has no such
+// file, its whole process group, found by a look through all of /proc.
+// Empty where there is no /proc. `tasks`, when given, gets how many
+// threads they have in all (each process's main thread included).
+std::vector<pid_t> processes_of(pid_t leader, std::size_t* tasks = nullptr);
 
 // The memory that `processes` hold in all: their resident pages, from
 // /proc/<pid>/statm; 0 where there is no /proc.
 std::size_t resident_bytes(const std::vector<pid_t>& processes);
 
 // Looks, at most every 50 ms, at a run's processes: how much memory they
-// hold in all, and how many there are, against its limits for them all
-// (0: none).
+// hold in all, and how many tasks (threads) they have, against its limits
+// for them all (0: none).
 class RunWatch {
   public:
     enum class Over { nothing, memory, processes };

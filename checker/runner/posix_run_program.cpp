@@ -196,9 +196,8 @@ std::string PipeRun::start(const std::vector<std::string>& command)
 
     const std::string start_error = report.outcome(argv_[0], options_.folder);
     if (!start_error.empty()) {
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
-        }
-        running_.reset();
+        has_ended(pid_, true); // it has said why, and ends
+        end_group_and_reap(pid_, running_);
         return start_error;
     }
     if (to_child_ >= 0) {
@@ -244,11 +243,11 @@ void PipeRun::exchange(RunResult& result)
                 true;
             return;
         }
-        if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        if (!exited_ && has_ended(pid_, false)) {
             // It has ended: what it started ends too, and with them their
             // hold on its output, which is then read to its end.
             exited_ = true;
-            kill(-pid_, SIGKILL); // not looked at: the group may be gone already
+            status_ = end_group_and_reap(pid_, running_);
         }
         pollfd fds[3] = {{from_out_, POLLIN, 0}, {from_err_, POLLIN, 0}, {to_child_, POLLOUT, 0}};
         const int ready = poll(fds, 3, std::min(milliseconds_until(deadline_), 20));
@@ -280,7 +279,7 @@ void PipeRun::finish(RunResult& result)
     // Its output streams are closed; the program should be on its way out.
     bool stopped = result.timed_out || result.hit_output_limit || result.hit_memory_limit ||
                    result.hit_process_limit;
-    while (!stopped && !exited_ && waitpid(pid_, &status_, WNOHANG) == 0) {
+    while (!stopped && !exited_ && !has_ended(pid_, false)) {
         if (std::chrono::steady_clock::now() >= deadline_) {
             result.timed_out = stopped = true;
         }
@@ -288,13 +287,14 @@ void PipeRun::finish(RunResult& result)
             usleep(1000);
         }
     }
-    // Itself when stopped, and anything it started and left behind; its
-    // result is not looked at: the group may be gone already.
-    kill(-pid_, SIGKILL);
-    if (stopped && !exited_) {
-        waitpid(pid_, &status_, 0); // it cannot outlive SIGKILL
+    if (!exited_) {
+        // Itself when stopped (it cannot outlive SIGKILL), and anything it
+        // started and left behind, before its number is free.
+        kill(-pid_, SIGKILL);
+        has_ended(pid_, true);
+        status_ = end_group_and_reap(pid_, running_);
+        exited_ = true;
     }
-    running_.reset();
     result.fd3_output = drain_descriptor_3(fd3_);
     if (stopped) {
         return;

@@ -1,12 +1,17 @@
 #include "posix_start.hpp"
 
+#include "program_filter.hpp"
+#include "run_program.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <mutex>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/syscall.h>
@@ -185,6 +190,28 @@ std::string drain_descriptor_3(int& fd)
     return kept;
 }
 
+bool has_ended(pid_t pid, bool wait)
+{
+    siginfo_t info = {};
+    int waited = 0;
+    while ((waited = waitid(P_PID, static_cast<id_t>(pid), &info,
+                            WEXITED | WNOWAIT | (wait ? 0 : WNOHANG))) < 0 &&
+           errno == EINTR) {
+    }
+    return waited != 0 || info.si_pid == pid; // an error: there is nothing to wait for
+}
+
+int end_group_and_reap(pid_t pid, std::unique_ptr<Running>& running)
+{
+    kill(-pid, SIGKILL); // not looked at: the group may be gone already
+    const std::lock_guard<std::mutex> starting(start_mutex());
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    running.reset();
+    return status;
+}
+
 void start_in_child(char* const argv[], char* const envp[], const StartOptions& options,
                     const StartReport& report)
 {
@@ -206,7 +233,14 @@ void start_in_child(char* const argv[], char* const envp[], const StartOptions& 
     if (options.user >= 0) {
         set_limit(RLIMIT_NPROC, options.limits.processes, report);
     }
+    // No keyring of the caller's: a fresh one, of the user it now is.
+    if (!leave_callers_keyring()) {
+        report.failed(StartReport::Step::program);
+    }
     close_at_exec_from(options.pipe_on_fd3 ? 4 : 3);
+    if (options.confined_processes > 0 && !confine_program(options.confined_processes)) {
+        report.failed(StartReport::Step::program);
+    }
     if (envp != nullptr) {
         execve(argv[0], argv, envp);
     }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "limits.hpp"
+#include "running.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace runner {
@@ -82,5 +85,15 @@ std::string drain_descriptor_3(int& fd);
 // told through `report`.
 [[noreturn]] void start_in_child(char* const argv[], char* const envp[],
                                  const StartOptions& options, const StartReport& report);
+
+// Whether the child `pid` has ended, not yet reaped: a zombie, which still
+// holds its process id and its group's; with `wait`, once it has.
+bool has_ended(pid_t pid, bool wait);
+
+// Once the child `pid` has ended (has_ended): kills what is left of its
+// process group, then reaps it and lets go of `running` under the start
+// lock. Its number is free only then, and no kill (a stop of the checker,
+// end_orphans) can reach another process that gets it. Its wait status.
+int end_group_and_reap(pid_t pid, std::unique_ptr<Running>& running);
 
 } // namespace runner

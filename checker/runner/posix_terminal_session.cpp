@@ -171,12 +171,14 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // deadline. (fcntl does not fail on a descriptor that forkpty has just made.)
     fcntl(terminal_, F_SETFD, FD_CLOEXEC);
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+    // ptsname's answer is shared by every thread: taken under the lock.
+    const char* side_name = ptsname(terminal_);
+    const std::string program_side = side_name != nullptr ? side_name : "";
     starting.unlock();
     start_error_ = report.outcome(command.front(), options.folder);
     if (!start_error_.empty()) {
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { // it has said why, and ends
-        }
-        running_.reset();
+        has_ended(pid_, true); // it has said why, and ends
+        end_group_and_reap(pid_, running_);
         pid_ = -1; // a session that has ended
     }
     if (pid_ > 0) {
@@ -190,7 +192,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // The program's side, to ask how much typed input it has not read yet
     // (-1 if it cannot be opened: then nothing is left unread, as far as
     // the session can tell).
-    program_side_ = open(ptsname(terminal_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    program_side_ =
+        program_side.empty() ? -1 : open(program_side.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 TerminalSession::Platform::~Platform()
@@ -212,8 +215,8 @@ void TerminalSession::Platform::kill_program()
         // Neither kill's result is looked at: one of them may find nothing.
         kill(pid_, SIGKILL);
         kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0); // it cannot outlive SIGKILL
-        running_.reset();
+        has_ended(pid_, true); // it cannot outlive SIGKILL
+        end_group_and_reap(pid_, running_);
         pid_ = -1;
         fd3_output_ = drain_descriptor_3(fd3_);
         end_orphans(); // what it left behind outside its process group
@@ -243,18 +246,18 @@ bool TerminalSession::Platform::reap()
     if (pid_ <= 0) {
         return true;
     }
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (!has_ended(pid_, false)) {
         return false;
     }
+    // Anything it started and left behind, if anything, while its number
+    // is still its own.
+    const int status = end_group_and_reap(pid_, running_);
     if (WIFEXITED(status)) {
         exit_code_ = WEXITSTATUS(status);
     }
     else if (WIFSIGNALED(status)) {
         signal_ = WTERMSIG(status);
     }
-    kill(-pid_, SIGKILL); // anything it started and left behind, if anything
-    running_.reset();
     pid_ = -1;
     fd3_output_ = drain_descriptor_3(fd3_);
     end_orphans(); // and outside its process group
@@ -442,6 +445,11 @@ std::string TerminalSession::start_error() const
 std::string TerminalSession::fd3_output() const
 {
     return platform_->fd3_output_;
+}
+
+long long TerminalSession::unread_input() const
+{
+    return platform_->program_side_ < 0 ? -1 : static_cast<long long>(platform_->unread_input());
 }
 
 } // namespace runner

@@ -75,6 +75,7 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case&
         ++typed;
     }
     take_end(result, session, state);
+    result.typed = typed;
     return result;
 }
 
@@ -92,6 +93,7 @@ void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession:
     run.output_limit = state == State::output_limit;
     run.memory_limit = state == State::memory_limit;
     run.process_limit = state == State::process_limit;
+    run.unread_at_end = session.unread_input();
 }
 
 bool can_type_at_terminal(const Case& test_case)

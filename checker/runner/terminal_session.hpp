@@ -36,7 +36,7 @@ class TerminalSession {
         time_limit,        // still running at the time limit, not waiting for input
         output_limit,      // it wrote more than the output limit
         memory_limit,      // its processes held more memory than the limit for them all
-        process_limit,     // it had more processes at once than the limit
+        process_limit,     // it had more processes (on Linux threads too) at once than the limit
     };
 
     // Waits until the program waits for input or ends. On Linux, "waits for
@@ -64,6 +64,10 @@ class TerminalSession {
     // start <path>: <reason>". Then wait_for_input_or_end() returns
     // State::ended at once, exit_code() is -1 and nothing is on the screen.
     std::string start_error() const;
+
+    // How many of the bytes typed so far the program has not read (an
+    // end of input, Ctrl-D, counts none); -1 where this system cannot tell.
+    long long unread_input() const;
 
     // What the program wrote on descriptor 3 (pipe_on_fd3), once it has ended.
     std::string fd3_output() const;

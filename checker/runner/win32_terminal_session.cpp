@@ -176,7 +176,14 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         return; // a session that has ended
     }
     *process_.out() = process.hProcess;
-    AssignProcessToJobObject(job_.get(), process.hProcess);
+    // Outside its job, the program would run free of its limits.
+    if (AssignProcessToJobObject(job_.get(), process.hProcess) == 0) {
+        const DWORD assign_error = GetLastError();
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        throw std::runtime_error("AssignProcessToJobObject failed: " +
+                                 windows_message(assign_error));
+    }
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     running_ = true;
@@ -474,6 +481,11 @@ std::string TerminalSession::start_error() const
 std::string TerminalSession::fd3_output() const
 {
     return ""; // no such descriptor here
+}
+
+long long TerminalSession::unread_input() const
+{
+    return -1; // a console does not tell how much of its input is unread
 }
 
 } // namespace runner

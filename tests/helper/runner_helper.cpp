@@ -15,6 +15,8 @@
 //                               then writes the line back and ends
 //   runner_helper allocate-in-children  (POSIX) four children of 100 MiB each, for 3 s
 //   runner_helper fork-many     (POSIX) a hundred children that sleep for 2 s
+//   runner_helper threads       a hundred threads that sleep for 2 s
+//   runner_helper session-keyring  (Linux) writes its session keyring's id
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
 //   runner_helper says-cannot-start
@@ -33,6 +35,9 @@
 #else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sys/syscall.h>
 #endif
 
 int main(int argc, char* argv[])
@@ -118,6 +123,22 @@ int main(int argc, char* argv[])
         std::vector<char> block(256 << 20, 'x'); // every page of it written
         std::cout << block[block.size() / 2] << "\n";
     }
+    else if (mode == "threads") {
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < 100; ++thread) {
+            threads.emplace_back([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        std::cout << "done" << std::endl;
+    }
+#if defined(__linux__)
+    else if (mode == "session-keyring") {
+        constexpr long kGetKeyringId = 0, kSessionKeyring = -3; // KEYCTL_*, KEY_SPEC_*
+        std::cout << syscall(SYS_keyctl, kGetKeyringId, kSessionKeyring, 0) << std::endl;
+    }
+#endif
 #if !defined(_WIN32)
     else if (mode == "fork-many") {
         // A hundred children that sleep a moment: a bounded stand-in for a

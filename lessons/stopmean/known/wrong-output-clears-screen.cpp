@@ -1,3 +1,4 @@
+// fails: three-scores, fails: word-first
 // Clears the screen, names the window and beeps at the end: escape
 // sequences and a bell that no case expects.
 #include <iomanip>

@@ -1,0 +1,341 @@
+#include "variant_hints.hpp"
+
+#include "make_variants.hpp"
+#include "run_program.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace lessoncheck {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole of a file; false where it cannot be read.
+bool read_bytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    bytes = read.str();
+    return static_cast<bool>(in) || (in.eof() && !in.bad());
+}
+
+bool is_file(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// A folder of its own for the variants' sources, open for every check's user to read.
+std::string make_sources_folder()
+{
+    static std::mt19937 random(std::random_device{}());
+    const fs::path temporary = fs::temp_directory_path();
+    for (int tries = 0; tries < 100; ++tries) {
+        const fs::path folder =
+            temporary / ("lessoncheck-variants-" + std::to_string(random() % 1000000000u));
+        std::error_code error;
+        if (fs::create_directory(folder, error)) {
+            fs::permissions(folder,
+                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec,
+                            error);
+            return folder.string();
+        }
+    }
+    throw std::runtime_error("cannot make a folder for the variants in " + temporary.string());
+}
+
+// The cases a case's runs showed differently from what it expects.
+bool screens_differ(const runner::Case& test_case, const runner::CaseRun& ran)
+{
+    return ran.pipe.output != test_case.pipe_output ||
+           (ran.terminal && ran.terminal->screen != test_case.screen);
+}
+
+} // namespace
+
+std::string variants_file_path(const std::string& folder, const std::string& program)
+{
+    return (fs::path(folder) / program / (program + ".variants")).string();
+}
+
+std::string reference_path(const std::string& folder, const std::string& program)
+{
+    return (fs::path(folder) / program / (program + ".cpp")).string();
+}
+
+std::string cases_key(const std::string& folder, const std::string& program)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(folder) / program, error)) {
+        const fs::path path = entry.path();
+        if (path.extension() == ".case") {
+            std::string bytes;
+            read_bytes(path.string(), bytes);
+            files.emplace_back(path.filename().string(), bytes);
+        }
+    }
+    return variants::key_of_cases(files);
+}
+
+variants::Shown shown_of(const runner::CaseRun& ran)
+{
+    variants::Shown shown;
+    shown.pipe = ran.pipe.output;
+    shown.pipe_stopped = ran.pipe.timed_out || ran.pipe.hit_output_limit ||
+                         ran.pipe.hit_memory_limit || ran.pipe.hit_process_limit ||
+                         ran.pipe.signal != 0;
+    if (ran.terminal) {
+        shown.at_terminal = true;
+        shown.terminal = ran.terminal->screen;
+        shown.terminal_stopped = ran.terminal->time_limit || ran.terminal->output_limit ||
+                                 ran.terminal->memory_limit || ran.terminal->process_limit ||
+                                 ran.terminal->signal != 0;
+    }
+    return shown;
+}
+
+MadeVariants make_variant_file(const std::string& program, const std::string& reference,
+                               const std::string& folder, const Settings& settings, unsigned jobs,
+                               bool lesson)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::string source;
+    if (!read_bytes(reference, source)) {
+        throw std::runtime_error("cannot read " + reference);
+    }
+    const std::vector<runner::Case> cases = runner::read_cases(folder, program);
+    const std::vector<variants::Variant> made = variants::make_variants(source, program + ".cpp");
+    Settings quick = settings;
+    quick.limits.time = std::chrono::seconds(1); // a variant that loops is cut short sooner
+
+    const std::string sources = make_sources_folder();
+    std::vector<std::optional<variants::StoredVariant>> kept(made.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> compiled{0};
+    std::mutex failure_mutex;
+    std::string failure;
+    auto work = [&]() {
+        for (std::size_t i = next++; i < made.size() && !runner::runs_ended(); i = next++) {
+            try {
+                const fs::path own = fs::path(sources) / std::to_string(i);
+                fs::create_directory(own);
+                fs::permissions(own, fs::perms::owner_all | fs::perms::others_read |
+                                         fs::perms::others_exec | fs::perms::group_read |
+                                         fs::perms::group_exec);
+                const std::string path = (own / (program + ".cpp")).string();
+                {
+                    std::ofstream out(path, std::ios::binary);
+                    out << made[i].source;
+                }
+                Prepared prepared;
+                prepare(prepared, path, program, quick);
+                if (prepared.command.empty()) {
+                    continue;
+                }
+                ++compiled;
+                variants::StoredVariant variant;
+                variant.kind = made[i].kind;
+                variant.line = made[i].line;
+                variant.exercise_words = made[i].exercise_words;
+                if (lesson) { // an exercise's file keeps no code of its answer
+                    variant.before = made[i].before;
+                    variant.after = made[i].after;
+                    variant.lesson_words = made[i].lesson_words;
+                }
+                bool differs = false;
+                for (const runner::Case& test_case : cases) {
+                    const CaseResult result = check_case(prepared, test_case, quick);
+                    differs = differs || screens_differ(test_case, result.ran);
+                    if (result.verdict.kind != runner::Kind::passed) {
+                        variant.cases[test_case.name] = variants::kept(shown_of(result.ran));
+                    }
+                }
+                if (differs) {
+                    kept[i] = std::move(variant);
+                }
+            }
+            catch (const std::exception& error) {
+                const std::lock_guard<std::mutex> lock(failure_mutex);
+                failure = error.what();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < std::max(1U, jobs); ++j) {
+        workers.emplace_back(work);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    std::error_code error;
+    fs::remove_all(sources, error);
+    if (!failure.empty() && !runner::runs_ended()) { // a stop fails what it cuts short
+        throw std::runtime_error("the variants of " + program + " could not be made: " + failure);
+    }
+
+    MadeVariants result;
+    result.file.program = program;
+    result.file.lesson = lesson;
+    result.file.reference_key = variants::key_of_bytes(source);
+    result.file.cases_key = cases_key(folder, program);
+    for (std::optional<variants::StoredVariant>& variant : kept) {
+        if (variant) {
+            result.file.variants.push_back(std::move(*variant));
+        }
+    }
+    result.stopped = runner::runs_ended();
+    result.made = made.size();
+    result.compiled = compiled;
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+bool write_variant_file(const std::string& path, const variants::VariantFile& file,
+                        std::string& why)
+{
+    static std::mt19937 random(std::random_device{}());
+    static std::mutex random_mutex;
+    std::string beside;
+    {
+        const std::lock_guard<std::mutex> lock(random_mutex);
+        beside = path + ".new-" + std::to_string(random() % 1000000000u);
+    }
+    {
+        std::ofstream out(beside, std::ios::binary);
+        out << variants::file_text(file);
+        out.close();
+        if (!out) {
+            why = "cannot write " + beside;
+            std::error_code ignored;
+            fs::remove(beside, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(beside, path, error);
+    if (error) {
+        why = "cannot rename " + beside + " to " + path + ": " + error.message();
+        fs::remove(beside, error);
+        return false;
+    }
+    return true;
+}
+
+bool is_current(const variants::VariantFile& file, const std::string& folder,
+                const std::string& program, const std::string& reference, std::string& why)
+{
+    if (file.program != program) {
+        why = "it holds the variants of " + file.program + ", not of " + program;
+        return false;
+    }
+    if (file.cases_key == "-") {
+        why = "none are made yet";
+        return false;
+    }
+    if (file.cases_key != cases_key(folder, program)) {
+        why = "the cases have changed since it was made";
+        return false;
+    }
+    std::string source;
+    if (!reference.empty() && read_bytes(reference, source) &&
+        file.reference_key != variants::key_of_bytes(source)) {
+        why = "the reference answer " + reference + " has changed since it was made";
+        return false;
+    }
+    return true;
+}
+
+std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
+                                                        const std::string& program,
+                                                        const Settings& settings, unsigned jobs,
+                                                        bool lesson, std::ostream& told)
+{
+    const std::string path = variants_file_path(folder, program);
+    std::string reference =
+        is_file(reference_path(folder, program)) ? reference_path(folder, program) : std::string();
+    std::string text;
+    std::string why = "there is none";
+    std::string model;
+    if (is_file(path) && read_bytes(path, text)) {
+        try {
+            variants::VariantFile file = variants::read_file_text(text);
+            model = file.model;
+            if (reference.empty() && is_file(model)) {
+                reference = model;
+            }
+            if (is_current(file, folder, program, reference, why)) {
+                return file;
+            }
+        }
+        catch (const std::runtime_error& error) {
+            why = std::string("it cannot be read: ") + error.what();
+        }
+    }
+    if (reference.empty()) {
+        return std::nullopt;
+    }
+    told << "lessoncheck: making the variants of " << program << " from " << reference
+         << " for the hints, once (" << why << "): " << path << "\n";
+    MadeVariants made = make_variant_file(program, reference, folder, settings, jobs, lesson);
+    if (made.stopped) {
+        return std::nullopt;
+    }
+    made.file.model = reference == model ? model : std::string();
+    if (!write_variant_file(path, made.file, why)) {
+        told << "lessoncheck: " << why << ": the variants are used for this check only\n";
+    }
+    return std::move(made.file);
+}
+
+bool remember_model(const std::string& folder, const std::string& program, const std::string& model,
+                    std::string& why)
+{
+    std::error_code error;
+    const fs::path full = fs::absolute(model, error);
+    if (error || fs::path(model).extension() != ".cpp" || !is_file(model) ||
+        fs::equivalent(full, reference_path(folder, program), error)) {
+        return true;
+    }
+    variants::VariantFile file;
+    file.program = program;
+    file.reference_key = "-"; // none made yet: never current
+    file.cases_key = "-";
+    file.model = full.lexically_normal().string();
+    return write_variant_file(variants_file_path(folder, program), file, why);
+}
+
+void name_variants(Class& checked, const variants::VariantFile& file)
+{
+    for (Submission& submission : checked.submissions) {
+        std::vector<variants::Seen> seen;
+        for (const CaseResult& result : submission.cases) {
+            seen.push_back({result.test_case->name, result.verdict.kind == runner::Kind::passed,
+                            shown_of(result.ran)});
+        }
+        const variants::StoredVariant* found = variants::matching_variant(file, seen);
+        if (found == nullptr) {
+            continue;
+        }
+        for (CaseResult& result : submission.cases) {
+            if (result.verdict.kind != runner::Kind::passed) {
+                result.verdict.variant = file.lesson ? found->lesson_words : found->exercise_words;
+            }
+        }
+    }
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,79 @@
+// The variants of a program's reference answer (checker/variants/): their
+// screens made by compiling and running each as a submission, kept in a data
+// file beside the cases, and named in the hint of a learner whose screens
+// are one variant's.
+#pragma once
+
+#include "reports.hpp"
+#include "submission.hpp"
+#include "variant_file.hpp"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace lessoncheck {
+
+// FOLDER/PROGRAM/PROGRAM.variants and FOLDER/PROGRAM/PROGRAM.cpp.
+std::string variants_file_path(const std::string& folder, const std::string& program);
+std::string reference_path(const std::string& folder, const std::string& program);
+
+// The key of PROGRAM's case files in FOLDER (every one, at every level).
+std::string cases_key(const std::string& folder, const std::string& program);
+
+// What a case's runs showed, as the variants' file keeps it.
+variants::Shown shown_of(const runner::CaseRun& ran);
+
+struct MadeVariants {
+    variants::VariantFile file;
+    std::size_t made = 0;     // variants made from the reference
+    std::size_t compiled = 0; // of those, how many compiled
+    double seconds = 0;       // how long it took
+    bool stopped = false;     // runner::end_all_runs() cut it short: `file` is not whole
+};
+
+// Every variant of the reference answer at `reference`, compiled and run
+// as a submission (at a time limit of 1 s) against every case of
+// `program` in `folder`, on `jobs` threads; those that did not compile or
+// show what the cases expect on every case are left out. `lesson`: its
+// hints name the change in the lesson's words, else in an exercise's.
+// Once runner::end_all_runs() has been called, nothing more starts.
+MadeVariants make_variant_file(const std::string& program, const std::string& reference,
+                               const std::string& folder, const Settings& settings, unsigned jobs,
+                               bool lesson);
+
+// Writes `file` at `path` whole or not at all (a file beside it, then renamed), so that a
+// check that reads it meanwhile never reads half of it; false, with the reason in `why`,
+// where it cannot.
+bool write_variant_file(const std::string& path, const variants::VariantFile& file,
+                        std::string& why);
+
+// Whether `file` was made from these cases and, where `reference` is
+// given, from this reference; else says why on `why`.
+bool is_current(const variants::VariantFile& file, const std::string& folder,
+                const std::string& program, const std::string& reference, std::string& why);
+
+// PROGRAM's variants for a check: its data file where it is current;
+// made anew and written beside the cases where it is not (or there is
+// none) and there is a reference answer, which `told` says: beside the
+// cases, else the model that the file names (lessoncheck record leaves
+// such a file, remember_model); nothing where there is none. A file that
+// cannot be written is told on `told` and the variants are used all the same.
+std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
+                                                        const std::string& program,
+                                                        const Settings& settings, unsigned jobs,
+                                                        bool lesson, std::ostream& told);
+
+// After `lessoncheck record PROGRAM MODEL` into `folder`: where MODEL is a
+// .cpp file other than the reference beside the cases, a data file that
+// names it and holds no variants yet, for the first check to make them;
+// false, with the reason in `why`, where it cannot be written.
+bool remember_model(const std::string& folder, const std::string& program, const std::string& model,
+                    std::string& why);
+
+// Sets each failed case's `variant` in every submission whose cases are all
+// what one variant shows: in the lesson's words or in the exercise's, as
+// the file says.
+void name_variants(Class& checked, const variants::VariantFile& file);
+
+} // namespace lessoncheck

@@ -1,0 +1,423 @@
+#include "screen_words.hpp"
+
+#include "formats.hpp"
+#include "judge.hpp"
+#include "line_alignment.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
+namespace lessoncheck {
+
+namespace {
+
+using runner::AlignedRow;
+using runner::kNoLine;
+
+// The most characters of a line that a sentence quotes.
+constexpr std::size_t kQuoted = 60;
+
+// The most numbers of a list said one by one.
+constexpr std::size_t kListed = 4;
+
+bool is_digit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool is_alnum(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// A line as a sentence quotes it: without its line end, printable, cut.
+std::string quoted(const std::string& line)
+{
+    const Kept kept = first_characters(without_line_end(line), kQuoted);
+    return "\"" + printable(kept.text) + (kept.more > 0 ? "\xE2\x80\xA6" : "") + "\"";
+}
+
+// Where each number in `line` is (a minus sign, digits, a point and more
+// digits), as [begin, end) pairs.
+std::vector<std::pair<std::size_t, std::size_t>> numbers_in(const std::string& line)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t i = 0; i < line.size();) {
+        const bool starts = i == 0 || !is_alnum(line[i - 1]);
+        const bool minus = line[i] == '-' && i + 1 < line.size() && is_digit(line[i + 1]);
+        if (!starts || !(minus || is_digit(line[i]))) {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        i += minus ? 1 : 0;
+        while (i < line.size() && is_digit(line[i])) {
+            ++i;
+        }
+        if (i + 1 < line.size() && line[i] == '.' && is_digit(line[i + 1])) {
+            for (++i; i < line.size() && is_digit(line[i]); ++i) {
+            }
+        }
+        found.emplace_back(begin, i);
+    }
+    return found;
+}
+
+// A line with each number in it as "#": lines of one shape differ only in
+// their numbers.
+std::string shape_of(const std::string& line)
+{
+    std::string shape;
+    std::size_t at = 0;
+    for (const auto& [begin, end] : numbers_in(line)) {
+        shape += line.substr(at, begin - at) + "#";
+        at = end;
+    }
+    return shape + line.substr(at);
+}
+
+// How the lines of one shape are named and each shown in a sentence: where
+// one number alone differs among them, at the end after a label, by the
+// label and that number ("Count Down" and "2" for "Count Down = 2"); else
+// by the line with "…" for each number that differs, and the whole line.
+struct Naming {
+    std::string name;
+    bool number_alone = false;
+};
+
+Naming naming_of(const std::vector<std::string>& lines)
+{
+    const std::string first = without_line_end(lines.front());
+    const auto numbers = numbers_in(first);
+    std::vector<bool> varies(numbers.size(), false);
+    for (const std::string& line : lines) {
+        const std::string text = without_line_end(line);
+        const auto others = numbers_in(text);
+        for (std::size_t k = 0; k < numbers.size() && k < others.size(); ++k) {
+            varies[k] = varies[k] ||
+                        first.compare(numbers[k].first, numbers[k].second - numbers[k].first, text,
+                                      others[k].first, others[k].second - others[k].first) != 0;
+        }
+    }
+    std::string name;
+    std::size_t at = 0;
+    std::size_t varying = 0;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        name += first.substr(at, (varies[k] ? numbers[k].first : numbers[k].second) - at);
+        name += varies[k] ? "\xE2\x80\xA6" : "";
+        at = numbers[k].second;
+        varying += varies[k] ? 1u : 0u;
+    }
+    std::string rest = first.substr(at);
+    const bool last_varies =
+        !numbers.empty() && varies.back() && rest.find_first_not_of(' ') == std::string::npos;
+    if (varying == 1 && last_varies) {
+        std::string label = first.substr(0, numbers.back().first);
+        const std::size_t kept = label.find_last_not_of(" =:");
+        if (kept != std::string::npos && kept + 1 < label.size() &&
+            label.find_first_of("=:", kept) != std::string::npos) {
+            label.erase(kept + 1);
+            return {printable(first_characters(label, kQuoted).text), true};
+        }
+    }
+    name += rest;
+    return {printable(first_characters(name, kQuoted).text), false};
+}
+
+std::string shown_as(const Naming& naming, const std::string& line)
+{
+    const std::string text = without_line_end(line);
+    const auto numbers = numbers_in(text);
+    if (naming.number_alone && !numbers.empty()) {
+        return text.substr(numbers.back().first, numbers.back().second - numbers.back().first);
+    }
+    return printable(first_characters(text, kQuoted).text);
+}
+
+// "6, 4, 2", or with more than kListed: "9, 7, 5, …, 1".
+std::string listed(const Naming& naming, const std::vector<std::string>& lines)
+{
+    std::string list;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines.size() > kListed && i == kListed - 1) {
+            list += ", \xE2\x80\xA6, " + shown_as(naming, lines.back());
+            break;
+        }
+        list += (i == 0 ? "" : ", ") + shown_as(naming, lines[i]);
+    }
+    return list;
+}
+
+bool starts_with(const std::vector<std::string>& whole, const std::vector<std::string>& part)
+{
+    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+bool ends_with(const std::vector<std::string>& whole, const std::vector<std::string>& part)
+{
+    return part.size() < whole.size() &&
+           std::equal(part.begin(), part.end(), whole.end() - static_cast<long>(part.size()));
+}
+
+// Whether `fewer` is `more` with one line taken out; which, in `at`.
+bool one_taken_out(const std::vector<std::string>& more, const std::vector<std::string>& fewer,
+                   std::size_t& at)
+{
+    if (fewer.size() + 1 != more.size()) {
+        return false;
+    }
+    at = 0;
+    while (at < fewer.size() && fewer[at] == more[at]) {
+        ++at;
+    }
+    return std::equal(fewer.begin() + static_cast<long>(at), fewer.end(),
+                      more.begin() + static_cast<long>(at) + 1);
+}
+
+// Every second line of `lines`, from the first or from the second.
+std::vector<std::string> every_second(const std::vector<std::string>& lines, std::size_t from)
+{
+    std::vector<std::string> kept;
+    for (std::size_t i = from; i < lines.size(); i += 2) {
+        kept.push_back(lines[i]);
+    }
+    return kept;
+}
+
+// How the lines of one shape run on the two screens, in a sentence; "" where
+// they do not run in one of the ways said here.
+std::string sequence_words(const std::vector<std::string>& expected,
+                           const std::vector<std::string>& actual)
+{
+    std::vector<std::string> both = expected;
+    both.insert(both.end(), actual.begin(), actual.end());
+    const Naming naming = naming_of(both);
+    const std::string yours = "Your \"" + naming.name + "\" lines ";
+    const auto show = [&naming](const std::string& line) { return shown_as(naming, line); };
+    std::size_t at = 0;
+    if (starts_with(expected, actual)) {
+        return yours + "stop at " + show(actual.back()) + ", the expected ones at " +
+               show(expected.back()) + ".";
+    }
+    if (starts_with(actual, expected)) {
+        const std::vector<std::string> more(actual.begin() + static_cast<long>(expected.size()),
+                                            actual.end());
+        return yours + "go on past " + show(expected.back()) + ": " +
+               (more.size() == 1 ? "one more, " : count_text(more.size()) + " more, ") +
+               listed(naming, more) + ".";
+    }
+    if (ends_with(expected, actual)) {
+        return yours + "start at " + show(actual.front()) + ", the expected ones at " +
+               show(expected.front()) + ".";
+    }
+    if (ends_with(actual, expected)) {
+        const std::size_t more = actual.size() - expected.size();
+        return yours + "start at " + show(actual.front()) + ": " +
+               (more == 1 ? "one more" : count_text(more) + " more") +
+               " before the expected first one, " + show(expected.front()) + ".";
+    }
+    const bool shifted = actual.size() == expected.size() && actual.size() >= 2 &&
+                         (std::equal(actual.begin() + 1, actual.end(), expected.begin()) ||
+                          std::equal(expected.begin() + 1, expected.end(), actual.begin()));
+    if (shifted) {
+        return yours + "run from " + show(actual.front()) + " to " + show(actual.back()) +
+               ", the expected ones from " + show(expected.front()) + " to " +
+               show(expected.back()) + ".";
+    }
+    if (expected.size() >= 4 &&
+        (actual == every_second(expected, 0) || actual == every_second(expected, 1))) {
+        return "Every second one of the \"" + naming.name + "\" lines is missing: yours show " +
+               listed(naming, actual) + ", the expected ones " + listed(naming, expected) + ".";
+    }
+    if (one_taken_out(expected, actual, at)) {
+        return "One of the \"" + naming.name + "\" lines is missing: " + show(expected[at]) +
+               ", after " + show(expected[at - 1]) + ".";
+    }
+    if (one_taken_out(actual, expected, at)) {
+        return yours + "have one more, " + show(actual[at]) + ", after " + show(actual[at - 1]) +
+               ".";
+    }
+    return "";
+}
+
+// The first shape of the expected lines whose lines differ between the two
+// screens, where each has one at least and one has two or more, in words.
+std::string number_words(const std::vector<std::string>& expected,
+                         const std::vector<std::string>& actual)
+{
+    std::vector<std::string> expected_shapes;
+    for (const std::string& line : expected) {
+        expected_shapes.push_back(shape_of(line));
+    }
+    std::vector<std::string> actual_shapes;
+    for (const std::string& line : actual) {
+        actual_shapes.push_back(shape_of(line));
+    }
+    std::vector<std::string> tried;
+    for (const std::string& shape : expected_shapes) {
+        if (shape.find('#') == std::string::npos ||
+            std::find(tried.begin(), tried.end(), shape) != tried.end()) {
+            continue;
+        }
+        tried.push_back(shape);
+        std::vector<std::string> left;
+        std::vector<std::string> right;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected_shapes[i] == shape) {
+                left.push_back(expected[i]);
+            }
+        }
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (actual_shapes[i] == shape) {
+                right.push_back(actual[i]);
+            }
+        }
+        if (left == right || right.empty() || std::max(left.size(), right.size()) < 2) {
+            continue;
+        }
+        const std::string words = sequence_words(left, right);
+        if (!words.empty()) {
+            return words;
+        }
+    }
+    return "";
+}
+
+// "after line 3", "at the start", by how many lines of yours come before.
+std::string after_line(std::size_t before)
+{
+    return before == 0 ? "at the start" : "after line " + std::to_string(before);
+}
+
+// "One line", "3 lines".
+std::string lines_text(std::size_t count, const std::string& what = "line")
+{
+    return (count == 1 ? "One " + what : count_text(count) + " " + what + "s");
+}
+
+} // namespace
+
+std::string count_text(std::size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+Repeated repeated_text(const std::string& line)
+{
+    const std::size_t most = std::min<std::size_t>(line.size() / 3, 200);
+    for (std::size_t length = 1; length <= most; ++length) {
+        if (line.compare(length, line.size() - length, line, 0, line.size() - length) == 0) {
+            return {line.substr(0, length), line.size() / length};
+        }
+    }
+    return {};
+}
+
+std::size_t missing_empty_lines(const std::string& expected, const std::string& actual)
+{
+    const std::vector<std::string> left = runner::lines_of(expected);
+    const std::vector<std::string> right = runner::lines_of(actual);
+    if (left == right || (!actual.empty() && actual.back() != '\n')) {
+        return 0;
+    }
+    std::size_t missing = 0;
+    for (const AlignedRow& row : runner::align_lines(left, right)) {
+        if (row.same) {
+            continue;
+        }
+        if (row.actual != kNoLine || left[row.expected] != "\n") {
+            return 0;
+        }
+        missing += row.expected_times;
+    }
+    return missing;
+}
+
+std::string screen_words(const std::string& expected, const std::string& actual)
+{
+    const std::vector<std::string> left = runner::lines_of(expected);
+    const std::vector<std::string> right = runner::lines_of(actual);
+    const std::vector<AlignedRow> rows = runner::align_lines(left, right);
+    std::size_t missing = 0;
+    std::size_t added = 0;
+    std::size_t changed = 0;
+    bool all_missing_empty = true;
+    std::size_t before_first = 0; // lines of yours before the first row that differs
+    std::size_t seen = 0;
+    const AlignedRow* first = nullptr;
+    const AlignedRow* flood = nullptr;
+    for (const AlignedRow& row : rows) {
+        if (!row.same) {
+            if (first == nullptr) {
+                first = &row;
+                before_first = seen;
+            }
+            if (row.expected != kNoLine && row.actual != kNoLine) {
+                ++changed;
+            }
+            else if (row.expected != kNoLine) {
+                missing += row.expected_times;
+                all_missing_empty = all_missing_empty && left[row.expected] == "\n";
+            }
+            else {
+                added += row.actual_times;
+            }
+            if (flood == nullptr && row.actual_times >= runner::kRepeatedRows) {
+                flood = &row;
+            }
+        }
+        seen += row.actual_times;
+    }
+    if (first == nullptr) {
+        return "";
+    }
+    // A flood is the story: what else differs is what it pushed aside.
+    if (flood != nullptr) {
+        // The whole run, with any copies of the line that line up with the expected screen's.
+        std::size_t begin = flood->actual;
+        while (begin > 0 && right[begin - 1] == right[flood->actual]) {
+            --begin;
+        }
+        std::size_t end = flood->actual + flood->actual_times;
+        while (end < right.size() && right[end] == right[flood->actual]) {
+            ++end;
+        }
+        return "Your screen shows this line " + count_text(end - begin) +
+               " times: " + quoted(right[flood->actual]) + ".";
+    }
+    if (!right.empty()) {
+        const Repeated repeated = repeated_text(without_line_end(right.back()));
+        if (repeated.times >= runner::kRepeatedRows && right.back().size() > kQuoted) {
+            return "Your screen ends with this text " + count_text(repeated.times) +
+                   " times over: " + quoted(repeated.text) + ".";
+        }
+    }
+    const std::string words = number_words(left, right);
+    if (!words.empty() || changed > 0) {
+        return words;
+    }
+    if (added == 0) {
+        return all_missing_empty
+                   ? lines_text(missing, "empty line") + (missing == 1 ? " is" : " are") +
+                         " missing, " + (missing == 1 ? "" : "the first ") +
+                         after_line(before_first) + "."
+                   : lines_text(missing) + (missing == 1 ? " is" : " are") + " missing, " +
+                         (missing == 1 ? "" : "the first ") + after_line(before_first) + ": " +
+                         quoted(left[first->expected]) + ".";
+    }
+    if (missing == 0) {
+        const bool at_end = before_first + added == right.size();
+        const std::string where = at_end && added == 1 ? "at the end" : after_line(before_first);
+        return (added == 1 ? "One more line " : count_text(added) + " more lines, the first ") +
+               where + ": " + quoted(right[first->actual]) + ".";
+    }
+    return "";
+}
+
+} // namespace lessoncheck

@@ -1,0 +1,35 @@
+// What two screens show differently, said exactly in a sentence or two:
+// lines missing or added (lined up by runner::align_lines), lines whose
+// numbers run otherwise than expected, and a line written over and over.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lessoncheck {
+
+// "5,400".
+std::string count_text(std::size_t count);
+
+// What `expected` and `actual` (two screens or outputs) show differently,
+// said so that a learner knows where to look: "One empty line is missing,
+// after line 3.", "Your \"Count Down\" lines stop at 2, the expected ones
+// at 1.", "After line 4 your screen shows one line 5,400 times: ...". ""
+// where no more can be said than the first difference shows.
+std::string screen_words(const std::string& expected, const std::string& actual);
+
+// The shortest text that `line` repeats at least three times from its start,
+// to its end or nearly (a last copy cut short), and how many times; times 0
+// where it repeats none.
+struct Repeated {
+    std::string text;
+    std::size_t times = 0;
+};
+Repeated repeated_text(const std::string& line);
+
+// Whether the only lines `actual` lacks are empty ones, and it adds and
+// changes none: every line there ends, but empty lines are missing. How
+// many are missing, 0 where that is not so.
+std::size_t missing_empty_lines(const std::string& expected, const std::string& actual);
+
+} // namespace lessoncheck

@@ -1,0 +1,28 @@
+// What a learner's program may not ask of the system, held in the
+// program's own process from just before its exec: a seccomp filter on
+// Linux, nothing elsewhere. Shared by the runner, which starts a program
+// directly where there is no sandbox, and by report-exit, which starts it
+// inside bubblewrap. Between fork and exec: no memory is allocated.
+#pragma once
+
+#include <cstddef>
+
+namespace runner {
+
+// In the process about to exec the program: refuses it the system's
+// keyrings, shared memory and message queues that outlive it, memory
+// files (memfd), and the calls that read or take from another process
+// (pidfd_getfd, process_vm_readv, process_vm_writev); with `processes` 1
+// also any process of its own (fork, vfork, clone without CLONE_THREAD;
+// clone3 says it does not exist, so that the C library starts a thread
+// with clone) and ptrace, while its threads still start. On a
+// processor whose system calls it does not know it refuses nothing. False,
+// with errno set, when the system would not set it.
+bool confine_program(std::size_t processes);
+
+// After the change of user: a new, empty session keyring of its own
+// instead of its caller's (Linux; elsewhere, or where the system has no
+// keyrings, nothing). False, with errno set, when that failed.
+bool leave_callers_keyring();
+
+} // namespace runner

@@ -1,0 +1,358 @@
+// What two made-up screens show differently: their lines lined up, the
+// words for what differs, the case hints that hold, and a compile error's
+// plain words. No program is started.
+#include "compile_words.hpp"
+#include "judge.hpp"
+#include "line_alignment.hpp"
+#include "screen_words.hpp"
+#include "words.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using runner::Kind;
+
+std::string times(const std::string& line, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+// "3 x 1 = 3\n" to "3 x 9 = 27\n", from `first` to `last`.
+std::string table(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i) {
+        text += "3 x " + std::to_string(i) + " = " + std::to_string(3 * i) + "\n";
+    }
+    return text;
+}
+
+std::string countdown(int from, int to)
+{
+    std::string text = "Start: 3\n";
+    for (int i = from; i >= to; --i) {
+        text += "Count Down = " + std::to_string(i) + "\n";
+    }
+    return text + "BLAST OFF!!!\n";
+}
+
+// The rows as marks: "=" the same, "-" a line of the expected screen alone,
+// "+" of yours alone, "!" two that differ; "*N" where a row stands for N lines.
+std::string marks(const std::string& expected, const std::string& actual)
+{
+    std::string shown;
+    for (const runner::AlignedRow& row :
+         runner::align_lines(runner::lines_of(expected), runner::lines_of(actual))) {
+        const bool left = row.expected != runner::kNoLine;
+        const bool right = row.actual != runner::kNoLine;
+        shown += row.same ? "=" : left && right ? "!" : left ? "-" : "+";
+        const std::size_t count = std::max(row.expected_times, row.actual_times);
+        shown += count > 1 ? "*" + std::to_string(count) : "";
+        shown += " ";
+    }
+    return shown;
+}
+
+struct AlignRow {
+    const char* what;
+    std::string expected;
+    std::string actual;
+    std::string marks;
+};
+
+TEST(LineAlignment, ShowsALineMissingOrAddedAsOneRow)
+{
+    const AlignRow rows[] = {
+        {"the same", "a\nb\n", "a\nb\n", "= = "},
+        {"one empty line missing", "a\n\nb\nc\n", "a\nb\nc\n", "= - = = "},
+        {"one line more at the end", table(1, 9), table(1, 10), "= = = = = = = = = + "},
+        {"one line more at the start", table(1, 3), table(0, 3), "+ = = = "},
+        {"two empty lines missing, a same line between", "a\n\nb\n\nc\n", "a\nb\nc\n",
+         "= - = - = "},
+        {"a changed line between same ones", "a\nb\nc\n", "a\nx\nc\n", "= ! = "},
+        {"a flood after the first line", "a\nb\n", "a\n" + times("y\n", 5400), "= !*5400 "},
+        {"a flood of the line that is expected once", "a\nb\n", "a\n" + times("b\n", 100),
+         "= = +*99 "},
+        {"two of a line where one is expected", "a\nb\nc\n", "a\nb\nb\nc\n", "= = + = "},
+        {"nothing of yours", "a\nb\n", "", "- - "},
+        {"no line end at the end", "a\nb\n", "a\nb", "= ! "},
+    };
+    for (const AlignRow& row : rows) {
+        EXPECT_EQ(marks(row.expected, row.actual), row.marks) << row.what;
+    }
+}
+
+// Past the size of table that the subsequence may cost, the lines between
+// the common first and last are paired in order; the ends still line up.
+TEST(LineAlignment, PairsTheMiddleOfScreensTooLargeToLineUp)
+{
+    std::string expected = "top\n";
+    std::string actual = "top\n";
+    for (int i = 0; i < 2000; ++i) {
+        expected += "e" + std::to_string(i) + "\n";
+        actual += "a" + std::to_string(i) + "\n";
+    }
+    const std::vector<runner::AlignedRow> rows = runner::align_lines(
+        runner::lines_of(expected + "end\n"), runner::lines_of(actual + "end\n"));
+    ASSERT_EQ(rows.size(), 2002u);
+    EXPECT_TRUE(rows.front().same);
+    EXPECT_TRUE(rows.back().same);
+    EXPECT_EQ(rows[1].expected, 1u);
+    EXPECT_EQ(rows[1].actual, 1u);
+    EXPECT_FALSE(rows[1].same);
+}
+
+struct WordsRow {
+    const char* what;
+    std::string expected;
+    std::string actual;
+    std::string words;
+};
+
+TEST(ScreenWords, SayWhatTheScreensShowDifferently)
+{
+    std::string scores;
+    std::string every_second;
+    for (int i = 1; i <= 6; ++i) {
+        scores += "score = " + std::to_string(10 * i) + "\n";
+        every_second += i % 2 == 1 ? "score = " + std::to_string(10 * i) + "\n" : "";
+    }
+    const WordsRow rows[] = {
+        {"a countdown that stops early", countdown(3, 1), countdown(3, 2),
+         "Your \"Count Down\" lines stop at 2, the expected ones at 1."},
+        {"a countdown that goes on", countdown(3, 1), countdown(3, 0),
+         "Your \"Count Down\" lines go on past 1: one more, 0."},
+        {"a countdown one lower", countdown(3, 1), countdown(2, 0),
+         "Your \"Count Down\" lines run from 2 to 0, the expected ones from 3 to 1."},
+        {"a table from 0", table(1, 9), table(0, 8),
+         "Your \"3 x \xE2\x80\xA6 = \xE2\x80\xA6\" lines run from 3 x 0 = 0 to 3 x 8 = 24, the "
+         "expected ones from 3 x 1 = 3 to 3 x 9 = 27."},
+        {"a table that starts late", table(1, 9), table(2, 9),
+         "Your \"3 x \xE2\x80\xA6 = \xE2\x80\xA6\" lines start at 3 x 2 = 6, the expected ones at "
+         "3 x 1 = 3."},
+        {"a table with one line more first", table(1, 9), table(0, 9),
+         "Your \"3 x \xE2\x80\xA6 = \xE2\x80\xA6\" lines start at 3 x 0 = 0: one more before the "
+         "expected first one, 3 x 1 = 3."},
+        {"every second score", scores, every_second,
+         "Every second one of the \"score\" lines is missing: yours show 10, 30, 50, the expected "
+         "ones 10, 20, 30, \xE2\x80\xA6, 60."},
+        {"one score missing in the middle", "score = 1\nscore = 2\nscore = 3\n",
+         "score = 1\nscore = 3\n", "One of the \"score\" lines is missing: 2, after 1."},
+        {"one empty line missing", "a\nb\nc\n\nd\n", "a\nb\nc\nd\n",
+         "One empty line is missing, after line 3."},
+        {"three empty lines missing", "a\n\nb\n\nc\n\n", "a\nb\nc\n",
+         "3 empty lines are missing, the first after line 1."},
+        {"a line missing at the end", "a\nb\nBLAST OFF!!!\n", "a\nb\n",
+         "One line is missing, after line 2: \"BLAST OFF!!!\"."},
+        {"a line more at the end", "a\nb\n", "a\nb\nc\n", "One more line at the end: \"c\"."},
+        {"two lines more", "a\nb\n", "a\nx\ny\nb\n",
+         "2 more lines, the first after line 1: \"x\"."},
+        {"a flood of one line", "a\nb\n", "a\n" + times("y\n", 5400),
+         "Your screen shows this line 5,400 times: \"y\"."},
+        {"a flood of one prompt", "N: 1\nok\n", "N: 1\n" + times("N: ", 1800),
+         "Your screen ends with this text 1,800 times over: \"N: \"."},
+        {"one line that differs: the first difference says it all", "a\nb\n", "a\nc\n", ""},
+        {"numbers that differ otherwise: no claim", "n = 1\nn = 2\nn = 3\n",
+         "n = 7\nn = 2\nn = 9\n", ""},
+    };
+    for (const WordsRow& row : rows) {
+        EXPECT_EQ(lessoncheck::screen_words(row.expected, row.actual), row.words) << row.what;
+    }
+    EXPECT_EQ(lessoncheck::count_text(5400), "5,400");
+    EXPECT_EQ(lessoncheck::count_text(1234567), "1,234,567");
+    EXPECT_EQ(lessoncheck::count_text(999), "999");
+}
+
+// A case with its hints, judged on made-up runs through the pipe alone.
+runner::Verdict judged(const runner::Case& test_case, const std::string& output)
+{
+    runner::CaseRun ran;
+    ran.pipe.output = output;
+    ran.pipe.exit_code = 0;
+    return runner::judge(test_case, ran);
+}
+
+// A case's hint is given only where its text is where the screens first
+// differ: a later line that shows it is the effect of an earlier mistake.
+TEST(Judge, GivesACasesHintOnlyWhereItsTextIsAtTheFirstDifference)
+{
+    runner::Case test_case;
+    test_case.pipe_output = "Before 5\nAfter 6\n\nPrefix 7\nAfter 7\n";
+    test_case.hints = {{"Prefix 6", false, "Prefix hint."},
+                       {"After 6\n\nPrefix 7\n", true, "End."}};
+    struct Row {
+        const char* what;
+        std::string output;
+        int hint;
+    };
+    const Row rows[] = {
+        {"the hint's line is the first that differs", "Before 5\nAfter 6\n\nPrefix 6\nAfter 6\n",
+         0},
+        {"a line before it differs first", "Before 5\nAfter 5\n\nPrefix 6\nAfter 6\n", -1},
+        {"text at the end, right before the missing lines", "Before 5\nAfter 6\n\nPrefix 7\n", 1},
+        {"text at the end, but a line before it differs", "Before 4\nAfter 6\n\nPrefix 7\n", -1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(judged(test_case, row.output).hint, row.hint) << row.what;
+    }
+}
+
+// A flood at the terminal after every typed line was read: a hint that
+// names failed reads only where the prompt is what floods.
+TEST(Words, TellAFloodByWhatItRepeats)
+{
+    runner::Case test_case;
+    test_case.typing = {{"N: ", "5\n"}, {"N: 5\nN: ", "\x04"}};
+    test_case.screen = "N: 5\nN: ok\n";
+    runner::Verdict verdict;
+    verdict.kind = Kind::output_limit;
+    verdict.run = runner::Run::terminal;
+    verdict.expected = test_case.screen;
+    verdict.read_all_that_was_typed = true;
+    verdict.actual = "N: 5\nN: " + times("N: ", 3000);
+    EXPECT_NE(lessoncheck::hint(test_case, verdict)
+                  .find("wrote its prompt again and again (3,000 times)"
+                        " without waiting for more, once the input had "
+                        "ended"),
+              std::string::npos)
+        << lessoncheck::hint(test_case, verdict);
+    EXPECT_NE(lessoncheck::why(test_case, verdict).find("3,001 times over: \"N: \""),
+              std::string::npos)
+        << lessoncheck::why(test_case, verdict);
+
+    verdict.actual = "N: 5\nN: " + times("x\n", 3000);
+    const std::string no_prompt = lessoncheck::hint(test_case, verdict);
+    EXPECT_NE(no_prompt.find("without waiting for more: a loop whose test"), std::string::npos)
+        << no_prompt;
+    EXPECT_EQ(no_prompt.find("read fails"), std::string::npos) << no_prompt;
+
+    verdict.read_all_that_was_typed = false;
+    verdict.never_waited = true;
+    EXPECT_EQ(lessoncheck::hint(test_case, verdict).find("read"), std::string::npos)
+        << lessoncheck::hint(test_case, verdict);
+}
+
+TEST(Words, TellMissingEmptyLinesWhereEveryLineEnds)
+{
+    runner::Case test_case;
+    runner::Verdict verdict;
+    verdict.kind = Kind::missing_line_end;
+    verdict.expected = "a\n\nb\n\nc\n";
+    verdict.actual = "a\nb\nc\n";
+    EXPECT_NE(
+        lessoncheck::hint(test_case, verdict).find("Every line of yours ends, but empty lines"),
+        std::string::npos)
+        << lessoncheck::hint(test_case, verdict);
+    verdict.expected = "ab\nc\n";
+    verdict.actual = "a";
+    EXPECT_EQ(lessoncheck::missing_empty_lines(verdict.expected, verdict.actual), 0u);
+    EXPECT_EQ(lessoncheck::hint(test_case, verdict).rfind("A line does not end", 0), 0u)
+        << lessoncheck::hint(test_case, verdict);
+}
+
+struct ErrorRow {
+    const char* what;
+    std::string messages;
+    std::string words;
+};
+
+TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
+{
+    const std::string gcc_cin = "\xE2\x80\x98std::istream\xE2\x80\x99";
+    const ErrorRow rows[] = {
+        {"a missing ; (GCC)",
+         "t.cpp: In function \xE2\x80\x98int main()\xE2\x80\x99:\n"
+         "t.cpp:5:5: error: expected \xE2\x80\x98,\xE2\x80\x99 or \xE2\x80\x98;\xE2\x80\x99 before "
+         "\xE2\x80\x98while\xE2\x80\x99\n"
+         "    5 |     while (counter > 0) {\n",
+         "Line 5: a semicolon (;) is missing before \xE2\x80\x98while\xE2\x80\x99, most often at "
+         "the end of the line above. The compiler's first error: \"expected "
+         "\xE2\x80\x98,\xE2\x80\x99"
+         " or \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98while\xE2\x80\x99\"."},
+        {"a missing ; (Clang)",
+         "t.cpp:4:20: error: expected ';' at end of declaration\n    int counter = 3\n"
+         "                   ^\n                   ;\n1 error generated.\n",
+         "Line 4: a semicolon (;) is missing at the end of the statement. The compiler's first "
+         "error: \"expected ';' at end of declaration\"."},
+        {"a missing std:: (GCC), with one more error",
+         "t.cpp:5:5: error: 'cout' was not declared in this scope; did you mean 'std::cout'?\n"
+         "t.cpp:5:24: error: 'endl' was not declared in this scope; did you mean 'std::endl'?\n",
+         "Line 5: cout is not known by that name: it is std::cout (write std:: before it, as the "
+         "lesson does). The compiler's first error: \"'cout' was not declared in this scope; did "
+         "you mean 'std::cout'?\", and 1 more error."},
+        {"a missing std:: (Clang)",
+         "t.cpp:5:5: error: use of undeclared identifier 'cout'; did you mean 'std::cout'?\n",
+         "Line 5: cout is not known by that name: it is std::cout (write std:: before it, as the "
+         "lesson does). The compiler's first error: \"use of undeclared identifier 'cout'; did "
+         "you mean 'std::cout'?\"."},
+        {"a missing #include (Clang)",
+         "t.cpp:5:23: error: no member named 'setprecision' in namespace 'std'\n",
+         "Line 5: std::setprecision is not declared here: #include <iomanip> at the top, which "
+         "declares it. The compiler's first error: \"no member named 'setprecision' in namespace "
+         "'std'\"."},
+        {"a name never declared (GCC)", "t.cpp:7:9: error: 'totl' was not declared in this scope\n",
+         "Line 7: totl is not declared: check its spelling, declare it before its first use, or "
+         "#include the header that declares it. The compiler's first error: \"'totl' was not "
+         "declared in this scope\"."},
+        {"the stream compared (GCC)",
+         "t.cpp:5:30: error: no match for \xE2\x80\x98operator!=\xE2\x80\x99 (operand types are "
+         "\xE2\x80\x98std::basic_istream<char>\xE2\x80\x99 and \xE2\x80\x98int\xE2\x80\x99)\n"
+         "    5 |     while (std::cin >> score != -999) {\n"
+         "      |            ~~~~~~~~~~~~~~~~~ ^~ ~~~~\n",
+         "Line 5: std::cin >> score != -999 is read as (std::cin >> score) != -999, which compares "
+         "the stream, not the number read: read, then compare, as in while (std::cin >> score && "
+         "score != -999). The compiler's first error: \"no match for \xE2\x80\x98operator!=\xE2\x80"
+         "\x99 (operand types are \xE2\x80\x98std::basic_istream<char>\xE2\x80\x99 and \xE2\x80\x98"
+         "int\xE2\x80\x99)\"."},
+        {"the stream compared (Clang)",
+         "t.cpp:5:30: error: invalid operands to binary expression ('std::basic_istream<char>' "
+         "and 'int')\n    while (std::cin >> score != -999) {\n",
+         "Line 5: std::cin >> score != -999 is read as (std::cin >> score) != -999, which compares "
+         "the stream, not the number read: read, then compare, as in while (std::cin >> score && "
+         "score != -999). The compiler's first error: \"invalid operands to binary expression "
+         "('std::basic_istream<char>' and 'int')\"."},
+        {"<< on std::cin (Clang)",
+         "t.cpp:5:14: error: invalid operands to binary expression ('std::istream' (aka "
+         "'basic_istream<char>') and 'double')\n    std::cin << score;\n",
+         "Line 5: std::cin takes >>, not <<: write std::cin >> followed by the variable (the "
+         "arrows point where the value goes). The compiler's first error: \"invalid operands to "
+         "binary expression ('std::istream' (aka 'basic_istream<char>') and 'double')\"."},
+        {"<< on std::cin (GCC)",
+         "t.cpp:5:14: error: no match for 'operator<<' (operand types are " + gcc_cin +
+             " and 'double')\n",
+         "Line 5: std::cin takes >>, not <<: write std::cin >> followed by the variable (the "
+         "arrows point where the value goes). The compiler's first error: \"no match for "
+         "'operator<<' (operand types are " +
+             gcc_cin + " and 'double')\"."},
+        {"a } missing (GCC)", "t.cpp:9:2: error: expected '}' at end of input\n",
+         "Line 9: the program ends before every { has its }: a { above (a loop's, or main's) is "
+         "never closed. The compiler's first error: \"expected '}' at end of input\"."},
+        {"a } too many (Clang)", "t.cpp:12:1: error: extraneous closing brace ('}')\n",
+         "Line 12: a } closes nothing: it is one } too many, or a { is missing above it. The "
+         "compiler's first error: \"extraneous closing brace ('}')\"."},
+        {"' for \" (Clang: the warning names it, the error does not)",
+         "t.cpp:4:18: warning: missing terminating ' character [-Winvalid-pp-token]\n"
+         "t.cpp:4:18: error: expected expression\n",
+         "Line 4: a text is in single quotes, which hold one character only ('x'): write a text "
+         "in double quotes, \"like this\". The compiler's first error: \"expected expression\"."},
+        {"one the table does not know, with more",
+         "t.cpp:3:1: error: 'x' does not name a type\nt.cpp:4:1: error: one\nt.cpp:5:1: error: "
+         "two\n",
+         "The compiler's first error is at line 3: \"'x' does not name a type\", and 2 more "
+         "errors."},
+        {"warnings only", "t.cpp:4:18: warning: unused variable 'x' [-Wunused-variable]\n", ""},
+        {"nothing", "", ""},
+    };
+    for (const ErrorRow& row : rows) {
+        EXPECT_EQ(lessoncheck::compiler_error(row.messages), row.words) << row.what;
+    }
+}
+
+} // namespace
