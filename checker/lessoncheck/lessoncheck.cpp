@@ -1004,6 +1004,26 @@ int merge_command(int argc, char* argv[])
     return merged.passed == merged.submissions ? kAllPassed : kSomeFailed;
 }
 
+// The small changes to the model answer that pass every case, for the
+// teacher to catch with a case of their own; "" where there are none.
+std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases)
+{
+    const std::vector<const variants::StoredVariant*> passing = variants::passing_variants(file);
+    if (passing.empty()) {
+        return "";
+    }
+    std::string text = "\n" + std::to_string(passing.size()) +
+                       (passing.size() == 1 ? " small change" : " small changes") +
+                       " to the model answer " + (passing.size() == 1 ? "passes" : "pass") +
+                       (cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases") +
+                       " (a case that shows a difference catches a learner who makes it; "
+                       "some change nothing a program can show):\n";
+    for (const variants::StoredVariant* variant : passing) {
+        text += "  " + lessoncheck::printable(variants::change_text(*variant, file.lesson)) + "\n";
+    }
+    return text;
+}
+
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
 // (selftest.hpp) against all of its cases, as a class; returns the exit
 // status: 0 when each got its kind, 1 when not or when there are none.
@@ -1093,6 +1113,9 @@ int selftest(int argc, char* argv[])
             lessoncheck::name_variants(checked, *found);
         }
         print_how_they_ran(checked);
+        if (found) {
+            std::cout << passing_variants_text(*found, checked.cases.size());
+        }
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
                   << lessoncheck::printable_name(known_folder) << ", each against all "
@@ -1197,9 +1220,11 @@ int variants_command(int argc, char* argv[])
         std::cerr << "lessoncheck: " << lessoncheck::printable(why) << "\n";
         return kOwnFailure;
     }
+    const std::size_t passing = variants::passing_variants(made.file).size();
     std::cout << program << ": " << made.made << " variants, " << made.compiled << " compiled, "
-              << made.file.variants.size() << " change a screen; " << made.seconds << " s; "
-              << lessoncheck::printable(path) << std::endl;
+              << made.file.variants.size() - passing << " change a screen, " << passing
+              << " pass every case; " << made.seconds << " s; " << lessoncheck::printable(path)
+              << std::endl;
     return output_written() ? kAllPassed : kOwnFailure;
 }
 
