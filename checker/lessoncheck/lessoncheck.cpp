@@ -3,8 +3,8 @@
 // plain words where and why it differs.
 //
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
-//               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
-//               [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
+//               [--every-failure] [--jobs N] [--no-cache] [--csv FILE] [--html FILE]
+//               [--json FILE] [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
 //               [--compare OLD.json]
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
@@ -13,6 +13,7 @@
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
+#include "compile_cache.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
 #include "kinds.hpp"
@@ -61,7 +62,7 @@ using lessoncheck::Submission;
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
-    "                   [--process-limit N]\n"
+    "                   [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
     "                   [--gradescope FILE [--gradescope-hidden "
     "after_due_date|after_published|hidden]]\n"
@@ -71,7 +72,7 @@ const char* const kUsage =
     "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
     "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
-    "                   [--memory-limit MIB] [--process-limit N]\n"
+    "                   [--memory-limit MIB] [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
     "                   [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
@@ -89,6 +90,7 @@ struct Options {
     std::size_t memory_mib = 512;
     std::size_t process_limit = lessoncheck::kCheckProcesses;
     long time_limit_seconds = 2;
+    bool no_cache = false; // every source compiled, none taken from the cache (compile_cache.hpp)
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
@@ -244,6 +246,9 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--every-failure") {
         options.every_failure = true;
+    }
+    else if (arg == "--no-cache") {
+        options.no_cache = true;
     }
     else if (arg == "--jobs") {
         options.jobs = static_cast<unsigned>(
@@ -719,8 +724,16 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
 // the folder for temporary files.
 Settings run_settings(const Options& options, Class& checked)
 {
-    const Settings settings = lessoncheck::check_settings(
-        options.time_limit_seconds, options.memory_mib, options.process_limit);
+    Settings settings = lessoncheck::check_settings(options.time_limit_seconds, options.memory_mib,
+                                                    options.process_limit);
+    const lessoncheck::CompileCache cache(options.no_cache ? "" : settings.compile_cache);
+    if (!cache.why_not().empty()) {
+        std::cerr << "lessoncheck: compiling every submission, with no cache: "
+                  << lessoncheck::printable(cache.why_not()) << "\n";
+    }
+    if (!cache.usable()) {
+        settings.compile_cache.clear();
+    }
     checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
     const std::string unreachable = lessoncheck::unreachable_for_checks(
         std::filesystem::temp_directory_path().string(), settings.sandbox);
