@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -200,14 +201,23 @@ std::vector<std::string> optional_compiler_flags(const std::string& compiler_pat
     }
     std::vector<std::string> taken;
     if (compiler_flags(compiler_path).front() != "/nologo") {
-        for (const std::string flag : {"-fno-finite-loops", "-ftrivial-auto-var-init=pattern"}) {
-            runner::RunOptions options;
-            options.input = ""; // the empty program, on standard input
-            options.limits.time = std::chrono::seconds(30);
-            const runner::RunResult run = runner::run_program(
-                {compiler_path, flag, "-fsyntax-only", "-x", "c++", "-"}, options);
-            if (run.exit_code == 0 && run.errors.empty()) {
-                taken.push_back(flag);
+        // Tried at once: every compile of the class waits for them.
+        const std::vector<std::string> flags = {"-fno-finite-loops",
+                                                "-ftrivial-auto-var-init=pattern"};
+        std::vector<std::future<bool>> takes;
+        for (const std::string& flag : flags) {
+            takes.push_back(std::async(std::launch::async, [&compiler_path, flag]() {
+                runner::RunOptions options;
+                options.input = ""; // the empty program, on standard input
+                options.limits.time = std::chrono::seconds(30);
+                const runner::RunResult run = runner::run_program(
+                    {compiler_path, flag, "-fsyntax-only", "-x", "c++", "-"}, options);
+                return run.exit_code == 0 && run.errors.empty();
+            }));
+        }
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (takes[i].get()) {
+                taken.push_back(flags[i]);
             }
         }
     }
