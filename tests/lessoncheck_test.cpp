@@ -363,8 +363,9 @@ TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
     RunOptions options = program_options();
     options.folder = scratch.folder();
     // No memory limit: the programs may be built with AddressSanitizer.
-    const auto run =
-        run_program(lessoncheck({"bumporder", "--memory-limit", "0", "--", "-2" + exe}), options);
+    const auto run = run_program(
+        lessoncheck({"bumporder", "--memory-limit", "0", "--process-limit", "2", "--", "-2" + exe}),
+        options);
     EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
     EXPECT_NE(run.output.find(" passed, 0 failed"), std::string::npos) << run.output;
     const auto without = run_program(lessoncheck({"bumporder", "-2" + exe}), options);
@@ -386,10 +387,11 @@ TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
     fs::copy_file(lessons + "transcript.case", cases + "/a-second.case");
     fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
     std::ofstream(cases + "/order") << "b-first\n0-edge\na-second\n";
-    std::vector<std::string> words = {"bumporder",      program_command("bumporder").front(),
-                                      "--cases",        scratch.folder() + "/cases",
-                                      "--level",        "all",
-                                      "--memory-limit", "0"};
+    std::vector<std::string> words = {"bumporder",       program_command("bumporder").front(),
+                                      "--cases",         scratch.folder() + "/cases",
+                                      "--level",         "all",
+                                      "--memory-limit",  "0",
+                                      "--process-limit", "2"};
     const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
                                               "junit", "markdown", "html"};
     for (const std::string& report : reports) {
@@ -429,7 +431,8 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
         std::vector<std::string> arguments = {"bumporder"};
         arguments.insert(arguments.end(), given.begin(), given.end());
         // No memory limit: the programs may be built with AddressSanitizer.
-        arguments.insert(arguments.end(), {"--level", "all", "--memory-limit", "0"});
+        arguments.insert(arguments.end(),
+                         {"--level", "all", "--memory-limit", "0", "--process-limit", "2"});
         arguments.insert(arguments.end(), words.begin(), words.end());
         return run_program(lessoncheck(arguments), program_options());
     };

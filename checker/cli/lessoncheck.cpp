@@ -3,8 +3,8 @@
 // plain words where and why it differs.
 //
 //   lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]
-//               [--every-failure] [--jobs N] [--csv FILE] [--html FILE] [--json FILE]
-//               [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
+//               [--every-failure] [--jobs N] [--no-cache] [--csv FILE] [--html FILE]
+//               [--json FILE] [--gradescope FILE] [--junit FILE] [--markdown FILE] [--feedback DIR]
 //               [--compare OLD.json]
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
@@ -13,6 +13,7 @@
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
+#include "compile_cache.hpp"
 #include "files.hpp"
 #include "formats.hpp"
 #include "grade_books.hpp"
@@ -60,7 +61,7 @@ using lessoncheck::Submission;
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
-    "                   [--process-limit N]\n"
+    "                   [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--compare OLD.json]\n"
     "                   [--gradescope FILE [--gradescope-hidden "
     "after_due_date|after_published|hidden]]\n"
@@ -70,7 +71,7 @@ const char* const kUsage =
     "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
     "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
-    "                   [--memory-limit MIB] [--process-limit N]\n"
+    "                   [--memory-limit MIB] [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
     "                   [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
@@ -88,6 +89,7 @@ struct Options {
     std::size_t memory_mib = 512;
     std::size_t process_limit = lessoncheck::kCheckProcesses;
     long time_limit_seconds = 2;
+    bool no_cache = false; // every source compiled, none taken from the cache (compile_cache.hpp)
     std::string csv, html, json;
     std::string gradescope, junit, markdown; // report files
     std::string feedback;                    // the folder of each submission's report
@@ -192,6 +194,9 @@ bool take_option(Options& options, const std::string& arg,
     }
     else if (arg == "--every-failure") {
         options.every_failure = true;
+    }
+    else if (arg == "--no-cache") {
+        options.no_cache = true;
     }
     else if (arg == "--jobs") {
         options.jobs = static_cast<unsigned>(
@@ -665,8 +670,16 @@ int report(const Class& checked, std::vector<ReportFile>& files, bool every_fail
 // the folder for temporary files.
 Settings run_settings(const Options& options, Class& checked)
 {
-    const Settings settings = lessoncheck::check_settings(
-        options.time_limit_seconds, options.memory_mib, options.process_limit);
+    Settings settings = lessoncheck::check_settings(options.time_limit_seconds, options.memory_mib,
+                                                    options.process_limit);
+    const lessoncheck::CompileCache cache(options.no_cache ? "" : settings.compile_cache);
+    if (!cache.why_not().empty()) {
+        std::cerr << "lessoncheck: compiling every submission, with no cache: "
+                  << lessoncheck::printable(cache.why_not()) << "\n";
+    }
+    if (!cache.usable()) {
+        settings.compile_cache.clear();
+    }
     checked.sandbox = lessoncheck::sandbox_sentence(settings.sandbox, settings.limits);
     const std::string unreachable = lessoncheck::unreachable_for_checks(
         std::filesystem::temp_directory_path().string(), settings.sandbox);
@@ -933,6 +946,26 @@ int merge_command(int argc, char* argv[])
     return merged.passed == merged.submissions ? kExitPassed : kExitFailed;
 }
 
+// The small changes to the model answer that pass every case, for the
+// teacher to catch with a case of their own; "" where there are none.
+std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases)
+{
+    const std::vector<const variants::StoredVariant*> passing = variants::passing_variants(file);
+    if (passing.empty()) {
+        return "";
+    }
+    std::string text = "\n" + std::to_string(passing.size()) +
+                       (passing.size() == 1 ? " small change" : " small changes") +
+                       " to the model answer " + (passing.size() == 1 ? "passes" : "pass") +
+                       (cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases") +
+                       " (a case that shows a difference catches a learner who makes it; "
+                       "some change nothing a program can show):\n";
+    for (const variants::StoredVariant* variant : passing) {
+        text += "  " + lessoncheck::printable(variants::change_text(*variant, file.lesson)) + "\n";
+    }
+    return text;
+}
+
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
 // (selftest.hpp) against all of its cases, as a class; returns the exit
 // status: 0 when each got its kind, 1 when not or when there are none.
@@ -1021,6 +1054,9 @@ int selftest(int argc, char* argv[])
             lessoncheck::name_variants(checked, *found);
         }
         print_how_they_ran(checked);
+        if (found) {
+            std::cout << passing_variants_text(*found, checked.cases.size());
+        }
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
                   << lessoncheck::printable_name(known_folder) << ", each against all "
@@ -1119,9 +1155,11 @@ int variants_command(int argc, char* argv[])
         std::cerr << "lessoncheck: " << lessoncheck::printable(why) << "\n";
         return kExitOwnFailure;
     }
+    const std::size_t passing = variants::passing_variants(made.file).size();
     std::cout << program << ": " << made.made << " variants, " << made.compiled << " compiled, "
-              << made.file.variants.size() << " change a screen; " << made.seconds << " s; "
-              << lessoncheck::printable(path) << std::endl;
+              << made.file.variants.size() - passing << " change a screen, " << passing
+              << " pass every case; " << made.seconds << " s; " << lessoncheck::printable(path)
+              << std::endl;
     return output_written() ? kExitPassed : kExitOwnFailure;
 }
 

@@ -21,6 +21,11 @@ constexpr std::size_t kLargestProgram = std::size_t(64) << 20;
 // behind on a failure.
 std::string copy_regular_file(const std::string& from, const std::string& to, std::size_t most);
 
+// "" when only this user can change the folder at `path` (its owner, with
+// no write for its group or others; on Windows, a folder of the user's own
+// profile is taken as such); else why not, in a sentence.
+std::string folder_of_others(const std::string& path);
+
 // "1 MiB", "64 MiB": a bound in the words the reports use.
 inline std::string size_words(std::size_t bytes)
 {

@@ -122,4 +122,22 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
     return problem;
 }
 
+std::string folder_of_others(const std::string& path)
+{
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0) {
+        return path + ": " + std::strerror(errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return path + ": is not a folder";
+    }
+    if (status.st_uid != geteuid()) {
+        return path + " belongs to another user";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return path + " can be changed by other users";
+    }
+    return "";
+}
+
 } // namespace lessoncheck

@@ -36,7 +36,7 @@ const char* const kRecordUsage =
     "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge]\n"
     "                          [--points N] [--hidden] [--force]\n"
     "       lessoncheck record PROGRAM MODEL [--cases DIR] [--jobs N]\n"
-    "       either with [--time-limit SECONDS] [--memory-limit MIB]\n"
+    "       either with [--time-limit SECONDS] [--memory-limit MIB] [--no-cache]\n"
     "       lessoncheck record --list [--cases DIR]   (each case, its level, points and hidden)\n"
     "With CASE, the model answer MODEL (a .cpp file, a program, or a folder holding\n"
     "PROGRAM.cpp) is run at a terminal and typed at with the lines on standard input\n"
@@ -110,6 +110,9 @@ RecordOptions parse_record_options(const std::vector<std::string>& words)
         }
         else if (word == "--hidden") {
             options.hidden = true;
+        }
+        else if (word == "--no-cache") {
+            options.no_cache = true;
         }
         else if (word == "--jobs") {
             options.jobs = static_cast<unsigned>(
@@ -500,7 +503,12 @@ std::string screen_told(const std::string& screen)
 
 Settings settings_for(const RecordOptions& options)
 {
-    return check_settings(options.time_limit_seconds, options.memory_mib, kCheckProcesses);
+    Settings settings =
+        check_settings(options.time_limit_seconds, options.memory_mib, kCheckProcesses);
+    if (options.no_cache) {
+        settings.compile_cache.clear();
+    }
+    return settings;
 }
 
 // Makes the model ready; false, once told why on standard error, when it

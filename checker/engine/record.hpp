@@ -30,6 +30,7 @@ struct RecordOptions {
     unsigned jobs = 0; // 0: one a processor
     long time_limit_seconds = 2;
     std::size_t memory_mib = 512;
+    bool no_cache = false; // the model compiled, not taken from the cache
 };
 
 // The words after "record". Throws UsageError.

@@ -1,5 +1,6 @@
 #include "submission.hpp"
 
+#include "compile_cache.hpp"
 #include "compile_words.hpp"
 #include "file_copy.hpp"
 #include "files.hpp"
@@ -15,8 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -78,21 +81,15 @@ std::string make_scratch_folder()
                              error.message());
 }
 
-// Copies the program `from` to `to`. No program may start while the copy
-// is open for writing: one that inherited it would keep it open, and
-// starting the copy would then fail with "Text file busy".
-bool copy_file(const std::string& from, const std::string& to)
+// Writes the program `bytes` to `to`, for every check's user to run. No
+// program may start while it is open for writing: one that inherited it
+// would keep it open, and starting it would then fail with "Text file busy".
+bool write_program(const std::string& to, const std::string& bytes)
 {
-    std::ifstream in(from, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
     {
+        const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
         std::ofstream out(to, std::ios::binary);
-        out << bytes.str();
+        out << bytes;
         out.close();
         if (!out) {
             return false;
@@ -109,6 +106,25 @@ std::string copy_program_file(const std::string& from, const std::string& to)
 {
     const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
     return copy_regular_file(from, to, kLargestProgram);
+}
+
+// The whole of the file at `path`, or nothing when it cannot be read.
+std::optional<std::string> file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        return std::nullopt;
+    }
+    return bytes.str();
+}
+
+// Copies the program `from` to `to`.
+bool copy_file(const std::string& from, const std::string& to)
+{
+    const std::optional<std::string> bytes = file_bytes(from);
+    return bytes && write_program(to, *bytes);
 }
 
 } // namespace
@@ -155,14 +171,23 @@ std::vector<std::string> optional_compiler_flags(const std::string& compiler_pat
     }
     std::vector<std::string> taken;
     if (compiler_flags(compiler_path).front() != "/nologo") {
-        for (const std::string flag : {"-fno-finite-loops", "-ftrivial-auto-var-init=pattern"}) {
-            runner::RunOptions options;
-            options.input = ""; // the empty program, on standard input
-            options.limits.time = std::chrono::seconds(30);
-            const runner::RunResult run = runner::run_program(
-                {compiler_path, flag, "-fsyntax-only", "-x", "c++", "-"}, options);
-            if (run.exit_code == 0 && run.errors.empty()) {
-                taken.push_back(flag);
+        // Tried at once: every compile of the class waits for them.
+        const std::vector<std::string> flags = {"-fno-finite-loops",
+                                                "-ftrivial-auto-var-init=pattern"};
+        std::vector<std::future<bool>> takes;
+        for (const std::string& flag : flags) {
+            takes.push_back(std::async(std::launch::async, [&compiler_path, flag]() {
+                runner::RunOptions options;
+                options.input = ""; // the empty program, on standard input
+                options.limits.time = std::chrono::seconds(30);
+                const runner::RunResult run = runner::run_program(
+                    {compiler_path, flag, "-fsyntax-only", "-x", "c++", "-"}, options);
+                return run.exit_code == 0 && run.errors.empty();
+            }));
+        }
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (takes[i].get()) {
+                taken.push_back(flags[i]);
             }
         }
     }
@@ -237,6 +262,8 @@ bool find_submission(Submission& submission, const std::string& given, std::stri
 // a source that includes /dev/zero or loops in its templates does not.
 constexpr auto kCompileTime = std::chrono::seconds(120);
 
+constexpr const char* kDidNotCompile = "it did not compile";
+
 // Why a compile that failed did, where a bound of its own stopped it.
 std::string compile_problem(const runner::RunResult& compiled)
 {
@@ -253,12 +280,86 @@ std::string compile_problem(const runner::RunResult& compiled)
         return "the compiler ran out of memory at its limit of " +
                std::to_string(kCompileMemory >> 30) + " GiB, or was ended";
     }
-    return "it did not compile";
+    return kDidNotCompile;
+}
+
+// What the compiler at `path` is: its own path, size and time, and what
+// it says of its version; asked once a run for each compiler.
+std::string compiler_identity(const std::string& path, bool is_cl)
+{
+    static std::mutex known_mutex;
+    static std::map<std::string, std::string> known;
+    const std::lock_guard<std::mutex> one_at_a_time(known_mutex);
+    const auto found = known.find(path);
+    if (found != known.end()) {
+        return found->second;
+    }
+    std::error_code error;
+    const std::filesystem::path itself = std::filesystem::canonical(path, error);
+    std::string identity = (error ? std::filesystem::path(path) : itself).string() + "\n";
+    identity += std::to_string(std::filesystem::file_size(itself, error)) + " bytes\n";
+    identity +=
+        std::to_string(std::filesystem::last_write_time(itself, error).time_since_epoch().count()) +
+        " changed\n";
+    runner::RunOptions options;
+    options.input = "";
+    options.limits.time = std::chrono::seconds(30);
+    // cl names its version on every start; the others when asked.
+    const runner::RunResult said = runner::run_program(
+        is_cl ? std::vector<std::string>{path} : std::vector<std::string>{path, "--version"},
+        options);
+    identity += said.output + said.errors + "exit " + std::to_string(said.exit_code) + "\n";
+    known[path] = identity;
+    return identity;
+}
+
+// What a compile gives besides its source: the compiler itself, its whole
+// command (the sandbox's with it) and its environment, but for the names
+// of the scratch folder and the files in it.
+std::string compile_key(const std::string& compiler_path, const std::vector<std::string>& command,
+                        const std::vector<std::string>& environment, const Compiled& names)
+{
+    const bool is_cl = std::find(command.begin(), command.end(), "/nologo") != command.end();
+    std::string key = "compiler " + compiler_identity(compiler_path, is_cl);
+    auto add = [&key, &names](const std::string& what, const std::string& value) {
+        const std::string named =
+            replaced(replaced(value, names.copy, "{source}"), names.folder, "{folder}");
+        key += what + " " + std::to_string(named.size()) + ":" + named + "\n";
+    };
+    for (const std::string& word : command) {
+        add("word", word);
+    }
+    for (const std::string& variable : environment) {
+        add("environment", variable);
+    }
+    return key;
+}
+
+// Runs `command`, the compiler's in its box, on `copy` in `folder`;
+// `problem` is set where it did not compile.
+Compiled run_compiler(const std::vector<std::string>& command, const std::string& copy,
+                      const std::string& folder, const runner::RunOptions& options,
+                      std::string& problem)
+{
+    const runner::RunResult ran = runner::run_program(command, options);
+    Compiled compiled;
+    compiled.messages = ran.output + ran.errors;
+    compiled.copy = copy;
+    compiled.folder = folder;
+    compiled.compiled = ran.start_error.empty() && ran.exit_code == 0;
+    if (!ran.start_error.empty()) {
+        problem = ran.start_error;
+    }
+    else if (ran.exit_code != 0) {
+        problem = compile_problem(ran);
+    }
+    return compiled;
 }
 
 bool compile(Submission& submission, const std::string& source, const std::string& executable,
-             const std::string& folder, const Sandbox& sandbox)
+             const std::string& folder, const Settings& settings)
 {
+    const Sandbox& sandbox = settings.sandbox;
     if (!anything_at(source)) {
         submission.status = Status::compile_error;
         submission.problem = "there is no file " + printable_name(source);
@@ -312,25 +413,53 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     }
     options.folder = output_folder;
     options.user = user.id();
-    const runner::RunResult ran =
-        runner::run_program(boxed_compile(command, copy, output_folder, sandbox), options);
-    // Only the program it wrote, never a file that a link leads to.
-    const bool copied = ran.start_error.empty() && ran.exit_code == 0 &&
-                        (output == executable || copy_program_file(output, executable).empty());
-    if (output != executable) {
-        std::error_code error;
-        std::filesystem::remove_all(output_folder, error); // no file of the compiler's user stays
+    const std::vector<std::string> boxed = boxed_compile(command, copy, output_folder, sandbox);
+
+    // The copy's bytes, not the learner's file, which may have changed since.
+    const CompileCache cache(settings.compile_cache, cache_bound());
+    const std::optional<std::string> bytes =
+        cache.usable() ? file_bytes(copy) : std::optional<std::string>();
+    Compiled names;
+    names.copy = copy;
+    names.folder = folder;
+    const std::string key =
+        bytes ? compile_key(compiler_path, boxed, *options.environment, names) : "";
+    std::optional<Compiled> found = bytes ? cache.find(key, *bytes) : std::nullopt;
+    if (found && found->compiled && !write_program(executable, found->program)) {
+        found.reset(); // compiled again, as without the cache
     }
-    // The messages name the learner's file, not its copy.
-    submission.compiler_messages = replaced(ran.output + ran.errors, copy, absolute(source));
-    if (!ran.start_error.empty()) {
-        submission.status = Status::compile_error;
-        submission.problem = ran.start_error;
-        return false;
+    std::string problem = found && !found->compiled ? kDidNotCompile : "";
+    bool copied = true;
+    Compiled compiled;
+    if (found) {
+        compiled = *found;
     }
-    if (ran.exit_code != 0) {
+    else {
+        compiled = run_compiler(boxed, copy, folder, options, problem);
+        // Only the program it wrote, never a file that a link leads to.
+        copied = !compiled.compiled || output == executable ||
+                 copy_program_file(output, executable).empty();
+        if (output != executable) {
+            std::error_code error;
+            std::filesystem::remove_all(output_folder, error); // no file of its user stays
+        }
+        if (bytes && copied && (compiled.compiled || problem == kDidNotCompile)) {
+            Compiled kept = compiled;
+            const std::optional<std::string> program =
+                compiled.compiled ? file_bytes(executable) : std::string();
+            if (program && program->size() <= kLargestProgram) {
+                kept.program = *program;
+                cache.keep(key, *bytes, kept);
+            }
+        }
+    }
+    // The messages name the learner's file, not the copy, nor the folder,
+    // that they were written for.
+    submission.compiler_messages = replaced(
+        replaced(compiled.messages, compiled.copy, absolute(source)), compiled.folder, folder);
+    if (!problem.empty()) {
         submission.status = Status::compile_error;
-        submission.problem = compile_problem(ran);
+        submission.problem = problem;
         submission.error_words = compiler_error(submission.compiler_messages);
         return false;
     }
@@ -390,9 +519,9 @@ void prepare(Prepared& prepared, const std::string& given, const std::string& pr
     if (!find_submission(submission, given, source, built)) {
         return;
     }
-    const bool ready =
-        !source.empty() ? compile(submission, source, executable, prepared.folder, settings.sandbox)
-                        : copy_program(submission, built, executable);
+    const bool ready = !source.empty()
+                           ? compile(submission, source, executable, prepared.folder, settings)
+                           : copy_program(submission, built, executable);
     // report-exit goes beside the program, where every check can reach it.
     const std::string report_exit = report_exit_in(prepared.folder, settings.sandbox);
     if (ready && !report_exit.empty() && !copy_file(settings.sandbox.report_exit, report_exit)) {
@@ -489,6 +618,7 @@ Settings check_settings(long time_limit_seconds, std::size_t memory_mib, std::si
 {
     Settings settings;
     settings.sandbox = find_sandbox();
+    settings.compile_cache = default_cache_folder();
     settings.limits.time = std::chrono::seconds(time_limit_seconds);
     settings.limits.memory_bytes = memory_mib << 20;
     settings.limits.total_memory_bytes = settings.limits.memory_bytes;

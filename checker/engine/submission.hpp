@@ -18,11 +18,14 @@ namespace lessoncheck {
 struct Settings {
     runner::Limits limits = runner::case_limits();
     Sandbox sandbox;
+    std::string compile_cache; // the folder of programs compiled before (compile_cache.hpp);
+                               // "": every source is compiled
 };
 
 // The settings of a check as its command gives them: the sandbox, found;
 // the time limit; the memory limit in MiB (0: none), for each process and
-// (on Linux) for all of a check's processes together; the processes at once.
+// (on Linux) for all of a check's processes together; the processes at once;
+// the user's cache of compiled programs.
 Settings check_settings(long time_limit_seconds, std::size_t memory_mib, std::size_t processes);
 
 // A submission made ready to run: compiled or copied into a scratch folder

@@ -163,7 +163,9 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
                         variant.cases[test_case.name] = variants::kept(shown_of(result.ran));
                     }
                 }
-                if (differs) {
+                // One that passes every case is kept too, with no case of
+                // its own: a change that the cases do not catch, for selftest.
+                if (differs || variant.cases.empty()) {
                     kept[i] = std::move(variant);
                 }
             }

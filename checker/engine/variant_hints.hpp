@@ -34,8 +34,11 @@ struct MadeVariants {
 
 // Every variant of the reference answer at `reference`, compiled and run
 // as a submission (at a time limit of 1 s) against every case of
-// `program` in `folder`, on `jobs` threads; those that did not compile or
-// show what the cases expect on every case are left out. `lesson`: its
+// `program` in `folder`, on `jobs` threads; those that did not compile are
+// left out, and so are those that show what the reference shows but fail
+// a case all the same (by their exit status); those that pass every case
+// are kept with no case of their own, as changes that the cases do not
+// catch (passing_variants), which no learner's screens match. `lesson`: its
 // hints name the change in the lesson's words, else in an exercise's.
 // Once runner::end_all_runs() has been called, nothing more starts.
 MadeVariants make_variant_file(const std::string& program, const std::string& reference,

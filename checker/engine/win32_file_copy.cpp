@@ -106,4 +106,9 @@ std::string copy_regular_file(const std::string& from, const std::string& to, st
     return problem;
 }
 
+std::string folder_of_others(const std::string&)
+{
+    return ""; // %LOCALAPPDATA% is the user's own
+}
+
 } // namespace lessoncheck

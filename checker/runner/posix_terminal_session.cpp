@@ -276,8 +276,9 @@ std::size_t TerminalSession::Platform::unread_input() const
 bool TerminalSession::Platform::blocked_reading_input()
 {
     // The program itself, or (in a sandbox) a process that it started: the
-    // ones seen last time first, and a new look through /proc only now and
-    // then, since that is the slow part.
+    // ones seen last time first, then a new look down its children, at most
+    // once a millisecond: a sandbox starts the program some milliseconds
+    // after itself, and its first prompt is told as soon as it shows.
     auto waits = [this](pid_t pid) {
         // After a line was typed, the reader must have finished a read since;
         // until then it is still on its way to the line. (Counting its sleeps
@@ -299,7 +300,7 @@ bool TerminalSession::Platform::blocked_reading_input()
         }
     }
     const auto now = Clock::now();
-    if (now - last_scan_ < std::chrono::milliseconds(20) && !group_.empty()) {
+    if (now - last_scan_ < std::chrono::milliseconds(1) && !group_.empty()) {
         return false;
     }
     last_scan_ = now;

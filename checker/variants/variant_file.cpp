@@ -370,4 +370,29 @@ const StoredVariant* matching_variant(const VariantFile& file, const std::vector
     return best;
 }
 
+std::vector<const StoredVariant*> passing_variants(const VariantFile& file)
+{
+    std::vector<const StoredVariant*> passing;
+    for (const StoredVariant& variant : file.variants) {
+        if (variant.cases.empty()) {
+            passing.push_back(&variant);
+        }
+    }
+    return passing;
+}
+
+std::string change_text(const StoredVariant& variant, bool lesson)
+{
+    // The words between "... shows when " and ": look at ...".
+    const std::string& words = lesson ? variant.lesson_words : variant.exercise_words;
+    const std::string when = " shows when ";
+    const std::size_t start = words.find(when);
+    const std::size_t end = words.rfind(": look at");
+    if (start == std::string::npos || end == std::string::npos || end < start + when.size()) {
+        return "line " + std::to_string(variant.line) + ": " + kind_name(variant.kind);
+    }
+    const std::string change = words.substr(start + when.size(), end - start - when.size());
+    return lesson ? change : "line " + std::to_string(variant.line) + ": " + change;
+}
+
 } // namespace variants

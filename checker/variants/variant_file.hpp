@@ -108,4 +108,13 @@ bool shows_the_same(const Shown& learner, const Shown& variant);
 // where none does or no case failed.
 const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen);
 
+// The variants that show what every case expects, both ways: changes to
+// the reference that no case catches.
+std::vector<const StoredVariant*> passing_variants(const VariantFile& file);
+
+// What a variant changes, where, for the teacher: "line 20's `counter > 0`
+// is `counter > 1`" in a lesson's file; "line 20: its loop's test stops one
+// value sooner" in an exercise's, which keeps no code of the answer.
+std::string change_text(const StoredVariant& variant, bool lesson);
+
 } // namespace variants
