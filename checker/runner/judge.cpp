@@ -306,9 +306,18 @@ Verdict judge(const Case& run, const CaseRun& result)
     verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(run, *terminal);
     verdict.never_waited = terminal != nullptr && !run.typing.empty() && terminal->typed == 0 &&
                            !terminal->wanted_more_input;
-    verdict.hint = verdict.run == Run::terminal
-                       ? chosen_hint(run, run.screen, screen, run.pipe_output, result.pipe.output)
-                       : chosen_hint(run, run.pipe_output, result.pipe.output, run.screen, screen);
+    // A program that waits for more input at the terminal ends otherwise
+    // through the pipe, where the input runs out: what that run shows then
+    // (a read that failed) is no mistake of the terminal's, so its hints are
+    // not taken.
+    const bool other_run_counts = verdict.kind != Kind::waits_for_input;
+    const std::string none;
+    verdict.hint =
+        verdict.run == Run::terminal
+            ? chosen_hint(run, run.screen, screen, other_run_counts ? run.pipe_output : none,
+                          other_run_counts ? result.pipe.output : none)
+            : chosen_hint(run, run.pipe_output, result.pipe.output,
+                          other_run_counts ? run.screen : none, other_run_counts ? screen : none);
     return verdict;
 }
 
