@@ -181,4 +181,29 @@ TEST(Judge, ChoosesTheHintWhoseTextComesFirst)
     }
 }
 
+// A program that waits for more at the terminal ends otherwise through the
+// pipe, where its input runs out: a hint that only the pipe's output shows
+// (what a failed read gave) is not this run's mistake, and is not taken.
+// Of a wrong screen at the terminal, the pipe's hint still counts.
+TEST(Judge, TakesNoHintOfThePipesWhereTheTerminalWaitsForMore)
+{
+    runner::Case test_case = one_line();
+    test_case.hints = {{"n: garbage", false, "a mistake of the pipe's"}};
+    CaseRun ran = as_expected();
+    ran.pipe.output = "n: garbage\n";
+    ran.terminal->screen = "n: 5\nn: ";
+    ran.terminal->wanted_more_input = true;
+    ran.terminal->exit_code = -1;
+    runner::Verdict verdict = runner::judge(test_case, ran);
+    EXPECT_EQ(verdict.kind, Kind::waits_for_input);
+    EXPECT_EQ(verdict.hint, -1);
+
+    ran.terminal->screen = "n: 5\nsix\n";
+    ran.terminal->wanted_more_input = false;
+    ran.terminal->exit_code = 0;
+    verdict = runner::judge(test_case, ran);
+    EXPECT_EQ(verdict.kind, Kind::wrong_output);
+    EXPECT_EQ(verdict.hint, 0);
+}
+
 } // namespace

@@ -92,6 +92,19 @@ TEST_F(NamedVariants, NotWhereAnotherCaseFailedOtherwise)
     EXPECT_EQ(checked.submissions[0].cases[0].verdict.variant, "");
 }
 
+// At --level all an edge case may fail otherwise, the learner's own way:
+// the lesson's cases alone then name the variant, on their failed cases.
+TEST_F(NamedVariants, OnTheLessonsCasesWhereAnEdgeCaseFailedOtherwise)
+{
+    cases[1].level = "edge";
+    lessoncheck::Class checked = one({{ran("3\n", "n: 3\n3\n"), Kind::wrong_output},
+                                      {ran("0\n", "n: 1\n0\n"), Kind::wrong_output}});
+    lessoncheck::name_variants(checked, file);
+    EXPECT_EQ(checked.submissions[0].cases[0].verdict.variant,
+              "Your screen is what the answer shows when ...");
+    EXPECT_EQ(checked.submissions[0].cases[1].verdict.variant, "");
+}
+
 TEST(VariantHint, TakesThePlaceOfTheKindsOwnAndLeadsTheOthers)
 {
     const std::string words =

@@ -323,19 +323,33 @@ bool remember_model(const std::string& folder, const std::string& program, const
 void name_variants(Class& checked, const variants::VariantFile& file)
 {
     for (Submission& submission : checked.submissions) {
-        std::vector<variants::Seen> seen;
-        for (const CaseResult& result : submission.cases) {
-            seen.push_back({result.test_case->name, result.verdict.kind == runner::Kind::passed,
-                            shown_of(result.ran)});
-        }
-        const variants::StoredVariant* found = variants::matching_variant(file, seen);
-        if (found == nullptr) {
-            continue;
-        }
-        for (CaseResult& result : submission.cases) {
-            if (result.verdict.kind != runner::Kind::passed) {
-                result.verdict.variant = file.lesson ? found->lesson_words : found->exercise_words;
+        // First every case checked; where no variant shows them all (at
+        // --level all a learner's own program may fail an edge case that
+        // the variant passes), the lesson's cases alone, named on those.
+        for (const bool lesson_only : {false, true}) {
+            std::vector<variants::Seen> seen;
+            for (const CaseResult& result : submission.cases) {
+                if (!lesson_only || result.test_case->level == "lesson") {
+                    seen.push_back({result.test_case->name,
+                                    result.verdict.kind == runner::Kind::passed,
+                                    shown_of(result.ran)});
+                }
             }
+            if (lesson_only && seen.size() == submission.cases.size()) {
+                break; // the same cases as before
+            }
+            const variants::StoredVariant* found = variants::matching_variant(file, seen);
+            if (found == nullptr) {
+                continue;
+            }
+            for (CaseResult& result : submission.cases) {
+                if (result.verdict.kind != runner::Kind::passed &&
+                    (!lesson_only || result.test_case->level == "lesson")) {
+                    result.verdict.variant =
+                        file.lesson ? found->lesson_words : found->exercise_words;
+                }
+            }
+            break;
         }
     }
 }

@@ -312,11 +312,19 @@ Verdict judge(const Case& test_case, const CaseRun& result)
     verdict.read_all_that_was_typed = terminal != nullptr && read_all_typed(test_case, *terminal);
     verdict.never_waited = terminal != nullptr && !test_case.typing.empty() &&
                            terminal->typed == 0 && !terminal->wanted_more_input;
+    // A program that waits for more input at the terminal ends otherwise
+    // through the pipe, where the input runs out: what that run shows then
+    // (a read that failed) is no mistake of the terminal's, so its hints are
+    // not taken.
+    const bool other_run_counts = verdict.kind != Kind::waits_for_input;
+    const std::string none;
     verdict.hint = verdict.run == Run::terminal
-                       ? chosen_hint(test_case, test_case.screen, screen, test_case.pipe_output,
-                                     result.pipe.output)
+                       ? chosen_hint(test_case, test_case.screen, screen,
+                                     other_run_counts ? test_case.pipe_output : none,
+                                     other_run_counts ? result.pipe.output : none)
                        : chosen_hint(test_case, test_case.pipe_output, result.pipe.output,
-                                     test_case.screen, screen);
+                                     other_run_counts ? test_case.screen : none,
+                                     other_run_counts ? screen : none);
     return verdict;
 }
 
