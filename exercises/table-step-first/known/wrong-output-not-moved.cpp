@@ -1,4 +1,4 @@
-// hint: Move ++multiplier; above the output line
+// hint: move ++multiplier; above the output line
 #include <iostream>
 using namespace std;
 
