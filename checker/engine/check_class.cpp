@@ -4,10 +4,12 @@
 #include "work_queue.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <ctime>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace lessoncheck {
 
@@ -80,6 +82,65 @@ class RealSteps : public CheckSteps {
     }
 };
 
+// Lets the class's compiles and runs go on side by side, and one run alone
+// when it asks: no other compile or run starts until it is done, and it
+// starts once those going on have ended.
+class RunGate {
+  public:
+    void enter()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return alone_waiting_ == 0 && !alone_; });
+        ++going_on_;
+    }
+    void leave()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        --going_on_;
+        changed_.notify_all();
+    }
+    void enter_alone()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++alone_waiting_;
+        changed_.wait(lock, [this] { return going_on_ == 0 && !alone_; });
+        --alone_waiting_;
+        alone_ = true;
+    }
+    void leave_alone()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        alone_ = false;
+        changed_.notify_all();
+    }
+
+    // Holds the gate, beside others or alone, while it lives.
+    class Held {
+      public:
+        Held(RunGate& gate, bool alone) : gate_(gate), alone_(alone)
+        {
+            alone_ ? gate_.enter_alone() : gate_.enter();
+        }
+        ~Held()
+        {
+            alone_ ? gate_.leave_alone() : gate_.leave();
+        }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+      private:
+        RunGate& gate_;
+        bool alone_;
+    };
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    unsigned going_on_ = 0;
+    unsigned alone_waiting_ = 0;
+    bool alone_ = false;
+};
+
 } // namespace
 
 unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
@@ -109,6 +170,8 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
         all.push_back(std::make_unique<InCheck>());
     }
     std::mutex done_mutex;
+    RunGate gate;
+    const bool crowded = jobs > std::max(1U, std::thread::hardware_concurrency());
     WorkQueue queue(compiles_at_once(available_memory(), jobs));
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& in_check = *all[i];
@@ -119,6 +182,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                     return;
                 }
                 try {
+                    const RunGate::Held beside_others(gate, false);
                     steps.prepare(in_check.prepared, given[i], checked.program, settings);
                 }
                 catch (...) {
@@ -141,8 +205,22 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                             return;
                         }
                         try {
-                            in_check.results[c] =
-                                steps.check_case(in_check.prepared, checked.cases[c], settings);
+                            CaseResult result;
+                            {
+                                const RunGate::Held beside_others(gate, false);
+                                result =
+                                    steps.check_case(in_check.prepared, checked.cases[c], settings);
+                            }
+                            // More runs at once than processors stretch each one: a
+                            // run that met its time limit then is run again alone,
+                            // so that a busy machine is never taken for a slow program.
+                            if (result.verdict.kind == runner::Kind::time_limit && crowded &&
+                                !steps.stopped()) {
+                                const RunGate::Held alone(gate, true);
+                                result =
+                                    steps.check_case(in_check.prepared, checked.cases[c], settings);
+                            }
+                            in_check.results[c] = std::move(result);
                         }
                         catch (...) {
                             in_check.fail(what_of(std::current_exception()));
