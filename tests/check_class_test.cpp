@@ -4,6 +4,7 @@
 #include "check_class.hpp"
 #include "work_queue.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -17,11 +18,13 @@ namespace {
 using lessoncheck::Status;
 
 // "throws" fails to be prepared, "no-compile" does not compile, "wrong"
-// fails case b; the rest pass. Stopped once `stop_after` cases were checked.
+// fails case b, "slow-once" meets its time limit on case a the first time
+// alone; the rest pass. Stopped once `stop_after` cases were checked.
 class StandIns : public lessoncheck::CheckSteps {
   public:
     int stop_after = -1;
     mutable std::atomic<int> cases_checked{0};
+    mutable std::atomic<int> slow_checks{0}; // of slow-once's case a
 
     void prepare(lessoncheck::Prepared& prepared, const std::string& given, const std::string&,
                  const lessoncheck::Settings&) const override
@@ -45,6 +48,10 @@ class StandIns : public lessoncheck::CheckSteps {
         result.test_case = &test_case;
         if (prepared.command.front() == "wrong" && test_case.name == "b") {
             result.verdict.kind = runner::Kind::wrong_output;
+        }
+        if (prepared.command.front() == "slow-once" && test_case.name == "a" &&
+            slow_checks++ == 0) {
+            result.verdict.kind = runner::Kind::time_limit;
         }
         ++cases_checked;
         return result;
@@ -110,6 +117,25 @@ TEST(CheckClass, KeepsOnlyWhatWasCheckedWholeWhenStopped)
     EXPECT_EQ(checked.submissions[0].given, "first");
     EXPECT_EQ(checked.submissions[0].cases.size(), 3U);
     EXPECT_EQ(steps.cases_checked, 6);
+}
+
+// With more threads than processors, a case that met its time limit is run
+// once more, alone, and that run's verdict counts; with no more, it is not.
+TEST(CheckClass, RunsACaseThatMetItsTimeLimitAgainAloneWhenCrowded)
+{
+    const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+    for (const bool crowded : {false, true}) {
+        lessoncheck::Class checked = three_cases();
+        const StandIns steps;
+        lessoncheck::check_class(
+            checked, {"slow-once", "right"}, {}, crowded ? processors + 1 : processors, []() {},
+            steps);
+        ASSERT_EQ(checked.submissions.size(), 2U);
+        EXPECT_EQ(checked.submissions[0].status, crowded ? Status::passed : Status::failed)
+            << (crowded ? "crowded" : "not crowded");
+        EXPECT_EQ(steps.slow_checks, crowded ? 2 : 1);
+        EXPECT_EQ(checked.submissions[1].status, Status::passed);
+    }
 }
 
 // How many submissions a class check compiles at once.
