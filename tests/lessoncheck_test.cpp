@@ -430,9 +430,11 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
     auto check = [&](std::vector<std::string> words) {
         std::vector<std::string> arguments = {"bumporder"};
         arguments.insert(arguments.end(), given.begin(), given.end());
-        // No memory limit: the programs may be built with AddressSanitizer.
-        arguments.insert(arguments.end(),
-                         {"--level", "all", "--memory-limit", "0", "--process-limit", "2"});
+        // No memory limit: the programs may be built with AddressSanitizer. A
+        // time limit that a busy machine (wine's one server, say) cannot reach:
+        // the two runs must give the same verdicts.
+        arguments.insert(arguments.end(), {"--level", "all", "--memory-limit", "0",
+                                           "--process-limit", "2", "--time-limit", "20"});
         arguments.insert(arguments.end(), words.begin(), words.end());
         return run_program(lessoncheck(arguments), program_options());
     };
