@@ -298,9 +298,11 @@ std::string compiler_identity(const std::string& path, bool is_cl)
     const std::filesystem::path itself = std::filesystem::canonical(path, error);
     std::string identity = (error ? std::filesystem::path(path) : itself).string() + "\n";
     identity += std::to_string(std::filesystem::file_size(itself, error)) + " bytes\n";
-    identity +=
-        std::to_string(std::filesystem::last_write_time(itself, error).time_since_epoch().count()) +
-        " changed\n";
+    // In nanoseconds since its epoch: libc++ counts a file's time in a type
+    // of 128 bits, which to_string does not take.
+    const auto changed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::filesystem::last_write_time(itself, error).time_since_epoch());
+    identity += std::to_string(static_cast<long long>(changed.count())) + " changed\n";
     runner::RunOptions options;
     options.input = "";
     options.limits.time = std::chrono::seconds(30);
