@@ -284,6 +284,10 @@ TEST(ClassPage, ColoursEveryKindByItsFamily)
 // (the page once made them one name and its "(2)").
 TEST(ClassPage, NamesSubmissionsAsTheGradeBooksDo)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a backslash separates folders on Windows, so the second path names another "
+                    "folder there";
+#endif
     lessoncheck::Class checked;
     checked.program = "stopmean";
     checked.level = "lesson";

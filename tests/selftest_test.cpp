@@ -261,7 +261,9 @@ TEST(Selftest, FindsTheKnownVersionsOfAFolderByName)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "cannot-start-empty");
     for (const char* name : {"wrong-output-b.cpp", "passed-a.cpp", ".passed-a.cpp.swp", "notes"}) {
-        std::ofstream(folder / name) << "// hint: sentinel, level: all\r\nint main() {}\n";
+        // Binary: the first line ends in \r\n on every system, as a Windows editor writes it.
+        std::ofstream(folder / name, std::ios::binary)
+            << "// hint: sentinel, level: all\r\nint main() {}\n";
     }
     const std::vector<KnownVersion> found = lessoncheck::known_versions(folder.string());
     std::vector<std::string> names, kinds;
