@@ -441,10 +441,6 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         // Only the program it wrote, never a file that a link leads to.
         copied = !compiled.compiled || output == executable ||
                  copy_program_file(output, executable).empty();
-        if (output != executable) {
-            std::error_code error;
-            std::filesystem::remove_all(output_folder, error); // no file of its user stays
-        }
         if (bytes && copied && (compiled.compiled || problem == kDidNotCompile)) {
             Compiled kept = compiled;
             const std::optional<std::string> program =
@@ -454,6 +450,10 @@ bool compile(Submission& submission, const std::string& source, const std::strin
                 cache.keep(key, *bytes, kept);
             }
         }
+    }
+    if (output != executable) {
+        std::error_code error;
+        std::filesystem::remove_all(output_folder, error); // no file of its user stays
     }
     // The messages name the learner's file, not the copy, nor the folder,
     // that they were written for.
