@@ -819,26 +819,6 @@ int record_command(int argc, char* argv[])
     });
 }
 
-// The whole text of the file at `path`; throws, saying why, where it
-// cannot be read.
-std::string whole_file(const std::string& path)
-{
-    if (lessoncheck::is_folder(path)) {
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(EISDIR));
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    std::string text;
-    if (file) {
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (!file.is_open() || file.bad()) {
-        throw std::runtime_error("cannot read " + path + ": " +
-                                 std::strerror(errno != 0 ? errno : EIO));
-    }
-    return text;
-}
-
 // lessoncheck merge PART.json... [--csv FILE] [--json FILE]: the class's
 // CSV and JSON from the JSON of its parts (--shard); returns the exit
 // status: 0 when every submission passed, 1 when not, 2 for a usage error
@@ -906,7 +886,7 @@ int merge_command(int argc, char* argv[])
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
         try {
-            texts.push_back(whole_file(part));
+            texts.push_back(lessoncheck::report_file_text(part));
         }
         catch (const std::exception& error) {
             std::cerr << "lessoncheck: " << lessoncheck::printable(error.what()) << "\n";

@@ -144,7 +144,7 @@ EarlierRun read_earlier_run(const std::string& text)
     return run;
 }
 
-EarlierRun read_earlier_run_file(const std::string& path)
+std::string report_file_text(const std::string& path)
 {
     // A path that cannot be looked at is told by its read below.
     if (runner::is_folder(path)) { // a folder opens, but reads nothing
@@ -161,6 +161,12 @@ EarlierRun read_earlier_run_file(const std::string& path)
         throw std::runtime_error("cannot read " + path + ": " +
                                  std::strerror(cause != 0 ? cause : EIO));
     }
+    return text;
+}
+
+EarlierRun read_earlier_run_file(const std::string& path)
+{
+    const std::string text = report_file_text(path);
     try {
         return read_earlier_run(text);
     }

@@ -41,6 +41,10 @@ EarlierRun read_earlier_run(const std::string& text);
 // file or directory").
 EarlierRun read_earlier_run_file(const std::string& path);
 
+// The whole text of the report file at `path` (an earlier run's JSON, a
+// part of a class); throws, saying why, where it cannot be read.
+std::string report_file_text(const std::string& path);
+
 // What changed from `earlier` (read from `earlier_name`) to `now`: each
 // submission, by its given name, whose status or score changed or a case of
 // which newly passes or fails, with those cases; the submissions and the
