@@ -206,4 +206,16 @@ Span first_changed_span(const std::string& expected, const std::string& actual)
     return span;
 }
 
+RowWindow rows_to_show(const std::vector<AlignedRow>& rows, std::size_t most)
+{
+    std::size_t differs = 0;
+    while (differs < rows.size() && rows[differs].same) {
+        ++differs;
+    }
+    RowWindow window;
+    window.first = differs + 1 > most ? differs + 1 - most / 2 : 0;
+    window.end = std::min(rows.size(), window.first + most);
+    return window;
+}
+
 } // namespace runner

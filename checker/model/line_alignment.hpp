@@ -33,6 +33,15 @@ struct AlignedRow {
 std::vector<AlignedRow> align_lines(const std::vector<std::string>& expected,
                                     const std::vector<std::string>& actual);
 
+// The rows to show of `rows`, at most `most` of them: [first, end), from
+// the first row unless that would leave out the first row that differs,
+// which then stands in the window's middle.
+struct RowWindow {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+RowWindow rows_to_show(const std::vector<AlignedRow>& rows, std::size_t most);
+
 // Where in `actual` (bytes from its start) the first run of rows that are
 // not the same lies; begin == end where it is lines of the expected screen
 // only, missing at `begin`. {npos, npos} when the two are the same.

@@ -445,12 +445,9 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
         const std::vector<std::string> expected = lines_of(verdict.expected);
         const std::vector<std::string> actual = lines_of(verdict.actual);
         const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
-        std::size_t differs = 0;
-        while (differs < rows.size() && rows[differs].same) {
-            ++differs;
-        }
-        const std::size_t first = differs + 1 > kPageLines ? differs + 1 - kPageLines / 2 : 0;
-        const std::size_t end = std::min(rows.size(), first + kPageLines);
+        const runner::RowWindow window = runner::rows_to_show(rows, kPageLines);
+        const std::size_t first = window.first;
+        const std::size_t end = window.end;
         const bool terminal = verdict.run == runner::Run::terminal;
         out << "<div class=\"screens\">\n";
         screen(out, terminal ? "expected screen" : "expected output", expected, rows, true, first,

@@ -49,12 +49,9 @@ void side_by_side(std::ostream& out, const runner::Verdict& verdict, const Colou
     const std::vector<std::string> expected = lines_of(verdict.expected);
     const std::vector<std::string> actual = lines_of(verdict.actual);
     const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
-    std::size_t differs = 0;
-    while (differs < rows.size() && rows[differs].same) {
-        ++differs;
-    }
-    const std::size_t first = differs + 1 > kMostLines ? differs + 1 - kMostLines / 2 : 0;
-    const std::size_t end = std::min(rows.size(), first + kMostLines);
+    const runner::RowWindow window = runner::rows_to_show(rows, kMostLines);
+    const std::size_t first = window.first;
+    const std::size_t end = window.end;
     const bool screen = verdict.run == runner::Run::terminal;
     const std::string left_title = screen ? "expected screen" : "expected output";
     const std::string right_title = screen ? "your screen" : "your output";
