@@ -1,5 +1,6 @@
-// report-exit PROCESSES PROGRAM: runs PROGRAM, inside the sandbox, under
-// the filter of program_filter.hpp with PROCESSES processes, and writes on
+// report-exit PROCESSES TASKS PROGRAM: runs PROGRAM, inside the sandbox,
+// under the filter of program_filter.hpp with PROCESSES processes and at
+// most TASKS processes and threads at once (0: no bound), and writes on
 // descriptor 3 that it started ("started"), then how PROGRAM ended:
 // "exited N", "signal N", or "cannot start: REASON". bubblewrap passes on
 // a signal N as exit status 128 + N, so without this a program that
@@ -8,6 +9,7 @@
 #include "program_filter.hpp"
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -51,9 +53,11 @@ int main(int argc, char** argv)
         return 127;
     }
     char* end = nullptr;
-    const unsigned long processes = argc < 3 ? 0 : std::strtoul(argv[1], &end, 10);
-    if (processes == 0 || *end != '\0') {
-        report("cannot start: report-exit was given no number of processes and program");
+    const unsigned long processes = argc < 4 ? 0 : std::strtoul(argv[1], &end, 10);
+    char* tasks_end = nullptr;
+    const unsigned long tasks = argc < 4 ? 0 : std::strtoul(argv[2], &tasks_end, 10);
+    if (processes == 0 || *end != '\0' || *tasks_end != '\0') {
+        report("cannot start: report-exit was given no number of processes, tasks and program");
         return 127;
     }
     const pid_t child = fork();
@@ -64,11 +68,15 @@ int main(int argc, char** argv)
     if (child == 0) {
         // The program must not see the report: it closes as the program starts.
         fcntl(kReport, F_SETFD, FD_CLOEXEC);
-        if (!runner::confine_program(processes)) {
+        // The box's user namespace counts its own tasks alone (report-exit
+        // and the program's), so the system holds the bound for any user.
+        const rlimit bound = {tasks + 1, tasks + 1};
+        if ((tasks > 0 && setrlimit(RLIMIT_NPROC, &bound) != 0) ||
+            !runner::confine_program(processes)) {
             report(std::string("cannot start: ") + std::strerror(errno));
             _exit(127);
         }
-        execv(argv[2], argv + 2);
+        execv(argv[3], argv + 3);
         report(std::string("cannot start: ") + std::strerror(errno));
         _exit(127);
     }

@@ -279,6 +279,14 @@ std::size_t program_tasks(std::size_t processes)
     return processes == 1 ? kCheckThreads : processes;
 }
 
+// Each process's memory (RLIMIT_AS) under a bound of `processes`: the
+// check's memory shared out among them, so that all of them together
+// cannot pass it however fast they grow.
+std::size_t process_memory(std::size_t memory_bytes, std::size_t processes)
+{
+    return processes > 1 ? memory_bytes / processes : memory_bytes;
+}
+
 } // namespace
 
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
@@ -287,6 +295,7 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     runner::StartOptions start;
     start.folder = folder;
     start.limits = limits;
+    start.limits.memory_bytes = process_memory(limits.memory_bytes, limits.processes);
     start.limits.file_bytes = kCheckFileBytes;
     // The runner counts tasks: the program's threads, and bubblewrap's own.
     if (limits.processes > 0) {
@@ -331,8 +340,13 @@ Sandbox find_sandbox()
 std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limits)
 {
     const std::size_t memory_bytes = limits.total_memory_bytes;
+    const std::string each_process =
+        limits.processes > 1
+            ? " (" + std::to_string(process_memory(memory_bytes, limits.processes) >> 20) +
+                  " MiB for each process)"
+            : "";
 #if defined(__linux__)
-    const std::string all_together = " for all its processes together";
+    const std::string all_together = " for all its processes together" + each_process;
     const std::string processes =
         limits.processes == 0 ? ""
         : limits.processes == 1
@@ -340,7 +354,8 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
             : ", " + std::to_string(limits.processes) +
                   " processes at once (each thread counted as one)";
 #else
-    const std::string all_together = " for each of its processes";
+    const std::string all_together =
+        limits.processes > 1 ? each_process : " for each of its processes";
     // No filter: the system's bound on the user's processes alone, where root.
     const bool processes_counted = sandbox.as_root;
     const std::string processes =
@@ -391,9 +406,10 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
         return {program};
     }
     std::vector<std::string> command = check_box(sandbox);
-    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                                   report_exit_in(folder, sandbox),
-                                   std::to_string(filter_processes(processes)), program});
+    command.insert(command.end(),
+                   {"--ro-bind", folder, folder, "--chdir", folder, "--",
+                    report_exit_in(folder, sandbox), std::to_string(filter_processes(processes)),
+                    std::to_string(program_tasks(processes)), program});
     return command;
 }
 
