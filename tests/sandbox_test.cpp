@@ -21,6 +21,7 @@ struct Ended {
     int program_exit_code;
     int program_signal;
     std::string start_error;
+    std::size_t refused_starts = 0; // starts of another program that report-exit refused
 };
 
 TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
@@ -37,6 +38,13 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
          "cannot start " + program + ": Can't mkdir /x: Permission denied"},
         {"report-exit ended by a signal before it could tell", "started\n", 137, 0, "", -1, 9, ""},
         {"a run stopped at a limit, with bubblewrap", "started\n", -1, 9, "", -1, 9, ""},
+        {"refused starts, then an exit",
+         "started\nrefused starts 1\nrefused starts 2\nrefused starts 3\nexited 0\n", 0, 0, "", 0,
+         0, "", 3},
+        {"refused starts told as they grew, then a stop at a limit",
+         "started\nrefused starts 1\nrefused starts 2\nrefused starts 4\n", -1, 9, "", -1, 9, "",
+         4},
+        {"no start refused", "started\nexited 0\n", 0, 0, "", 0, 0, "", 0},
     };
     lessoncheck::Sandbox sandbox;
     sandbox.on = true;
@@ -58,6 +66,9 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
         EXPECT_EQ(ran.terminal->exit_code, row.program_exit_code) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->signal, row.program_signal) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->start_error, row.start_error) << row.what << ", at a terminal";
+        EXPECT_EQ(ran.pipe.refused_starts, row.refused_starts) << row.what;
+        EXPECT_EQ(ran.terminal->refused_starts, row.refused_starts)
+            << row.what << ", at a terminal";
     }
 }
 

@@ -44,7 +44,18 @@ std::string bubblewrap_start_error(std::string errors, const std::string& progra
 struct ExitReport {
     bool started = false;
     std::string ended; // "exited N", "signal N", "cannot start: REASON"; "" if it was stopped
+    std::size_t refused_starts = 0; // "refused starts N": the starts of another process refused
 };
+
+// N of a line "refused starts N" in report-exit's report; 0 for another line.
+std::size_t refused_starts_in(const std::string& line)
+{
+    const std::string before = "refused starts ";
+    if (line.compare(0, before.size(), before) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::strtoull(line.c_str() + before.size(), nullptr, 10));
+}
 
 ExitReport read_report(const std::string& fd3_text)
 {
@@ -55,6 +66,9 @@ ExitReport read_report(const std::string& fd3_text)
         const std::string line = fd3_text.substr(at, end - at);
         if (line == "started") {
             report.started = true;
+        }
+        else if (report.started && report.ended.empty() && refused_starts_in(line) > 0) {
+            report.refused_starts = refused_starts_in(line);
         }
         else if (report.started && report.ended.empty()) {
             report.ended = line;
@@ -67,13 +81,15 @@ ExitReport read_report(const std::string& fd3_text)
 // One run, `exit_code` and `signal` as the runner saw bubblewrap end,
 // told as the program ended, by report-exit's report in `fd3_text`; `output`
 // holds bubblewrap's own words if it could not start report-exit.
-void unwrap_run(int& exit_code, int& signal, std::string& start_error, const std::string& fd3_text,
-                const std::string& output, const std::string& program)
+void unwrap_run(int& exit_code, int& signal, std::string& start_error, std::size_t& refused_starts,
+                const std::string& fd3_text, const std::string& output, const std::string& program)
 {
+    const ExitReport report = read_report(fd3_text);
+    // Stopped at a limit, report-exit has not told its count: none is claimed.
+    refused_starts = report.refused_starts;
     if (!start_error.empty() || exit_code < 0) {
         return; // bubblewrap itself did not start, or was stopped at a limit
     }
-    const ExitReport report = read_report(fd3_text);
     const std::string cannot = "cannot start: ";
     if (!report.started) {
         start_error = bubblewrap_start_error(output, program);
@@ -513,12 +529,12 @@ void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sand
         return;
     }
     runner::RunResult& pipe = ran.pipe;
-    unwrap_run(pipe.exit_code, pipe.signal, pipe.start_error, pipe.fd3_output, pipe.errors,
-               program);
+    unwrap_run(pipe.exit_code, pipe.signal, pipe.start_error, pipe.refused_starts, pipe.fd3_output,
+               pipe.errors, program);
     if (ran.terminal) {
         runner::TerminalRun& terminal = *ran.terminal;
-        unwrap_run(terminal.exit_code, terminal.signal, terminal.start_error, terminal.fd3_output,
-                   terminal.screen, program);
+        unwrap_run(terminal.exit_code, terminal.signal, terminal.start_error,
+                   terminal.refused_starts, terminal.fd3_output, terminal.screen, program);
     }
 }
 
