@@ -17,9 +17,11 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -96,6 +98,17 @@ int receive_listener(int channel)
     int listener = -1;
     std::memcpy(&listener, CMSG_DATA(header), sizeof(int));
     return listener;
+}
+
+// Whether a user namespace counts RLIMIT_NPROC for its own tasks alone:
+// from Linux 5.14 on; before, all of the user's processes count.
+bool namespace_counts_own_tasks()
+{
+    utsname system = {};
+    unsigned long major = 0;
+    unsigned long minor = 0;
+    return uname(&system) == 0 && std::sscanf(system.release, "%lu.%lu", &major, &minor) == 2 &&
+           (major > 5 || (major == 5 && minor >= 14));
 }
 
 bool has_ended(pid_t child)
@@ -182,7 +195,7 @@ int main(int argc, char** argv)
         // and the program's), so the system holds the bound for any user.
         const rlimit bound = {tasks + 1, tasks + 1};
         int listener = -1;
-        if ((tasks > 0 && setrlimit(RLIMIT_NPROC, &bound) != 0) ||
+        if ((tasks > 0 && namespace_counts_own_tasks() && setrlimit(RLIMIT_NPROC, &bound) != 0) ||
             !runner::confine_program(processes, &listener)) {
             report(std::string("cannot start: ") + std::strerror(errno));
             _exit(127);
