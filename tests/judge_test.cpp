@@ -140,6 +140,51 @@ TEST(Judge, TellsAStopAtALimitFromACrash)
     }
 }
 
+struct StartsRow {
+    const char* what;
+    std::size_t pipe_starts, terminal_starts; // refused in each run
+    bool timed_out;
+    Kind kind;
+    const char* note; // words the note must hold; nullptr: no note
+};
+
+// Refused starts of another program change no verdict and are told beside
+// it, once, with the count of the run that refused more; a time limit met
+// while still trying says both.
+TEST(Judge, TellsRefusedStartsBesideTheVerdict)
+{
+    const StartsRow rows[] = {
+        {"none", 0, 0, false, Kind::passed, nullptr},
+        {"one, in a run that passes", 1, 1, false, Kind::passed, "another program once"},
+        {"more at the terminal", 2, 3, false, Kind::passed, "3 times"},
+        {"a time limit met still trying", 4096, 8192, true, Kind::time_limit,
+         "at least 8192 times (with system, popen or fork): a check allows only the program's own "
+         "process, so each start failed, and it was still trying when the time was up."},
+    };
+    const runner::Case test_case = one_line();
+    for (const StartsRow& row : rows) {
+        CaseRun ran = as_expected();
+        ran.pipe.refused_starts = row.pipe_starts;
+        ran.terminal->refused_starts = row.terminal_starts;
+        if (row.timed_out) {
+            ran.pipe.timed_out = ran.terminal->time_limit = true;
+            ran.pipe.exit_code = ran.terminal->exit_code = -1;
+            ran.pipe.output = "n: ";
+            ran.terminal->screen = "n: 5\n";
+        }
+        const runner::Verdict verdict = runner::judge(test_case, ran);
+        EXPECT_EQ(lessoncheck::kind_name(verdict.kind), lessoncheck::kind_name(row.kind))
+            << row.what;
+        const std::string note = lessoncheck::refused_starts_note(verdict);
+        if (row.note == nullptr) {
+            EXPECT_EQ(note, "") << row.what;
+        }
+        else {
+            EXPECT_NE(note.find(row.note), std::string::npos) << row.what << ": " << note;
+        }
+    }
+}
+
 struct HintRow {
     const char* what;
     std::string screen;        // the terminal's screen; the pipe's output is the same

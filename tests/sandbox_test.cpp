@@ -21,6 +21,7 @@ struct Ended {
     int program_exit_code;
     int program_signal;
     std::string start_error;
+    std::size_t refused_starts = 0; // starts of another program that report-exit refused
 };
 
 TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
@@ -37,6 +38,13 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
          "cannot start " + program + ": Can't mkdir /x: Permission denied"},
         {"report-exit ended by a signal before it could tell", "started\n", 137, 0, "", -1, 9, ""},
         {"a run stopped at a limit, with bubblewrap", "started\n", -1, 9, "", -1, 9, ""},
+        {"refused starts, then an exit",
+         "started\nrefused starts 1\nrefused starts 2\nrefused starts 3\nexited 0\n", 0, 0, "", 0,
+         0, "", 3},
+        {"refused starts told as they grew, then a stop at a limit",
+         "started\nrefused starts 1\nrefused starts 2\nrefused starts 4\n", -1, 9, "", -1, 9, "",
+         4},
+        {"no start refused", "started\nexited 0\n", 0, 0, "", 0, 0, "", 0},
     };
     lessoncheck::Sandbox sandbox;
     sandbox.on = true;
@@ -58,6 +66,9 @@ TEST(Sandbox, TellsHowTheProgramEndedFromItsReport)
         EXPECT_EQ(ran.terminal->exit_code, row.program_exit_code) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->signal, row.program_signal) << row.what << ", at a terminal";
         EXPECT_EQ(ran.terminal->start_error, row.start_error) << row.what << ", at a terminal";
+        EXPECT_EQ(ran.pipe.refused_starts, row.refused_starts) << row.what;
+        EXPECT_EQ(ran.terminal->refused_starts, row.refused_starts)
+            << row.what << ", at a terminal";
     }
 }
 
@@ -67,17 +78,21 @@ struct Bound {
     std::size_t counted_tasks;     // what the runner counts
     std::size_t filter_processes;  // the runner child's filter (0: none: report-exit sets it)
     const char* report_exit_given; // report-exit's first argument, inside bubblewrap
+    const char* report_exit_tasks; // its second: the tasks the system holds in the box
+    std::size_t process_memory;    // each process's memory (RLIMIT_AS) under 256 MiB
 };
 
 // One process alone is held by the filter, its threads counted as tasks;
-// bubblewrap and report-exit are counted beside the program's own.
+// bubblewrap and report-exit are counted beside the program's own. Each
+// of N processes has the check's memory over N.
 TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
 {
     const Bound rows[] = {
-        {true, 1, lessoncheck::kCheckThreads + 2, 0, "1"},
-        {false, 1, lessoncheck::kCheckThreads, 1, nullptr},
-        {true, 8, 10, 0, "8"},
-        {false, 8, 8, 8, nullptr},
+        {true, 1, lessoncheck::kCheckThreads + 2, 0, "1", "64", 256 << 20},
+        {false, 1, lessoncheck::kCheckThreads, 1, nullptr, nullptr, 256 << 20},
+        {true, 8, 10, 0, "8", "8", 32 << 20},
+        {false, 8, 8, 8, nullptr, nullptr, 32 << 20},
+        {true, 3, 5, 0, "3", "3", (256 << 20) / 3},
     };
     for (const Bound& row : rows) {
         lessoncheck::Sandbox sandbox;
@@ -85,6 +100,7 @@ TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
         sandbox.bwrap = "/usr/bin/bwrap";
         runner::Limits limits;
         limits.processes = row.processes;
+        limits.memory_bytes = limits.total_memory_bytes = 256 << 20;
         const lessoncheck::CheckUser user(sandbox);
         const runner::StartOptions start =
             lessoncheck::start_options(sandbox, limits, "/tmp/scratch", user);
@@ -92,15 +108,18 @@ TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
             std::to_string(row.processes) + (row.sandbox_on ? " inside bubblewrap" : " without it");
         EXPECT_EQ(start.limits.processes, row.counted_tasks) << what;
         EXPECT_EQ(start.confined_processes, row.filter_processes) << what;
+        EXPECT_EQ(start.limits.memory_bytes, row.process_memory) << what;
+        EXPECT_EQ(start.limits.total_memory_bytes, std::size_t{256} << 20) << what;
         const std::vector<std::string> command =
             lessoncheck::sandboxed("/tmp/scratch/stopmean", "/tmp/scratch", sandbox, row.processes);
         if (row.report_exit_given == nullptr) {
             EXPECT_EQ(command, std::vector<std::string>{"/tmp/scratch/stopmean"}) << what;
             continue;
         }
-        ASSERT_GE(command.size(), 3U) << what;
-        EXPECT_EQ(command.end()[-3], lessoncheck::report_exit_in("/tmp/scratch", sandbox)) << what;
-        EXPECT_EQ(command.end()[-2], row.report_exit_given) << what;
+        ASSERT_GE(command.size(), 4U) << what;
+        EXPECT_EQ(command.end()[-4], lessoncheck::report_exit_in("/tmp/scratch", sandbox)) << what;
+        EXPECT_EQ(command.end()[-3], row.report_exit_given) << what;
+        EXPECT_EQ(command.end()[-2], row.report_exit_tasks) << what;
         EXPECT_NE(std::find(command.begin(), command.end(), "--as-pid-1"), command.end()) << what;
     }
 }

@@ -76,7 +76,9 @@ const char* const kUsage =
     "                   [--markdown FILE] [--feedback DIR]\n"
     "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
-    "program named PROGRAM. See lessoncheck(1).\n";
+    "program named PROGRAM. With --process-limit N, each process may use the\n"
+    "memory limit over N (--memory-limit 256 --process-limit 8: 32 MiB each).\n"
+    "See lessoncheck(1).\n";
 
 struct Options {
     bool list = false;

@@ -44,7 +44,18 @@ std::string bubblewrap_start_error(std::string errors, const std::string& progra
 struct ExitReport {
     bool started = false;
     std::string ended; // "exited N", "signal N", "cannot start: REASON"; "" if it was stopped
+    std::size_t refused_starts = 0; // "refused starts N": the starts of another process refused
 };
+
+// N of a line "refused starts N" in report-exit's report; 0 for another line.
+std::size_t refused_starts_in(const std::string& line)
+{
+    const std::string before = "refused starts ";
+    if (line.compare(0, before.size(), before) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::strtoull(line.c_str() + before.size(), nullptr, 10));
+}
 
 ExitReport read_report(const std::string& fd3_text)
 {
@@ -55,6 +66,9 @@ ExitReport read_report(const std::string& fd3_text)
         const std::string line = fd3_text.substr(at, end - at);
         if (line == "started") {
             report.started = true;
+        }
+        else if (report.started && report.ended.empty() && refused_starts_in(line) > 0) {
+            report.refused_starts = refused_starts_in(line);
         }
         else if (report.started && report.ended.empty()) {
             report.ended = line;
@@ -67,13 +81,15 @@ ExitReport read_report(const std::string& fd3_text)
 // One run, `exit_code` and `signal` as the runner saw bubblewrap end,
 // told as the program ended, by report-exit's report in `fd3_text`; `output`
 // holds bubblewrap's own words if it could not start report-exit.
-void unwrap_run(int& exit_code, int& signal, std::string& start_error, const std::string& fd3_text,
-                const std::string& output, const std::string& program)
+void unwrap_run(int& exit_code, int& signal, std::string& start_error, std::size_t& refused_starts,
+                const std::string& fd3_text, const std::string& output, const std::string& program)
 {
+    const ExitReport report = read_report(fd3_text);
+    // Stopped at a limit, report-exit has not told its count: none is claimed.
+    refused_starts = report.refused_starts;
     if (!start_error.empty() || exit_code < 0) {
         return; // bubblewrap itself did not start, or was stopped at a limit
     }
-    const ExitReport report = read_report(fd3_text);
     const std::string cannot = "cannot start: ";
     if (!report.started) {
         start_error = bubblewrap_start_error(output, program);
@@ -279,6 +295,14 @@ std::size_t program_tasks(std::size_t processes)
     return processes == 1 ? kCheckThreads : processes;
 }
 
+// Each process's memory (RLIMIT_AS) under a bound of `processes`: the
+// check's memory shared out among them, so that all of them together
+// cannot pass it however fast they grow.
+std::size_t process_memory(std::size_t memory_bytes, std::size_t processes)
+{
+    return processes > 1 ? memory_bytes / processes : memory_bytes;
+}
+
 } // namespace
 
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
@@ -287,6 +311,7 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     runner::StartOptions start;
     start.folder = folder;
     start.limits = limits;
+    start.limits.memory_bytes = process_memory(limits.memory_bytes, limits.processes);
     start.limits.file_bytes = kCheckFileBytes;
     // The runner counts tasks: the program's threads, and bubblewrap's own.
     if (limits.processes > 0) {
@@ -331,8 +356,13 @@ Sandbox find_sandbox()
 std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limits)
 {
     const std::size_t memory_bytes = limits.total_memory_bytes;
+    const std::string each_process =
+        limits.processes > 1
+            ? " (" + std::to_string(process_memory(memory_bytes, limits.processes) >> 20) +
+                  " MiB for each process)"
+            : "";
 #if defined(__linux__)
-    const std::string all_together = " for all its processes together";
+    const std::string all_together = " for all its processes together" + each_process;
     const std::string processes =
         limits.processes == 0 ? ""
         : limits.processes == 1
@@ -340,7 +370,8 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
             : ", " + std::to_string(limits.processes) +
                   " processes at once (each thread counted as one)";
 #else
-    const std::string all_together = " for each of its processes";
+    const std::string all_together =
+        limits.processes > 1 ? each_process : " for each of its processes";
     // No filter: the system's bound on the user's processes alone, where root.
     const bool processes_counted = sandbox.as_root;
     const std::string processes =
@@ -391,9 +422,10 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
         return {program};
     }
     std::vector<std::string> command = check_box(sandbox);
-    command.insert(command.end(), {"--ro-bind", folder, folder, "--chdir", folder, "--",
-                                   report_exit_in(folder, sandbox),
-                                   std::to_string(filter_processes(processes)), program});
+    command.insert(command.end(),
+                   {"--ro-bind", folder, folder, "--chdir", folder, "--",
+                    report_exit_in(folder, sandbox), std::to_string(filter_processes(processes)),
+                    std::to_string(program_tasks(processes)), program});
     return command;
 }
 
@@ -497,12 +529,12 @@ void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sand
         return;
     }
     runner::RunResult& pipe = ran.pipe;
-    unwrap_run(pipe.exit_code, pipe.signal, pipe.start_error, pipe.fd3_output, pipe.errors,
-               program);
+    unwrap_run(pipe.exit_code, pipe.signal, pipe.start_error, pipe.refused_starts, pipe.fd3_output,
+               pipe.errors, program);
     if (ran.terminal) {
         runner::TerminalRun& terminal = *ran.terminal;
-        unwrap_run(terminal.exit_code, terminal.signal, terminal.start_error, terminal.fd3_output,
-                   terminal.screen, program);
+        unwrap_run(terminal.exit_code, terminal.signal, terminal.start_error,
+                   terminal.refused_starts, terminal.fd3_output, terminal.screen, program);
     }
 }
 

@@ -271,6 +271,8 @@ Verdict judge(const Case& test_case, const CaseRun& result)
 {
     Verdict verdict;
     const TerminalRun* terminal = result.terminal ? &*result.terminal : nullptr;
+    verdict.refused_starts =
+        std::max(result.pipe.refused_starts, terminal != nullptr ? terminal->refused_starts : 0);
     verdict.run = terminal != nullptr ? Run::terminal : Run::pipe;
     compare_run(test_case, result, verdict);
 

@@ -52,6 +52,9 @@ struct Verdict {
     bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
     bool never_waited = false;            // at the terminal it never waited for what the case types
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
+    // Starts of another process that its filter refused, in the run that
+    // refused more (0: none, or not counted); told beside any kind.
+    std::size_t refused_starts = 0;
     // Set by lessoncheck, not by judge: the words for a variant of the reference answer
     // (one small change) whose screens the whole submission shows; "" for none.
     std::string variant;

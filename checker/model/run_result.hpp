@@ -22,6 +22,8 @@ struct RunResult {
     bool hit_output_limit = false;  // killed: it wrote more than the output limit
     bool hit_memory_limit = false;  // killed: its processes held more than the memory limit
     bool hit_process_limit = false; // killed: more processes (on Linux threads too) than the limit
+    std::size_t refused_starts = 0; // starts of another process refused by its filter, where
+                                    // they were counted (with one process, inside bubblewrap)
 };
 
 // What the terminal run of a case gave.
@@ -35,6 +37,7 @@ struct TerminalRun {
     bool output_limit = false;
     bool memory_limit = false;
     bool process_limit = false;
+    std::size_t refused_starts = 0; // as RunResult::refused_starts
     bool wanted_more_input = false;
     std::size_t typed = 0;        // how many of the case's keystrokes were typed
     long long unread_at_end = -1; // typed bytes it had not read when it ended; -1: not known

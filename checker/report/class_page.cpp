@@ -465,6 +465,10 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
     if (!advice.empty()) {
         out << "<p class=\"hint\"><b>hint:</b> " << html_text(shown(advice, 8, 1000)) << "</p>\n";
     }
+    const std::string note = refused_starts_note(verdict);
+    if (!note.empty()) {
+        out << "<p class=\"hint\"><b>note:</b> " << html_text(note) << "</p>\n";
+    }
     out << "</details>\n";
     return out.str();
 }

@@ -59,7 +59,8 @@ std::string case_report(const CaseResult& result, const std::string& first_warni
         return hidden_line(test_case, result.verdict.kind);
     }
     if (passed(result)) {
-        return "passed\n";
+        const std::string note = refused_starts_note(result.verdict);
+        return "passed\n" + (note.empty() ? "" : "note: " + note + "\n");
     }
     return explain(test_case, result.verdict, false, first_warning);
 }
@@ -454,6 +455,10 @@ std::string markdown_report(const Class& checked)
             out << "\n**" << markdown_text(printable_name(test_case.name)) << "** ("
                 << markdown_text(test_case.level) << "): " << kind_name(kind) << ". "
                 << markdown_text(why(test_case, result.verdict)) << "\n";
+            const std::string note = refused_starts_note(result.verdict);
+            if (!note.empty()) {
+                out << "Note: " << markdown_text(note) << "\n";
+            }
             const std::string advice = hint(test_case, result.verdict, submission.first_warning);
             if (!advice.empty()) {
                 out << "Hint: " << markdown_text(advice) << "\n";

@@ -169,6 +169,11 @@ std::string json_report(const Class& checked)
             if (!advice.empty()) {
                 out << ", \"hint\": " << json_text(advice);
             }
+            const std::string note = refused_starts_note(result.verdict);
+            if (!note.empty() && !result.test_case->hidden) {
+                out << ", \"refused_starts\": " << result.verdict.refused_starts
+                    << ", \"note\": " << json_text(note);
+            }
             out << "}";
         }
         out << "]}";

@@ -179,6 +179,10 @@ std::string explain(const runner::Case& test_case, const runner::Verdict& verdic
     const Colour colour(colour_on);
     std::ostringstream out;
     out << why(test_case, verdict) << "\n";
+    const std::string note = refused_starts_note(verdict);
+    if (!note.empty()) {
+        out << "  note: " << note << "\n";
+    }
     out << "  typed: " << typed_input(test_case) << "\n";
     side_by_side(out, verdict, colour);
     first_difference(out, verdict, colour);
@@ -255,6 +259,10 @@ std::string text_report(const Submission& submission, const TextOptions& options
         if (verdict.kind == runner::Kind::passed) {
             out << colour.green << "  passed  " << colour.plain << printable_name(test_case.name)
                 << about << "\n";
+            const std::string note = refused_starts_note(verdict);
+            if (!note.empty() && !hide) {
+                out << "    note: " << note << "\n";
+            }
             continue;
         }
         out << colour.red << "  FAILED  " << colour.plain << printable_name(test_case.name) << about

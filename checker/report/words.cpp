@@ -174,6 +174,24 @@ std::string with_variant(const runner::Case& test_case, const runner::Verdict& v
 
 } // namespace
 
+std::string refused_starts_note(const runner::Verdict& verdict)
+{
+    const std::size_t count = verdict.refused_starts;
+    if (count == 0) {
+        return "";
+    }
+    const bool stopped = verdict.kind == Kind::time_limit || verdict.kind == Kind::output_limit ||
+                         verdict.kind == Kind::memory_limit || verdict.kind == Kind::process_limit;
+    const std::string times = count == 1 ? "once" : std::to_string(count) + " times";
+    return std::string("Your program tried to start another program ") +
+           (stopped ? "at least " : "") + times +
+           " (with system, popen or fork): a check allows only the program's own process, so " +
+           (count == 1 ? "that start" : "each start") + " failed" +
+           (verdict.kind == Kind::time_limit ? ", and it was still trying when the time was up."
+                                             : ", and the program went on.") +
+           " system(\"pause\") and system(\"cls\") do nothing here: leave them out.";
+}
+
 std::string signal_words(int signal)
 {
     const std::string id = runner::signal_id(signal);

@@ -20,6 +20,12 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict);
 std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
                  const std::string& first_warning = "");
 
+// Where the program tried to start another (system, popen, fork) and was
+// refused: how many times, and that a check allows its own process alone;
+// "" where it did not (or it was not counted). Beside any kind: a run that
+// met a limit was stopped while it still tried, and its count is at least so many.
+std::string refused_starts_note(const runner::Verdict& verdict);
+
 // The compiler's first warning in `messages` (GCC's and Clang's form,
 // "file:line:column: warning: text [-Wflag]") in plain words, with its
 // line: of the warnings that a beginner's loop or average meets, the first;

@@ -1,5 +1,6 @@
 // program_filter.hpp on Linux: a seccomp filter of classic BPF, made on the
-// stack (no memory is allocated between fork and exec).
+// stack (no memory is allocated between fork and exec); the answers to its
+// user notifications, in the supervisor.
 #include "program_filter.hpp"
 
 #include <cerrno>
@@ -9,10 +10,14 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace runner {
 
@@ -68,6 +73,21 @@ class Filter {
         return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
                prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
     }
+    // As set(), with a listener for its SECCOMP_RET_USER_NOTIF answers: its
+    // descriptor, or -1 with errno set.
+    int set_with_listener()
+    {
+        if (full_) {
+            errno = E2BIG;
+            return -1;
+        }
+        sock_fprog program = {size_, code_};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+            return -1;
+        }
+        return static_cast<int>(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                        SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    }
 
   private:
     void add(unsigned code, std::uint32_t value, std::uint8_t if_true, std::uint8_t if_false)
@@ -84,19 +104,10 @@ class Filter {
     bool full_ = false; // a filter cut short would let through what it lacks
 };
 
-} // namespace
-
-bool confine_program(std::size_t processes)
+// The filter of confine_program, with `start` the answer to a start of
+// another process where `processes` is 1.
+void make_filter(Filter& filter, std::size_t processes, std::uint32_t start)
 {
-    if (kArchitecture == 0) {
-        return true;
-    }
-    // Message queues hold memory after their process has ended.
-    const rlimit none = {0, 0};
-    if (setrlimit(RLIMIT_MSGQUEUE, &none) != 0) {
-        return false;
-    }
-    Filter filter;
     // Calls of another ABI (x86's 32-bit ones through int 0x80, x32's,
     // arm32's) have other numbers: none is known, so none is made.
     filter.load(kArch);
@@ -136,10 +147,10 @@ bool confine_program(std::size_t processes)
         // program's own, under this filter.
         filter.answer(SYS_ptrace, refused(EPERM));
 #if defined(SYS_fork)
-        filter.answer(SYS_fork, refused(EAGAIN));
+        filter.answer(SYS_fork, start);
 #endif
 #if defined(SYS_vfork)
-        filter.answer(SYS_vfork, refused(EAGAIN));
+        filter.answer(SYS_vfork, start);
 #endif
 #if defined(SYS_clone3)
         filter.answer(SYS_clone3, refused(ENOSYS));
@@ -151,10 +162,65 @@ bool confine_program(std::size_t processes)
         filter.jump(BPF_JEQ, static_cast<std::uint32_t>(SYS_clone), 0, 3);
         filter.load(kFirstArgument);
         filter.jump(BPF_JSET, CLONE_THREAD, 1, 0);
-        filter.answer(refused(EAGAIN));
+        filter.answer(start);
     }
     filter.answer(kAllow);
+}
+
+} // namespace
+
+bool confine_program(std::size_t processes, int* listener)
+{
+    if (listener != nullptr) {
+        *listener = -1;
+    }
+    if (kArchitecture == 0) {
+        return true;
+    }
+    // Message queues hold memory after their process has ended.
+    const rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_MSGQUEUE, &none) != 0) {
+        return false;
+    }
+    if (listener != nullptr && processes == 1) {
+        Filter told;
+        make_filter(told, processes, SECCOMP_RET_USER_NOTIF);
+        *listener = told.set_with_listener();
+        if (*listener >= 0) {
+            return true;
+        }
+        // No user notification here (before Linux 5.0, or a listener set
+        // already around lessoncheck): refused at once, untold.
+    }
+    Filter filter;
+    make_filter(filter, processes, refused(EAGAIN));
     return filter.set();
+}
+
+bool answer_refused_start(int listener)
+{
+    seccomp_notif_sizes sizes = {};
+    if (syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0) {
+        return false;
+    }
+    // The system's structures may be larger than this header's.
+    std::vector<unsigned char> asked(
+        std::max<std::size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
+    std::vector<unsigned char> told(
+        std::max<std::size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)));
+    auto* notification = reinterpret_cast<seccomp_notif*>(asked.data());
+    while (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, notification) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    auto* answer = reinterpret_cast<seccomp_notif_resp*>(told.data());
+    answer->id = notification->id;
+    answer->error = -EAGAIN;
+    // ENOENT: the caller is gone already (killed): its start was refused all the same.
+    while (ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, answer) != 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 bool leave_callers_keyring()

@@ -3,9 +3,17 @@
 
 namespace runner {
 
-bool confine_program(std::size_t)
+bool confine_program(std::size_t, int* listener)
 {
+    if (listener != nullptr) {
+        *listener = -1;
+    }
     return true;
+}
+
+bool answer_refused_start(int)
+{
+    return false;
 }
 
 bool leave_callers_keyring()

@@ -18,7 +18,17 @@ namespace runner {
 // with clone) and ptrace, while its threads still start. On a
 // processor whose system calls it does not know it refuses nothing. False,
 // with errno set, when the system would not set it.
-bool confine_program(std::size_t processes);
+// With `listener` and one process, a start of another process waits for
+// its answer from a supervisor (a seccomp user notification) where the
+// system has them: `*listener` is then the descriptor to answer on with
+// answer_refused_start, which the caller must close before its exec;
+// else -1, and the start is refused at once, as without `listener`.
+bool confine_program(std::size_t processes, int* listener = nullptr);
+
+// In the supervisor, once `listener` (of confine_program) is readable:
+// takes one start of another process and refuses it (EAGAIN). False when
+// there was none to take (the program has ended).
+bool answer_refused_start(int listener);
 
 // After the change of user: a new, empty session keyring of its own
 // instead of its caller's (Linux; elsewhere, or where the system has no
