@@ -127,8 +127,12 @@ Merged merge_parts(const std::vector<std::string>& texts, const std::vector<std:
             }
             merged.passed += row.status == "passed" ? 1U : 0U;
             rows.push_back(std::move(row));
-            each.push_back(
-                {strings(added.items[s], "hints", part), strings(added.items[s], "kinds", part)});
+            OwnMistakes own{{}, strings(added.items[s], "kinds", part)};
+            for (const JsonValue& told : member(added.items[s], "hints", Type::array, part).items) {
+                own.hints.push_back({member(told, "key", Type::string, part).text,
+                                     member(told, "hint", Type::string, part).text});
+            }
+            each.push_back(std::move(own));
         }
         const std::string its_submissions = submissions_text(texts[p], part);
         if (!submissions.empty() && !its_submissions.empty()) {

@@ -97,16 +97,16 @@ std::string common_mistakes_json(const CommonMistakes& mistakes,
     // What each submission added, so that the parts of a class merge.
     out << ", \"by_submission\": [";
     for (std::size_t s = 0; s < each.size(); ++s) {
-        out << (s > 0 ? ", " : "") << "{";
-        for (const auto& [name, list] :
-             {std::make_pair("hints", &each[s].hints), std::make_pair("kinds", &each[s].kinds)}) {
-            out << (list == &each[s].hints ? "" : ", ") << "\"" << name << "\": [";
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                out << (i > 0 ? ", " : "") << json_text((*list)[i]);
-            }
-            out << "]";
+        out << (s > 0 ? ", " : "") << "{\"hints\": [";
+        for (std::size_t i = 0; i < each[s].hints.size(); ++i) {
+            out << (i > 0 ? ", " : "") << "{\"key\": " << json_text(each[s].hints[i].key)
+                << ", \"hint\": " << json_text(each[s].hints[i].what) << "}";
         }
-        out << "}";
+        out << "], \"kinds\": [";
+        for (std::size_t i = 0; i < each[s].kinds.size(); ++i) {
+            out << (i > 0 ? ", " : "") << json_text(each[s].kinds[i]);
+        }
+        out << "]}";
     }
     out << "]}";
     return out.str();
