@@ -194,7 +194,8 @@ OwnMistakes own_mistakes(const Submission& submission)
         own_kinds.insert(kind_name(result.verdict.kind));
         // Every hint counts: a case's, told without that case's screen,
         // and lessoncheck's own, whole, by its family.
-        const Advice told = advice(*result.test_case, result.verdict);
+        const Advice told = result.shown ? Advice{result.shown->family, result.shown->advice}
+                                         : advice(*result.test_case, result.verdict);
         // wrong-output's own hint names no mistake, only where to look.
         if (told.text != kind_info(runner::Kind::wrong_output).hint) {
             if (told.family == kCaseHint) {

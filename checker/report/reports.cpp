@@ -3,10 +3,12 @@
 #include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "shown.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
 #include <algorithm>
+#include <iomanip>
 #include <sstream>
 
 namespace lessoncheck {
@@ -35,6 +37,47 @@ std::string submission_kind(const Submission& submission)
         kind = more_telling(kind, result.verdict.kind);
     }
     return kind_name(kind);
+}
+
+// A number of seconds that reads back as the same double.
+std::string seconds_json(double seconds)
+{
+    std::ostringstream out;
+    out << std::setprecision(17) << seconds;
+    return out.str();
+}
+
+void screen_json(std::ostream& out, const ShownScreen& screen)
+{
+    out << "{\"title\": " << json_text(screen.title) << ", \"lines\": [";
+    for (std::size_t i = 0; i < screen.lines.size(); ++i) {
+        out << (i > 0 ? ", " : "") << "{\"text\": " << json_text(screen.lines[i].text)
+            << ", \"differs\": " << (screen.lines[i].differs ? "true" : "false") << "}";
+    }
+    out << "]}";
+}
+
+// What every report shows of a failed case, so that merge shows it alike.
+void shown_json(std::ostream& out, const ShownCase& shown)
+{
+    if (!shown.hint.empty()) {
+        out << ", \"hint\": " << json_text(shown.hint);
+    }
+    out << ", \"why\": " << json_text(shown.why) << ", \"hint_family\": " << json_text(shown.family)
+        << ", \"advice\": " << json_text(shown.advice)
+        << ", \"report\": " << json_text(shown.report)
+        << ", \"difference\": " << json_text(shown.difference)
+        << ", \"typed\": " << json_text(shown.typed) << ", \"screens\": [";
+    screen_json(out, shown.expected);
+    out << ", ";
+    screen_json(out, shown.actual);
+    out << "]";
+    if (shown.line > 0) {
+        out << ", \"first_difference\": {\"line\": " << shown.line
+            << ", \"column\": " << shown.column << ", \"caret\": " << shown.caret
+            << ", \"expected\": " << json_text(shown.expected_line)
+            << ", \"theirs\": " << json_text(shown.actual_line) << "}";
+    }
 }
 
 } // namespace
@@ -120,7 +163,14 @@ std::string json_head(const JsonHead& head)
         << ", \"sandbox\": " << json_text(head.sandbox)
         << ", \"terminal\": " << json_text(head.terminal) << ", \"cases\": [";
     for (std::size_t i = 0; i < head.cases.size(); ++i) {
-        out << (i > 0 ? ", " : "") << json_text(head.cases[i]);
+        out << (i > 0 ? ", " : "") << json_text(printable_name(head.cases[i].name));
+    }
+    out << "], \"case_details\": [";
+    for (std::size_t i = 0; i < head.cases.size(); ++i) {
+        const runner::Case& test_case = head.cases[i];
+        out << (i > 0 ? ", " : "") << "{\"case\": " << json_text(printable_name(test_case.name))
+            << ", \"level\": " << json_text(test_case.level) << ", \"points\": " << test_case.points
+            << ", \"hidden\": " << (test_case.hidden ? "true" : "false") << "}";
     }
     out << "], \"submissions\": [";
     return out.str();
@@ -129,16 +179,8 @@ std::string json_head(const JsonHead& head)
 std::string json_report(const Class& checked)
 {
     std::ostringstream out;
-    JsonHead head{checked.program,
-                  checked.level,
-                  lessoncheck_version(),
-                  checked.date,
-                  checked.sandbox,
-                  checked.terminal,
-                  {}};
-    for (const runner::Case& test_case : checked.cases) {
-        head.cases.push_back(printable_name(test_case.name));
-    }
+    JsonHead head{checked.program, checked.level,    lessoncheck_version(), checked.date,
+                  checked.sandbox, checked.terminal, checked.cases};
     out << json_head(head);
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
@@ -146,11 +188,15 @@ std::string json_report(const Class& checked)
             << "\n  {\"submission\": " << json_text(printable_name(submission.given))
             << ", \"status\": " << json_text(status_name(submission.status))
             << ", \"score\": " << score(submission) << ", \"max_score\": " << submission.max_score;
-        if (!submission.problem.empty()) {
-            out << ", \"problem\": " << json_text(shown(submission.problem));
-        }
-        if (!submission.compiler_messages.empty()) {
-            out << ", \"messages\": " << json_text(shown(submission.compiler_messages));
+        // Whole and printable, as each report cuts them its own way.
+        for (const auto& [key, text] : {std::make_pair("problem", &submission.problem),
+                                        std::make_pair("messages", &submission.compiler_messages),
+                                        std::make_pair("compiled_with", &submission.compiled_with),
+                                        std::make_pair("first_warning", &submission.first_warning),
+                                        std::make_pair("error_words", &submission.error_words)}) {
+            if (!text->empty()) {
+                out << ", \"" << key << "\": " << json_text(printable(*text));
+            }
         }
         out << ", \"kind\": " << json_text(submission_kind(submission));
         out << ", \"cases\": [";
@@ -164,10 +210,9 @@ std::string json_report(const Class& checked)
                 << ", \"score\": " << case_score(result)
                 << ", \"max_score\": " << result.test_case->points
                 << ", \"hidden\": " << (result.test_case->hidden ? "true" : "false");
-            const std::string advice =
-                hint(*result.test_case, result.verdict, submission.first_warning);
-            if (!advice.empty()) {
-                out << ", \"hint\": " << json_text(advice);
+            out << ", \"seconds\": " << seconds_json(result.seconds);
+            if (result.verdict.kind != runner::Kind::passed) {
+                shown_json(out, shown_case(submission, result));
             }
             out << "}";
         }

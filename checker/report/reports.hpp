@@ -49,7 +49,7 @@ std::string csv_row(const CsvRow& row);
 
 struct JsonHead {
     std::string program, level, version, date, sandbox, terminal;
-    std::vector<std::string> cases; // their names, in the class's order
+    std::vector<runner::Case> cases; // in the class's order: name, level, points, hidden
 };
 // The JSON up to its submissions, the first of which follows at once.
 std::string json_head(const JsonHead& head);
