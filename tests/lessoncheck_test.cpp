@@ -375,42 +375,65 @@ TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
     EXPECT_EQ(without.errors.rfind("lessoncheck: unknown option -2", 0), 0U) << without.errors;
 }
 
-// The cases in the order that the teacher's file "order" gives, at --level
-// all the lesson's first, in every report.
+std::string text_of_file(const std::string& path);
+
+// The cases in the order that the teacher's file "order" gives, or their
+// "order: N" headers, else by name; at --level all the lesson's first, in
+// every report.
 TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
 {
     namespace fs = std::filesystem;
-    const ScratchFolder scratch("lessoncheck_test-order-");
-    const std::string cases = scratch.folder() + "/cases/bumporder";
-    fs::create_directories(cases);
-    const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
-    fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
-    fs::copy_file(lessons + "transcript.case", cases + "/b-first.case");
-    fs::copy_file(lessons + "transcript.case", cases + "/a-second.case");
-    fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
-    std::ofstream(cases + "/order") << "b-first\n0-edge\na-second\n";
-    std::vector<std::string> words = {"bumporder",       program_command("bumporder").front(),
-                                      "--cases",         scratch.folder() + "/cases",
-                                      "--level",         "all",
-                                      "--memory-limit",  "0",
-                                      "--process-limit", "2"};
-    const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
-                                              "junit", "markdown", "html"};
-    for (const std::string& report : reports) {
-        words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
-    }
-    const auto run = run_program(lessoncheck(words), program_options());
-    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
-    std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
-    for (const std::string& report : reports) {
-        std::ifstream file(scratch.folder() + "/report." + report, std::ios::binary);
-        texts.push_back({report, std::string(std::istreambuf_iterator<char>(file), {})});
-    }
-    for (const auto& [name, text] : texts) {
-        const std::size_t first = text.find("b-first"), second = text.find("a-second");
-        const std::size_t edge = text.find("0-edge");
-        EXPECT_TRUE(first < second && second < edge && edge != std::string::npos) << name << ":\n"
-                                                                                  << text;
+    struct Setup {
+        const char* how;
+        std::string order_file, first_header, second_header;
+        bool by_name; // a-second comes first
+    };
+    const Setup setups[] = {
+        {"order file", "b-first\n0-edge\na-second\n", "", "", false},
+        {"order headers", "", "order: 1\n", "order: 2\n", false},
+        {"neither", "", "", "", true},
+    };
+    for (const Setup& setup : setups) {
+        const ScratchFolder scratch("lessoncheck_test-order-");
+        const std::string cases = scratch.folder() + "/cases/bumporder";
+        fs::create_directories(cases);
+        const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
+        const std::string transcript = text_of_file(lessons + "transcript.case");
+        fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
+        std::ofstream(cases + "/b-first.case", std::ios::binary)
+            << setup.first_header << transcript;
+        std::ofstream(cases + "/a-second.case", std::ios::binary)
+            << setup.second_header << transcript;
+        fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
+        if (!setup.order_file.empty()) {
+            std::ofstream(cases + "/order") << setup.order_file;
+        }
+        std::vector<std::string> words = {"bumporder",       program_command("bumporder").front(),
+                                          "--cases",         scratch.folder() + "/cases",
+                                          "--level",         "all",
+                                          "--memory-limit",  "0",
+                                          "--process-limit", "2"};
+        const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
+                                                  "junit", "markdown", "html"};
+        for (const std::string& report : reports) {
+            words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
+        }
+        const auto run = run_program(lessoncheck(words), program_options());
+        EXPECT_EQ(run.exit_code, 0) << setup.how << run.output << run.errors;
+        std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
+        for (const std::string& report : reports) {
+            texts.push_back({report, text_of_file(scratch.folder() + "/report." + report)});
+        }
+        for (const auto& [name, text] : texts) {
+            std::size_t first = text.find("b-first"), second = text.find("a-second");
+            if (setup.by_name) {
+                std::swap(first, second);
+            }
+            const std::size_t edge = text.find("0-edge");
+            EXPECT_TRUE(first < second && second < edge && edge != std::string::npos)
+                << setup.how << ", " << name << ":\n"
+                << text;
+        }
     }
 }
 
