@@ -485,7 +485,8 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
         arguments.insert(arguments.end(), words.begin(), words.end());
         return run_program(lessoncheck(arguments), program_options());
     };
-    std::vector<std::string> whole = {}, merge = {"merge"};
+    std::vector<std::string> whole = {"--feedback", at + "whole-feedback"};
+    std::vector<std::string> merge = {"merge", "--feedback", at + "merged-feedback"};
     for (const std::string& format : formats) {
         whole.insert(whole.end(), {"--" + format, at + "whole." + format});
     }
@@ -534,6 +535,15 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
         }
 #endif
     }
+    // Each learner's feedback report, the same file by the same name.
+    std::size_t feedback = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(at + "whole-feedback")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(text_of_file(at + "merged-feedback/" + name), text_of_file(entry.path().string()))
+            << name;
+        ++feedback;
+    }
+    EXPECT_EQ(feedback, given.size());
     const std::string json = text_of_file(at + "whole.json");
     EXPECT_NE(json.find("\"by_submission\": ["), std::string::npos) << json;
 
@@ -550,14 +560,16 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
     EXPECT_EQ(without_date_and_times(text_of_file(at + "merged.gradescope")),
               without_date_and_times(text_of_file(at + "alone.gradescope")));
 
-    // What is refused, with exit status 2: a part of another program, a
-    // report that merge cannot write, no report, Gradescope's results of
-    // more than one submission, a part that is no part.
+    // What is refused, with exit status 2: a part of another program,
+    // --gradescope-hidden without --gradescope, a report over a part, no
+    // report, Gradescope's results of more than one submission, a part that
+    // is no part.
     std::ofstream(at + "other.json")
         << std::string(json).replace(json.find("\"bumporder\""), 11, "\"stopmean\"");
     const std::vector<std::vector<std::string>> refused = {
         lessoncheck({"merge", at + "1.json", at + "other.json", "--csv", at + "x.csv"}),
-        lessoncheck({"merge", at + "1.json", "--feedback", at + "x"}),
+        lessoncheck({"merge", at + "1.json", "--gradescope-hidden", "hidden", "--csv", at + "x"}),
+        lessoncheck({"merge", at + "1.json", "--html", at + "1.json"}),
         lessoncheck({"merge", at + "1.json"}),
         lessoncheck({"merge", at + "1.json", at + "2.json", "--gradescope", at + "x.json"}),
         lessoncheck({"bumporder", given[0], "--shard", "3/2"}),

@@ -72,6 +72,7 @@ const char* const kUsage =
     "       lessoncheck merge PART.json... [--csv FILE] [--html FILE] [--json FILE]\n"
     "                   [--junit FILE] [--markdown FILE] [--gradescope FILE\n"
     "                   [--gradescope-hidden after_due_date|after_published|hidden]]\n"
+    "                   [--feedback DIR [--every-failure]]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
@@ -847,6 +848,12 @@ int merge_command(int argc, char* argv[])
         if (report != std::end(kReportOptions)) {
             options.*report->path = value();
         }
+        else if (arg == "--feedback") {
+            options.feedback = value();
+        }
+        else if (arg == "--every-failure") {
+            options.every_failure = true;
+        }
         else if (arg == "--gradescope-hidden") {
             options.gradescope_hidden = value();
             if (options.gradescope_hidden != "after_due_date" &&
@@ -856,10 +863,6 @@ int merge_command(int argc, char* argv[])
                     "--gradescope-hidden is after_due_date, after_published or hidden, not " +
                     lessoncheck::printable_name(options.gradescope_hidden));
             }
-        }
-        else if (arg == "--feedback") {
-            usage_error("merge takes no --feedback: write it with each part (--shard K/N "
-                        "--feedback DIR)");
         }
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
@@ -881,9 +884,9 @@ int merge_command(int argc, char* argv[])
             reports.push_back({report.option, options.*report.path});
         }
     }
-    if (reports.empty()) {
+    if (reports.empty() && options.feedback.empty()) {
         usage_error("merge writes the class's reports (--csv, --html, --json, --junit, "
-                    "--markdown, --gradescope FILE): name one");
+                    "--markdown, --gradescope FILE, --feedback DIR): name one");
     }
     if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
         usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
@@ -891,10 +894,6 @@ int merge_command(int argc, char* argv[])
     }
     for (const std::string& part : parts) {
         read.push_back({"a part of the class", part});
-    }
-    const std::string clash = lessoncheck::clashing_paths(reports, read);
-    if (!clash.empty()) {
-        usage_error(clash);
     }
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
@@ -914,6 +913,19 @@ int merge_command(int argc, char* argv[])
         std::cerr << "lessoncheck: merge: " << lessoncheck::printable(error.what()) << "\n";
         return lessoncheck::kExitUsage;
     }
+    for (const lessoncheck::Submission& submission : merged.submissions) {
+        options.submissions.push_back(submission.given);
+    }
+    if (!options.feedback.empty()) {
+        for (const std::string& name : lessoncheck::feedback_file_names(options.submissions)) {
+            reports.push_back(
+                {"--feedback", (std::filesystem::path(options.feedback) / name).string()});
+        }
+    }
+    const std::string clash = lessoncheck::clashing_paths(reports, read);
+    if (!clash.empty()) {
+        usage_error(clash);
+    }
     if (!options.gradescope.empty() && merged.submissions.size() != 1) {
         usage_error("--gradescope writes the results of one submission, not of " +
                     std::to_string(merged.submissions.size()));
@@ -921,22 +933,8 @@ int merge_command(int argc, char* argv[])
     if (!options.gradescope_hidden.empty()) {
         merged.gradescope_hidden = options.gradescope_hidden;
     }
-    bool written = true;
-    for (const ReportOption& report : kReportOptions) {
-        const std::string& path = options.*report.path;
-        if (path.empty()) {
-            continue;
-        }
-        errno = 0;
-        std::ofstream file(path, std::ios::binary);
-        file << report.write(merged);
-        file.close();
-        if (!file) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable_name(path) << ": "
-                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
-            written = false;
-        }
-    }
+    std::vector<ReportFile> files = open_report_files(options);
+    const bool written = write_report_files(files, merged);
     const std::size_t passed = lessoncheck::count_by_status(merged.submissions).passed;
     std::cout << parts.size() << " parts, " << merged.submissions.size()
               << " submissions: " << passed << " passed, " << merged.submissions.size() - passed

@@ -15,6 +15,24 @@ namespace lessoncheck {
 
 namespace {
 
+// A row of the CSV.
+struct CsvRow {
+    std::string given; // printable
+    std::string status;
+    int score = 0;
+    int max_score = 0;
+    std::vector<std::string> cells; // each case's kind, or the status where none ran
+};
+
+// The JSON's head: the class, and its cases in its order.
+struct JsonHead {
+    std::string program, level, version, date, sandbox, terminal;
+    std::vector<runner::Case> cases;
+};
+
+// What ends the list of submissions; the common mistakes follow it.
+const std::string kJsonSubmissionsEnd = "\n], ";
+
 // The kind of each case of a submission, in the order of the class's cases;
 // the submission's status where it never ran them.
 std::string cell(const Submission& submission, std::size_t index)
@@ -80,8 +98,6 @@ void shown_json(std::ostream& out, const ShownCase& shown)
     }
 }
 
-} // namespace
-
 std::string csv_header(const std::vector<std::string>& case_names)
 {
     std::string header = "submission,status,score,max_score";
@@ -99,27 +115,6 @@ std::string csv_row(const CsvRow& row)
         line += "," + kind;
     }
     return line + "\n";
-}
-
-std::string csv_report(const Class& checked)
-{
-    std::vector<std::string> names;
-    for (const runner::Case& test_case : checked.cases) {
-        names.push_back(test_case.name);
-    }
-    std::string out = csv_header(names);
-    for (const Submission& submission : checked.submissions) {
-        CsvRow row{printable_name(submission.given),
-                   status_name(submission.status),
-                   score(submission),
-                   submission.max_score,
-                   {}};
-        for (std::size_t i = 0; i < checked.cases.size(); ++i) {
-            row.cells.push_back(cell(submission, i));
-        }
-        out += csv_row(row);
-    }
-    return out;
 }
 
 std::string common_mistakes_json(const CommonMistakes& mistakes,
@@ -174,6 +169,29 @@ std::string json_head(const JsonHead& head)
     }
     out << "], \"submissions\": [";
     return out.str();
+}
+
+} // namespace
+
+std::string csv_report(const Class& checked)
+{
+    std::vector<std::string> names;
+    for (const runner::Case& test_case : checked.cases) {
+        names.push_back(test_case.name);
+    }
+    std::string out = csv_header(names);
+    for (const Submission& submission : checked.submissions) {
+        CsvRow row{printable_name(submission.given),
+                   status_name(submission.status),
+                   score(submission),
+                   submission.max_score,
+                   {}};
+        for (std::size_t i = 0; i < checked.cases.size(); ++i) {
+            row.cells.push_back(cell(submission, i));
+        }
+        out += csv_row(row);
+    }
+    return out;
 }
 
 std::string json_report(const Class& checked)
