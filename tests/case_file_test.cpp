@@ -96,6 +96,8 @@ const std::vector<BadFile> kBadFiles = {
     {"PointsAbove100", "points: 101\n---\n", "a:1", {"points is a whole number from 0 to 100"}},
     {"PointsNegative", "points: -1\n---\n", "a:1", {"points is a whole number", "\"-1\""}},
     {"HiddenNotYesOrNo", "hidden: true\n---\n", "a:1", {"hidden is yes or no, not \"true\""}},
+    {"OrderAbove9999", "order: 10000\n---\n", "a:1", {"order is a whole number from 0 to 9999"}},
+    {"OrderNotANumber", "order: first\n---\n", "a:1", {"order is a whole number", "\"first\""}},
     {"HintWithoutArrow",
      "hint: 3 x 0 -> start at 1\n---\n",
      "a:1",
@@ -175,14 +177,17 @@ std::string bad_name(const testing::TestParamInfo<BadFile>& row)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCaseFile, testing::ValuesIn(kBadFiles), bad_name);
 
-// The headers as one line: level, exit, points and hidden where not the
-// default, [arguments], and each hint as
+// The headers as one line: level, exit, points, order and hidden where not
+// the default, [arguments], and each hint as
 // [wrong text], "$" when at the end, and [advice].
 std::string headers_of(const Case& test_case)
 {
     std::string text = test_case.level + " exit " + std::to_string(test_case.exit_status);
     if (test_case.points != 1) {
         text += " points " + std::to_string(test_case.points);
+    }
+    if (test_case.order >= 0) {
+        text += " order " + std::to_string(test_case.order);
     }
     text += test_case.hidden ? " hidden" : "";
     for (const std::string& word : test_case.arguments) {
@@ -214,13 +219,14 @@ void PrintTo(const GoodFile& row, std::ostream* out)
 const std::vector<GoodFile> kGoodFiles = {
     {"TypingAndHeaders",
      {{"prog/a",
-       "# a note\n\nlevel: edge\nexit: 3\npoints: 3\nhidden: yes\narguments: -n  7\n---\nName: " +
+       "# a note\n\nlevel: edge\nexit: 3\npoints: 3\norder: 0\nhidden: yes\narguments: -n  "
+       "7\n---\nName: " +
            typed("Ann") + "\nHi Ann\n"}},
      {{"Name: ", "Ann\n"}},
      "Name: Ann\nHi Ann\n",
      "Ann\n",
      "Name: Hi Ann\n",
-     "edge exit 3 points 3 hidden [-n] [7]"},
+     "edge exit 3 points 3 order 0 hidden [-n] [7]"},
     {"EndOfInput",
      {{"prog/a", "---\nN: " + typed("^D") + "Bye\n"}},
      {{"N: ", "\x04"}},
@@ -423,10 +429,11 @@ std::vector<std::string> names_of(const std::vector<Case>& cases)
     return names;
 }
 
-// A program's cases in the order its file "order" lists them, the rest by
-// name after them; by name where there is no such file. An order file that
+// A program's cases in the order its file "order" lists them, then those
+// with an "order: N" header by N (by name where two share it), the rest by
+// name after them; by name where there is neither. An order file that
 // names no case, or one twice, is refused with its line.
-TEST(CaseOrder, IsTheOrderFilesThenByName)
+TEST(CaseOrder, IsTheOrderFilesThenTheHeadersThenByName)
 {
     const Scratch scratch;
     for (const char* name : {"prog/a", "prog/b", "prog/c", "prog/d", "other/z", "other/y"}) {
@@ -434,10 +441,15 @@ TEST(CaseOrder, IsTheOrderFilesThenByName)
     }
     EXPECT_EQ(names_of(runner::read_cases(scratch.folder())),
               (std::vector<std::string>{"y", "z", "a", "b", "c", "d"}));
-    std::ofstream(scratch.folder() + "/prog/order", std::ios::binary)
-        << "# the teacher's order\nc\n\nb.case\n";
+    scratch.write("prog/e", "order: 2\n---\nx\n");
+    scratch.write("prog/f", "order: 1\n---\nx\n");
+    scratch.write("prog/g", "order: 2\n---\nx\n");
     EXPECT_EQ(names_of(runner::read_cases(scratch.folder(), "prog")),
-              (std::vector<std::string>{"c", "b", "a", "d"}));
+              (std::vector<std::string>{"f", "e", "g", "a", "b", "c", "d"}));
+    std::ofstream(scratch.folder() + "/prog/order", std::ios::binary)
+        << "# the teacher's order\nc\n\nb.case\ng\n";
+    EXPECT_EQ(names_of(runner::read_cases(scratch.folder(), "prog")),
+              (std::vector<std::string>{"c", "b", "g", "f", "e", "a", "d"}));
     const std::pair<const char*, const char*> bad[] = {
         {"c\nno-such\n", "/prog/order:2: there is no case \"no-such\" (no-such.case) beside it"},
         {"c\nc\n", "/prog/order:2: the case \"c\" is listed twice"},

@@ -5,10 +5,12 @@
 #include "programs.hpp"
 #include "submission.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,42 +375,65 @@ TEST(LessonCheck, TakesEveryWordAfterTwoDashesAsASubmission)
     EXPECT_EQ(without.errors.rfind("lessoncheck: unknown option -2", 0), 0U) << without.errors;
 }
 
-// The cases in the order that the teacher's file "order" gives, at --level
-// all the lesson's first, in every report.
+std::string text_of_file(const std::string& path);
+
+// The cases in the order that the teacher's file "order" gives, or their
+// "order: N" headers, else by name; at --level all the lesson's first, in
+// every report.
 TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
 {
     namespace fs = std::filesystem;
-    const ScratchFolder scratch("lessoncheck_test-order-");
-    const std::string cases = scratch.folder() + "/cases/bumporder";
-    fs::create_directories(cases);
-    const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
-    fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
-    fs::copy_file(lessons + "transcript.case", cases + "/b-first.case");
-    fs::copy_file(lessons + "transcript.case", cases + "/a-second.case");
-    fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
-    std::ofstream(cases + "/order") << "b-first\n0-edge\na-second\n";
-    std::vector<std::string> words = {"bumporder",       program_command("bumporder").front(),
-                                      "--cases",         scratch.folder() + "/cases",
-                                      "--level",         "all",
-                                      "--memory-limit",  "0",
-                                      "--process-limit", "2"};
-    const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
-                                              "junit", "markdown", "html"};
-    for (const std::string& report : reports) {
-        words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
-    }
-    const auto run = run_program(lessoncheck(words), program_options());
-    EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
-    std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
-    for (const std::string& report : reports) {
-        std::ifstream file(scratch.folder() + "/report." + report, std::ios::binary);
-        texts.push_back({report, std::string(std::istreambuf_iterator<char>(file), {})});
-    }
-    for (const auto& [name, text] : texts) {
-        const std::size_t first = text.find("b-first"), second = text.find("a-second");
-        const std::size_t edge = text.find("0-edge");
-        EXPECT_TRUE(first < second && second < edge && edge != std::string::npos) << name << ":\n"
-                                                                                  << text;
+    struct Setup {
+        const char* how;
+        std::string order_file, first_header, second_header;
+        bool by_name; // a-second comes first
+    };
+    const Setup setups[] = {
+        {"order file", "b-first\n0-edge\na-second\n", "", "", false},
+        {"order headers", "", "order: 1\n", "order: 2\n", false},
+        {"neither", "", "", "", true},
+    };
+    for (const Setup& setup : setups) {
+        const ScratchFolder scratch("lessoncheck_test-order-");
+        const std::string cases = scratch.folder() + "/cases/bumporder";
+        fs::create_directories(cases);
+        const std::string lessons = std::string(LESSONCHECK_SOURCE_CASES) + "/bumporder/";
+        const std::string transcript = text_of_file(lessons + "transcript.case");
+        fs::copy_file(lessons + "transcript.case", cases + "/transcript.case");
+        std::ofstream(cases + "/b-first.case", std::ios::binary)
+            << setup.first_header << transcript;
+        std::ofstream(cases + "/a-second.case", std::ios::binary)
+            << setup.second_header << transcript;
+        fs::copy_file(lessons + "junk-input-and-arguments.case", cases + "/0-edge.case");
+        if (!setup.order_file.empty()) {
+            std::ofstream(cases + "/order") << setup.order_file;
+        }
+        std::vector<std::string> words = {"bumporder",       program_command("bumporder").front(),
+                                          "--cases",         scratch.folder() + "/cases",
+                                          "--level",         "all",
+                                          "--memory-limit",  "0",
+                                          "--process-limit", "2"};
+        const std::vector<std::string> reports = {"csv",   "json",     "gradescope",
+                                                  "junit", "markdown", "html"};
+        for (const std::string& report : reports) {
+            words.insert(words.end(), {"--" + report, scratch.folder() + "/report." + report});
+        }
+        const auto run = run_program(lessoncheck(words), program_options());
+        EXPECT_EQ(run.exit_code, 0) << setup.how << run.output << run.errors;
+        std::vector<std::pair<std::string, std::string>> texts = {{"output", run.output}};
+        for (const std::string& report : reports) {
+            texts.push_back({report, text_of_file(scratch.folder() + "/report." + report)});
+        }
+        for (const auto& [name, text] : texts) {
+            std::size_t first = text.find("b-first"), second = text.find("a-second");
+            if (setup.by_name) {
+                std::swap(first, second);
+            }
+            const std::size_t edge = text.find("0-edge");
+            EXPECT_TRUE(first < second && second < edge && edge != std::string::npos)
+                << setup.how << ", " << name << ":\n"
+                << text;
+        }
     }
 }
 
@@ -418,15 +443,37 @@ std::string text_of_file(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// A class checked in two parts (--shard K/N), each with its JSON, and the
-// parts merged: the CSV and the JSON are those of one run, dates aside.
+// A report's text with what differs from run to run taken out: the date,
+// and the seconds that each case took.
+std::string without_date_and_times(std::string text)
+{
+    for (const char* moving :
+         {R"("date": "[^"]*")", R"("seconds": [-+.0-9e]+)", R"(time="[.0-9]+")", "Checked [^ ]+ by",
+          R"("execution_time": [.0-9]+)"}) {
+        text = std::regex_replace(text, std::regex(moving), "");
+    }
+    return text;
+}
+
+// A class checked once, and in three parts (--shard K/N), each with its
+// JSON, and the parts merged: every report is that of one run, dates and
+// times aside. A learner's control characters, bytes that are not UTF-8 and
+// a flood are shown escaped in each, after the round trip through JSON too.
 TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
 {
     const ScratchFolder scratch("lessoncheck_test-shards-");
     const std::string at = scratch.folder() + "/";
-    const std::vector<std::string> given = {program_command("bumporder").front(),
-                                            program_command("bumpshow").front(),
-                                            program_command("thricestep").front()};
+    std::vector<std::string> given = {program_command("bumporder").front(),
+                                      program_command("bumpshow").front(),
+                                      program_command("thricestep").front()};
+#if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
+    std::ofstream(at + "bumporder.cpp")
+        << "#include <iostream>\nint main() {\n"
+           "    std::cout << \"before: \\x1b[31mi\\a = 5\\r\\n\\xff\\xfe \\u202E\\x01\\n\";\n"
+           "    for (int i = 0; i < 3000; ++i) std::cout << \"i++ = 6  i++ = 5\\n\";\n}\n";
+    given.push_back(at + "bumporder.cpp");
+#endif
+    const std::vector<std::string> formats = {"csv", "json", "html", "junit", "markdown"};
     auto check = [&](std::vector<std::string> words) {
         std::vector<std::string> arguments = {"bumporder"};
         arguments.insert(arguments.end(), given.begin(), given.end());
@@ -438,32 +485,93 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
         arguments.insert(arguments.end(), words.begin(), words.end());
         return run_program(lessoncheck(arguments), program_options());
     };
-    EXPECT_EQ(check({"--csv", at + "whole.csv", "--json", at + "whole.json"}).exit_code, 1);
-    const auto first = check({"--shard", "1/2", "--json", at + "1.json"});
-    EXPECT_EQ(first.exit_code, 0) << first.output << first.errors; // bumporder alone passes
-    EXPECT_EQ(check({"--shard", "2/2", "--json", at + "2.json"}).exit_code, 1);
-    const auto merged = run_program(lessoncheck({"merge", at + "1.json", at + "2.json", "--csv",
-                                                 at + "merged.csv", "--json", at + "merged.json"}),
-                                    program_options());
+    std::vector<std::string> whole = {"--feedback", at + "whole-feedback"};
+    std::vector<std::string> merge = {"merge", "--feedback", at + "merged-feedback"};
+    for (const std::string& format : formats) {
+        whole.insert(whole.end(), {"--" + format, at + "whole." + format});
+    }
+    const auto once = check(whole);
+    EXPECT_EQ(once.exit_code, 1) << once.output << once.errors;
+    for (const char* shard : {"1", "2", "3"}) {
+        const auto part =
+            check({"--shard", std::string(shard) + "/3", "--json", at + shard + ".json"});
+        EXPECT_LE(part.exit_code, 1) << part.output << part.errors;
+        merge.push_back(at + shard + ".json");
+    }
+    for (const std::string& format : formats) {
+        merge.insert(merge.end(), {"--" + format, at + "merged." + format});
+    }
+    const auto merged = run_program(lessoncheck(merge), program_options());
     EXPECT_EQ(merged.exit_code, 1) << merged.errors;
-    EXPECT_EQ(with_unix_line_ends(merged.output), "2 parts, 3 submissions: 1 passed, 2 failed\n");
-    EXPECT_EQ(text_of_file(at + "merged.csv"), text_of_file(at + "whole.csv"));
-    auto without_date = [](std::string json) {
-        const std::size_t date = json.find("\"date\": \"");
-        return date == std::string::npos ? json : json.erase(date, json.find('"', date + 9) - date);
-    };
-    const std::string whole = text_of_file(at + "whole.json");
-    EXPECT_NE(whole.find("\"by_submission\": ["), std::string::npos) << whole;
-    EXPECT_EQ(without_date(text_of_file(at + "merged.json")), without_date(whole));
+    EXPECT_EQ(with_unix_line_ends(merged.output),
+              "3 parts, " + std::to_string(given.size()) + " submissions: 1 passed, " +
+                  std::to_string(given.size() - 1) + " failed\n");
+    for (const std::string& format : formats) {
+        const std::string one = text_of_file(at + "whole." + format);
+        const std::string again = text_of_file(at + "merged." + format);
+        EXPECT_FALSE(one.empty()) << format;
+        EXPECT_EQ(without_date_and_times(again), without_date_and_times(one)) << format;
+        // No byte the learner wrote is raw: no control character but a line
+        // end and a tab, no byte that is not UTF-8, no turn of direction.
+        for (const std::string& text : {one, again}) {
+            const bool raw = std::any_of(text.begin(), text.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return (byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F || byte == 0xFF ||
+                       byte == 0xFE;
+            });
+            EXPECT_FALSE(raw) << format;
+            EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos) << format;
+        }
+#if !defined(_WIN32)
+        // The page, the JSON and the JUnit file show the screens; the
+        // Markdown, the first difference alone.
+        const std::vector<std::string> shown =
+            format == "csv" ? std::vector<std::string>{}
+            : format == "markdown"
+                ? std::vector<std::string>{"\xE2\x90\x9B[31mi"}
+                : std::vector<std::string>{"\xE2\x90\x9B[31mi", "\\xFF", "\\u202E", "times)"};
+        for (const std::string& escaped : shown) {
+            EXPECT_NE(again.find(escaped), std::string::npos) << format << ": " << escaped;
+        }
+#endif
+    }
+    // Each learner's feedback report, the same file by the same name.
+    std::size_t feedback = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(at + "whole-feedback")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(text_of_file(at + "merged-feedback/" + name), text_of_file(entry.path().string()))
+            << name;
+        ++feedback;
+    }
+    EXPECT_EQ(feedback, given.size());
+    const std::string json = text_of_file(at + "whole.json");
+    EXPECT_NE(json.find("\"by_submission\": ["), std::string::npos) << json;
 
-    // What is refused, with exit status 2: a part of another program, a
-    // report that needs the screens, a part that is no part.
+    // The Gradescope results of a class of one, merged from its one part.
+    const auto alone = run_program(
+        lessoncheck({"bumporder", given[1], "--memory-limit", "0", "--process-limit", "2", "--json",
+                     at + "alone.json", "--gradescope", at + "alone.gradescope"}),
+        program_options());
+    EXPECT_EQ(alone.exit_code, 1) << alone.errors;
+    const auto graded = run_program(
+        lessoncheck({"merge", at + "alone.json", "--gradescope", at + "merged.gradescope"}),
+        program_options());
+    EXPECT_EQ(graded.exit_code, 1) << graded.errors;
+    EXPECT_EQ(without_date_and_times(text_of_file(at + "merged.gradescope")),
+              without_date_and_times(text_of_file(at + "alone.gradescope")));
+
+    // What is refused, with exit status 2: a part of another program,
+    // --gradescope-hidden without --gradescope, a report over a part, no
+    // report, Gradescope's results of more than one submission, a part that
+    // is no part.
     std::ofstream(at + "other.json")
-        << std::string(whole).replace(whole.find("\"bumporder\""), 11, "\"stopmean\"");
+        << std::string(json).replace(json.find("\"bumporder\""), 11, "\"stopmean\"");
     const std::vector<std::vector<std::string>> refused = {
         lessoncheck({"merge", at + "1.json", at + "other.json", "--csv", at + "x.csv"}),
-        lessoncheck({"merge", at + "1.json", "--html", at + "x.html"}),
+        lessoncheck({"merge", at + "1.json", "--gradescope-hidden", "hidden", "--csv", at + "x"}),
+        lessoncheck({"merge", at + "1.json", "--html", at + "1.json"}),
         lessoncheck({"merge", at + "1.json"}),
+        lessoncheck({"merge", at + "1.json", at + "2.json", "--gradescope", at + "x.json"}),
         lessoncheck({"bumporder", given[0], "--shard", "3/2"}),
         lessoncheck({"bumporder", given[0], given[1], "--shard", "3/4"}),
     };

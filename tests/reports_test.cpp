@@ -658,4 +658,55 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     EXPECT_NE(thrown_hint.find("exception"), std::string::npos) << thrown_hint;
 }
 
+// A mistake counts by what it is, not by its words: the prompt written
+// without end once the input ended and once a read failed is one mistake,
+// and so is a loop that never ends, whether the program read all that was
+// typed; each is shown once, worded as the first submission that made it
+// got it, and a submission that made it twice counts once.
+TEST(ClassSummary, CountsAMistakeOnceWhateverItsWords)
+{
+    runner::Case ended, failed;
+    ended.name = "ended";
+    failed.name = "failed";
+    ended.typing = {{"Enter a score: ", "80\n"}, {"Enter a score: ", "\x04"}};
+    failed.typing = {{"Enter a score: ", "80\n"}, {"Enter a score: ", "x\n"}};
+    runner::Verdict flood;
+    flood.kind = Kind::output_limit;
+    flood.read_all_that_was_typed = true;
+    flood.expected = "Enter a score: Enter a score: ";
+    for (int i = 0; i < 50; ++i) {
+        flood.actual += "Enter a score: ";
+    }
+    runner::Verdict busy_read = flood, busy_unread = flood;
+    busy_read.kind = busy_unread.kind = Kind::time_limit;
+    busy_read.actual = busy_unread.actual = "Enter a score: ";
+    busy_unread.read_all_that_was_typed = false;
+    const std::string ended_words = lessoncheck::hint(ended, flood);
+    const std::string failed_words = lessoncheck::hint(failed, flood);
+    const std::string read_words = lessoncheck::hint(ended, busy_read);
+    ASSERT_NE(ended_words, failed_words);
+    ASSERT_NE(read_words, lessoncheck::hint(ended, busy_unread));
+    auto submission = [](std::vector<lessoncheck::CaseResult> cases) {
+        lessoncheck::Submission made;
+        made.status = lessoncheck::Status::failed;
+        made.cases = std::move(cases);
+        return made;
+    };
+    lessoncheck::Class checked;
+    checked.submissions = {submission({{&ended, {}, flood}, {&failed, {}, flood}}),
+                           submission({{&failed, {}, flood}, {&ended, {}, busy_read}}),
+                           submission({{&ended, {}, busy_unread}})};
+    const lessoncheck::CommonMistakes mistakes = lessoncheck::common_mistakes(checked);
+    ASSERT_EQ(mistakes.hints.size(), 2U) << lessoncheck::mistakes_text(mistakes);
+    // Two as frequent in the order of their words.
+    EXPECT_EQ(mistakes.hints[0].what, read_words);
+    EXPECT_EQ(mistakes.hints[0].submissions, 2U);
+    EXPECT_EQ(mistakes.hints[1].what, ended_words);
+    EXPECT_EQ(mistakes.hints[1].submissions, 2U);
+    // Each submission's own mistakes, which the JSON keeps for merge, by key.
+    const lessoncheck::OwnMistakes first = lessoncheck::own_mistakes(checked.submissions[0]);
+    ASSERT_EQ(first.hints.size(), 1U);
+    EXPECT_EQ(first.hints[0].what, ended_words);
+}
+
 } // namespace

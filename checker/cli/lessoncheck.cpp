@@ -69,7 +69,10 @@ const char* const kUsage =
     "       lessoncheck --list [--cases DIR]\n"
     "       lessoncheck record PROGRAM MODEL [CASE] ...   (lessoncheck record --help)\n"
     "       lessoncheck PROGRAM SUBMISSION... --shard K/N ...   (the K-th of N parts)\n"
-    "       lessoncheck merge PART.json... [--csv FILE] [--json FILE]\n"
+    "       lessoncheck merge PART.json... [--csv FILE] [--html FILE] [--json FILE]\n"
+    "                   [--junit FILE] [--markdown FILE] [--gradescope FILE\n"
+    "                   [--gradescope-hidden after_due_date|after_published|hidden]]\n"
+    "                   [--feedback DIR [--every-failure]]\n"
     "       lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [--time-limit SECONDS]\n"
     "                   [--memory-limit MIB] [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
@@ -821,14 +824,15 @@ int record_command(int argc, char* argv[])
     });
 }
 
-// lessoncheck merge PART.json... [--csv FILE] [--json FILE]: the class's
-// CSV and JSON from the JSON of its parts (--shard); returns the exit
-// status: 0 when every submission passed, 1 when not, 2 for a usage error
-// or parts that are not one class's, 3 when a file could not be written.
+// lessoncheck merge PART.json... [--csv FILE] [--html FILE] ...: the
+// class's reports from the JSON of its parts (--shard), as one run writes
+// them; returns the exit status: 0 when every submission passed, 1 when
+// not, 2 for a usage error or parts that are not one class's, 3 when a
+// file could not be written.
 int merge_command(int argc, char* argv[])
 {
     std::vector<std::string> parts;
-    std::string csv, json;
+    Options options;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--") {
@@ -841,18 +845,26 @@ int merge_command(int argc, char* argv[])
             }
             return argv[++i];
         };
-        if (arg == "--csv") {
-            csv = value();
+        const auto report = std::find_if(std::begin(kReportOptions), std::end(kReportOptions),
+                                         [&arg](const ReportOption& o) { return arg == o.option; });
+        if (report != std::end(kReportOptions)) {
+            options.*report->path = value();
         }
-        else if (arg == "--json") {
-            json = value();
+        else if (arg == "--feedback") {
+            options.feedback = value();
         }
-        else if (arg == "--html" || arg == "--junit" || arg == "--markdown" ||
-                 arg == "--gradescope" || arg == "--feedback") {
-            usage_error("merge takes no " + arg +
-                        ": it shows each failed case's screens, which a part's JSON does not "
-                        "hold; write it with each part (--shard K/N " +
-                        arg + " ...)");
+        else if (arg == "--every-failure") {
+            options.every_failure = true;
+        }
+        else if (arg == "--gradescope-hidden") {
+            options.gradescope_hidden = value();
+            if (options.gradescope_hidden != "after_due_date" &&
+                options.gradescope_hidden != "after_published" &&
+                options.gradescope_hidden != "hidden") {
+                usage_error(
+                    "--gradescope-hidden is after_due_date, after_published or hidden, not " +
+                    lessoncheck::printable_name(options.gradescope_hidden));
+            }
         }
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
@@ -868,22 +880,22 @@ int merge_command(int argc, char* argv[])
     if (parts.empty()) {
         usage_error("merge takes the JSON report of each part of a class (--shard K/N --json)");
     }
-    if (csv.empty() && json.empty()) {
-        usage_error("merge writes --csv FILE, --json FILE or both: name one");
-    }
     std::vector<lessoncheck::NamedPath> reports, read;
-    for (const auto& [option, path] :
-         {std::make_pair("--csv", csv), std::make_pair("--json", json)}) {
-        if (!path.empty()) {
-            reports.push_back({option, path});
+    for (const ReportOption& report : kReportOptions) {
+        if (!(options.*report.path).empty()) {
+            reports.push_back({report.option, options.*report.path});
         }
+    }
+    if (reports.empty() && options.feedback.empty()) {
+        usage_error("merge writes the class's reports (--csv, --html, --json, --junit, "
+                    "--markdown, --gradescope FILE, --feedback DIR): name one");
+    }
+    if (!options.gradescope_hidden.empty() && options.gradescope.empty()) {
+        usage_error("--gradescope-hidden says how Gradescope's results show a hidden case: "
+                    "name their file with --gradescope");
     }
     for (const std::string& part : parts) {
         read.push_back({"a part of the class", part});
-    }
-    const std::string clash = lessoncheck::clashing_paths(reports, read);
-    if (!clash.empty()) {
-        usage_error(clash);
     }
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
@@ -895,7 +907,7 @@ int merge_command(int argc, char* argv[])
             return kExitFailed;
         }
     }
-    lessoncheck::Merged merged;
+    Class merged;
     try {
         merged = lessoncheck::merge_parts(texts, parts);
     }
@@ -903,29 +915,36 @@ int merge_command(int argc, char* argv[])
         std::cerr << "lessoncheck: merge: " << lessoncheck::printable(error.what()) << "\n";
         return lessoncheck::kExitUsage;
     }
-    bool written = true;
-    for (const auto& [path, text] :
-         {std::make_pair(csv, &merged.csv), std::make_pair(json, &merged.json)}) {
-        if (path.empty()) {
-            continue;
-        }
-        errno = 0;
-        std::ofstream file(path, std::ios::binary);
-        file << *text;
-        file.close();
-        if (!file) {
-            std::cerr << "lessoncheck: cannot write " << lessoncheck::printable(path) << ": "
-                      << std::strerror(errno != 0 ? errno : EIO) << "\n";
-            written = false;
+    for (const lessoncheck::Submission& submission : merged.submissions) {
+        options.submissions.push_back(submission.given);
+    }
+    if (!options.feedback.empty()) {
+        for (const std::string& name : lessoncheck::feedback_file_names(options.submissions)) {
+            reports.push_back(
+                {"--feedback", (std::filesystem::path(options.feedback) / name).string()});
         }
     }
-    std::cout << parts.size() << " parts, " << merged.submissions
-              << " submissions: " << merged.passed << " passed, "
-              << merged.submissions - merged.passed << " failed" << std::endl;
+    const std::string clash = lessoncheck::clashing_paths(reports, read);
+    if (!clash.empty()) {
+        usage_error(clash);
+    }
+    if (!options.gradescope.empty() && merged.submissions.size() != 1) {
+        usage_error("--gradescope writes the results of one submission, not of " +
+                    std::to_string(merged.submissions.size()));
+    }
+    if (!options.gradescope_hidden.empty()) {
+        merged.gradescope_hidden = options.gradescope_hidden;
+    }
+    std::vector<ReportFile> files = open_report_files(options);
+    const bool written = write_report_files(files, merged);
+    const std::size_t passed = lessoncheck::count_by_status(merged.submissions).passed;
+    std::cout << parts.size() << " parts, " << merged.submissions.size()
+              << " submissions: " << passed << " passed, " << merged.submissions.size() - passed
+              << " failed" << std::endl;
     if (!output_written() || !written) {
         return kExitOwnFailure;
     }
-    return merged.passed == merged.submissions ? kExitPassed : kExitFailed;
+    return passed == merged.submissions.size() ? kExitPassed : kExitFailed;
 }
 
 // The small changes to the model answer that pass every case, for the

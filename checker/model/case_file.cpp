@@ -302,6 +302,13 @@ ScreenHeaders read_headers(Case& test_case, const std::string& headers)
                      "points is a whole number from 0 to 100, not " + in_quotes(value));
             }
         }
+        else if (key == "order") {
+            test_case.order = whole_number(value, 9999);
+            if (test_case.order < 0) {
+                fail(test_case.path, number,
+                     "order is a whole number from 0 to 9999, not " + in_quotes(value));
+            }
+        }
         else if (key == "hidden") {
             if (value != "yes" && value != "no") {
                 fail(test_case.path, number, "hidden is yes or no, not " + in_quotes(value));
@@ -591,6 +598,10 @@ std::vector<Case> read_cases(const std::string& folder, const std::string& only_
                 its.push_back(read_case(program_folder + "/" + name, program));
             }
         }
+        // Those with an order of their own first, by it; the rest stay by name.
+        std::stable_sort(its.begin(), its.end(), [](const Case& a, const Case& b) {
+            return (a.order < 0 ? 10000 : a.order) < (b.order < 0 ? 10000 : b.order);
+        });
         put_in_order(its, program_folder);
         cases.insert(cases.end(), std::make_move_iterator(its.begin()),
                      std::make_move_iterator(its.end()));

@@ -56,6 +56,7 @@ struct Case {
     std::string level = "lesson";
     int exit_status = 0;
     int points = 1;
+    int order = -1; // its place among its program's cases ("order: N"); -1: none given
     bool hidden = false;
     std::vector<std::string> arguments;
     std::vector<Hint> hints;
@@ -104,7 +105,8 @@ std::string case_text(const std::string& headers, const std::vector<Keystrokes>&
 inline const std::string kOrderFile = "order";
 
 // Every case of every program under `folder` (folder/<program>/<name>.case),
-// by program, and each program's as its file kOrderFile lists them, the
+// by program, and each program's as its file kOrderFile lists them, then
+// those with an "order: N" header by N (and by name for the same N), the
 // rest after them by name. With `only_program` set, that program's alone.
 // Throws std::runtime_error where the order file names no case of the
 // program, or one twice.

@@ -8,6 +8,7 @@
 #include "run_result.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,43 @@ enum class Status { passed, failed, compile_error, cannot_start };
 
 std::string status_name(Status status);
 
+// One side of a failed case as the class page shows it: its title and
+// lines, each printable, cut and with its count, the lines that differ
+// marked.
+struct ShownLine {
+    std::string text;
+    bool differs = false;
+};
+struct ShownScreen {
+    std::string title;
+    std::vector<ShownLine> lines;
+};
+
+// What every report shows of a failed case, made from its runs and verdict
+// once they are judged, and kept in a JSON report, so that one read back
+// (lessoncheck merge) is shown as it was without its runs.
+struct ShownCase {
+    std::string why;              // the sentence
+    std::string hint;             // with the compiler's warning first
+    std::string family;           // the hint's family (words.hpp's Advice)
+    std::string advice;           // the hint without the compiler's warning
+    std::string report;           // the case explained, as the text report shows it, without colour
+    std::string difference;       // its first difference alone, as the text report shows it
+    std::string typed;            // what the case types, made visible
+    ShownScreen expected, actual; // the two screens as the class page shows them
+    // The first difference as the page shows it: line 0 for none.
+    std::size_t line = 0, column = 0, caret = 0;
+    std::string expected_line, actual_line;
+};
+
 struct CaseResult {
     const runner::Case* test_case = nullptr;
     runner::CaseRun ran;
     runner::Verdict verdict;
     double seconds = 0; // how long its runs took, from the first start to the last end
+    // Set where the case was read back from a JSON report, its runs not
+    // kept: what the reports show of it, in place of its verdict's words.
+    std::optional<ShownCase> shown = std::nullopt;
 };
 
 struct Submission {

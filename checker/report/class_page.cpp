@@ -7,6 +7,7 @@
 #include "line_alignment.hpp"
 #include "reports.hpp"
 #include "screen_words.hpp"
+#include "shown.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
@@ -94,12 +95,6 @@ std::string style()
             << "; color: " << colour.text << "; }\n";
     }
     return css.str();
-}
-
-// A line of what a program wrote, cut and made printable, for the page.
-std::string page_line(const std::string& line, std::size_t most)
-{
-    return html_text(cut_line(without_line_end(line), most));
 }
 
 // The family and the short name of a name of common_mistakes' kinds: a
@@ -351,77 +346,28 @@ void legend(std::ostream& out)
         << html_text(family_name(Family::not_run)) << "</li>\n</ul>\n";
 }
 
-// One side of a failed case: the expected screen (or output) or the
-// learner's, as rows [first, end) of the two lined up show it (align_lines:
-// a line missing on one side is missing there alone, and a line many times
-// over is one line with its count), each line that differs marked.
-void screen(std::ostream& out, const std::string& title, const std::vector<std::string>& lines,
-            const std::vector<runner::AlignedRow>& rows, bool expected_side, std::size_t first,
-            std::size_t end)
+// One side of a failed case, as shown_case made it.
+void screen(std::ostream& out, const ShownScreen& side)
 {
-    const auto line_of = [expected_side](const runner::AlignedRow& row) {
-        return expected_side ? row.expected : row.actual;
-    };
-    const auto times_of = [expected_side](const runner::AlignedRow& row) {
-        return expected_side ? row.expected_times : row.actual_times;
-    };
-    const auto lines_in = [&](std::size_t from, std::size_t to) {
-        std::size_t count = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            count += line_of(rows[i]) == runner::kNoLine ? 0 : times_of(rows[i]);
-        }
-        return count;
-    };
-    out << "<div><p class=\"label\">" << title << "</p><pre>";
-    const std::size_t earlier = lines_in(0, first);
-    if (earlier > 0) {
-        out << "\xE2\x80\xA6 " << earlier << " earlier line" << (earlier == 1 ? "" : "s") << "\n";
-    }
-    for (std::size_t i = first; i < end; ++i) {
-        const runner::AlignedRow& row = rows[i];
-        if (line_of(row) == runner::kNoLine) {
-            continue;
-        }
-        const std::size_t times = times_of(row);
-        out << (row.same ? "" : "<span class=\"d\">")
-            << page_line(lines[line_of(row)], kPageCharacters)
-            << (times > 1 ? html_text("  (this line, " + count_text(times) + " times)") : "")
-            << (row.same ? "" : "</span>") << "\n";
-    }
-    const std::size_t later = lines_in(end, rows.size());
-    if (later > 0) {
-        out << html_text(more_lines(later)) << "\n";
-    }
-    if (lines.empty()) {
-        out << "(nothing)\n";
+    out << "<div><p class=\"label\">" << side.title << "</p><pre>";
+    for (const ShownLine& line : side.lines) {
+        out << (line.differs ? "<span class=\"d\">" : "") << html_text(line.text)
+            << (line.differs ? "</span>" : "") << "\n";
     }
     out << "</pre></div>\n";
 }
 
 // The first difference: its two lines made visible, a caret under its column.
-void first_difference(std::ostream& out, const runner::Verdict& verdict,
-                      const std::vector<std::string>& expected,
-                      const std::vector<std::string>& actual)
+void first_difference(std::ostream& out, const ShownCase& told)
 {
-    if (verdict.line == 0) {
+    if (told.line == 0) {
         return;
     }
-    const std::size_t index = verdict.line - 1;
-    const std::string left = index < expected.size() ? expected[index] : "";
-    const std::string right = index < actual.size() ? actual[index] : "";
-    const std::size_t most = difference_characters(verdict.column);
-    auto line = [most](const std::string& text) {
-        if (text.empty()) {
-            return std::string("(nothing)");
-        }
-        return cut_line(text, most, visible);
-    };
-    const std::size_t caret = caret_column(right, verdict.column);
-    out << "<p class=\"label\">first difference: line " << verdict.line << ", column "
-        << verdict.column << " (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)"
-        << "</p><pre>expected: " << html_text(line(left))
-        << "\ntheirs:   " << html_text(line(right)) << "\n          " << std::string(caret, ' ')
-        << "^</pre>\n";
+    out << "<p class=\"label\">first difference: line " << told.line << ", column " << told.column
+        << " (\xC2\xB7 is a space, \xE2\x86\x92 a tab, \xE2\x8F\x8E a line end)"
+        << "</p><pre>expected: " << html_text(told.expected_line)
+        << "\ntheirs:   " << html_text(told.actual_line) << "\n          "
+        << std::string(told.caret, ' ') << "^</pre>\n";
 }
 
 // A failed case: the line that sums it up, and its details unless
@@ -436,34 +382,27 @@ std::string failed_case(const Submission& submission, const CaseResult& result,
     std::string about = test_case.level;
     const std::string marks = case_marks(test_case);
     about += marks.empty() ? "" : ", " + marks;
+    const ShownCase told = shown_case(submission, result);
     out << "<details id=\"" << id << "\"><summary><span class=\"k " << family_class(info.family)
         << "\">" << info.abbreviation << "</span> <b>" << html_text(printable_name(test_case.name))
         << "</b> (" << html_text(about) << "): " << info.name << ". "
-        << html_text(shown(why(test_case, verdict), 4, kMostCharacters)) << "</summary>\n";
+        << html_text(shown(told.why, 4, kMostCharacters)) << "</summary>\n";
     if (in_full) {
-        out << "<p class=\"label\">typed: " << html_text(typed_input(test_case)) << "</p>\n";
-        const std::vector<std::string> expected = lines_of(verdict.expected);
-        const std::vector<std::string> actual = lines_of(verdict.actual);
-        const std::vector<runner::AlignedRow> rows = runner::align_lines(expected, actual);
-        const runner::RowWindow window = runner::rows_to_show(rows, kPageLines);
-        const std::size_t first = window.first;
-        const std::size_t end = window.end;
-        const bool terminal = verdict.run == runner::Run::terminal;
+        out << "<p class=\"label\">typed: " << html_text(told.typed) << "</p>\n";
         out << "<div class=\"screens\">\n";
-        screen(out, terminal ? "expected screen" : "expected output", expected, rows, true, first,
-               end);
-        screen(out, terminal ? "their screen" : "their output", actual, rows, false, first, end);
+        screen(out, told.expected);
+        screen(out, told.actual);
         out << "</div>\n";
-        first_difference(out, verdict, expected, actual);
+        first_difference(out, told);
     }
     else {
         out << "<p class=\"label\">Its screens are left out: this submission's cases already "
                "take "
             << kPageBudget / 1024 << " KB of the page.</p>\n";
     }
-    const std::string advice = hint(test_case, verdict, submission.first_warning);
-    if (!advice.empty()) {
-        out << "<p class=\"hint\"><b>hint:</b> " << html_text(shown(advice, 8, 1000)) << "</p>\n";
+    if (!told.hint.empty()) {
+        out << "<p class=\"hint\"><b>hint:</b> " << html_text(shown(told.hint, 8, 1000))
+            << "</p>\n";
     }
     const std::string note = refused_starts_note(verdict);
     if (!note.empty()) {

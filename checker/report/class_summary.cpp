@@ -182,7 +182,7 @@ std::vector<std::string> submission_names(const Class& checked)
 
 OwnMistakes own_mistakes(const Submission& submission)
 {
-    std::map<std::string, std::string> own_hints;
+    std::map<std::string, std::string> own_hints; // each mistake by its key
     std::set<std::string> own_kinds;
     if (never_ran(submission)) {
         own_kinds.insert(status_name(submission.status));
@@ -193,23 +193,27 @@ OwnMistakes own_mistakes(const Submission& submission)
         }
         own_kinds.insert(kind_name(result.verdict.kind));
         // Every hint counts: a case's, told without that case's screen,
-        // and lessoncheck's own, whole.
-        const std::string told = hint(*result.test_case, result.verdict);
-        const auto index = static_cast<std::size_t>(result.verdict.hint);
-        const bool from_case = result.verdict.hint >= 0 && index < result.test_case->hints.size() &&
-                               told == result.test_case->hints[index].advice;
-        const std::string mistake = from_case ? mistake_of(told) : told;
+        // and lessoncheck's own, whole, by its family.
+        const Advice told = result.shown ? Advice{result.shown->family, result.shown->advice}
+                                         : advice(*result.test_case, result.verdict);
         // wrong-output's own hint names no mistake, only where to look.
-        if (told != kind_info(runner::Kind::wrong_output).hint) {
-            own_hints.emplace(without_numbers(mistake), mistake);
+        if (told.text != kind_info(runner::Kind::wrong_output).hint) {
+            if (told.family == kCaseHint) {
+                const std::string mistake = mistake_of(told.text);
+                own_hints.emplace("case " + without_numbers(mistake), mistake);
+            }
+            else {
+                own_hints.emplace(told.family, told.text);
+            }
         }
         if (!submission.first_warning.empty()) {
-            own_hints.emplace(without_numbers(submission.first_warning), submission.first_warning);
+            own_hints.emplace("warning " + without_numbers(submission.first_warning),
+                              submission.first_warning);
         }
     }
     OwnMistakes own;
     for (const auto& [key, mistake] : own_hints) {
-        own.hints.push_back(mistake);
+        own.hints.push_back({key, mistake});
     }
     own.kinds.assign(own_kinds.begin(), own_kinds.end());
     return own;
@@ -219,26 +223,27 @@ CommonMistakes common_mistakes_of(const std::vector<OwnMistakes>& each)
 {
     CommonMistakes mistakes;
     mistakes.of = each.size();
-    // A mistake by its words without numbers: how it reads where first seen,
-    // and how many submissions made it.
+    // A mistake by its key: how it reads where first seen, and how many
+    // submissions made it.
     std::map<std::string, Mistake> hints;
     std::map<std::string, std::size_t> kinds;
     for (const OwnMistakes& own : each) {
-        for (const std::string& mistake : own.hints) {
-            Mistake& counted = hints[without_numbers(mistake)];
+        for (const OwnHint& mistake : own.hints) {
+            Mistake& counted = hints[mistake.key];
             if (counted.submissions++ == 0) {
-                counted.what = mistake;
+                counted.what = mistake.what;
             }
         }
         for (const std::string& kind : own.kinds) {
             ++kinds[kind];
         }
     }
-    std::map<std::string, std::size_t> hint_counts;
     for (const auto& [key, mistake] : hints) {
-        hint_counts[mistake.what] += mistake.submissions;
+        mistakes.hints.push_back(mistake);
     }
-    mistakes.hints = most_first(hint_counts);
+    std::sort(mistakes.hints.begin(), mistakes.hints.end(), [](const Mistake& a, const Mistake& b) {
+        return a.submissions != b.submissions ? a.submissions > b.submissions : a.what < b.what;
+    });
     mistakes.kinds = most_first(kinds);
     return mistakes;
 }

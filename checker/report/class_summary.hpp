@@ -32,7 +32,9 @@ struct Mistake {
 // not wrong-output's own, which names no mistake),
 // and the kinds of failure, each with the number of submissions it was seen in (once each,
 // however many cases), most frequent first; `of` is the class's size. A
-// hint counts by what went wrong, without what that case's screen showed:
+// hint counts by what went wrong, whatever its words (OwnMistakes' key),
+// shown as the first submission that made it tells it, without what that
+// case's screen showed:
 // "Your average is -278.0, which is (80 + 85 - 999) / 3: the sentinel -999
 // was added..." and the same mistake in another case are both "The
 // sentinel -999 was added...".
@@ -44,10 +46,15 @@ struct CommonMistakes {
 CommonMistakes common_mistakes(const Class& checked);
 
 // What one submission adds to the class's mistakes: the mistake of each
-// hint of its failed cases (once each, by its words without numbers), and
-// each kind of failure, sorted.
+// hint of its failed cases, once each by its key (a case's hint by its
+// words without numbers, lessoncheck's own by its family, advice() in
+// words.hpp), sorted by key; and each kind of failure, sorted.
+struct OwnHint {
+    std::string key;
+    std::string what;
+};
 struct OwnMistakes {
-    std::vector<std::string> hints;
+    std::vector<OwnHint> hints;
     std::vector<std::string> kinds;
 };
 

@@ -3,6 +3,7 @@
 #include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "shown.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
@@ -52,7 +53,7 @@ std::string hidden_line(const runner::Case& test_case, runner::Kind kind)
 
 // The learner's report of one case: a hidden one by its name, points and
 // kind; one that failed explained as at the terminal, without colour.
-std::string case_report(const CaseResult& result, const std::string& first_warning)
+std::string case_report(const Submission& submission, const CaseResult& result)
 {
     const runner::Case& test_case = *result.test_case;
     if (test_case.hidden) {
@@ -62,7 +63,7 @@ std::string case_report(const CaseResult& result, const std::string& first_warni
         const std::string note = refused_starts_note(result.verdict);
         return "passed\n" + (note.empty() ? "" : "note: " + note + "\n");
     }
-    return explain(test_case, result.verdict, false, first_warning);
+    return shown_case(submission, result).report;
 }
 
 // What the compiler said and why the submission did not run, made printable
@@ -300,7 +301,7 @@ std::string gradescope_results(const Class& checked)
     for (std::size_t i = 0; i < submission.cases.size(); ++i) {
         const CaseResult& result = submission.cases[i];
         test(i, *result.test_case, case_score(result), passed(result),
-             case_report(result, submission.first_warning));
+             case_report(submission, result));
     }
     out << "\n]}\n";
     return out.str();
@@ -347,11 +348,9 @@ std::string junit_report(const Class& checked)
             const std::string kind = kind_name(result.verdict.kind);
             const std::string message =
                 kind + ": " +
-                (result.test_case->hidden ? "a hidden case"
-                                          : why(*result.test_case, result.verdict));
+                (result.test_case->hidden ? "a hidden case" : shown_case(submission, result).why);
             suites << ">\n      <failure type=\"" << kind << "\" message=\""
-                   << xml_text(message, true) << "\">"
-                   << xml_text(case_report(result, submission.first_warning))
+                   << xml_text(message, true) << "\">" << xml_text(case_report(submission, result))
                    << "</failure>\n    </testcase>\n";
         }
         suites << "  </testsuite>\n";
@@ -452,19 +451,19 @@ std::string markdown_report(const Class& checked)
                 continue;
             }
             explained.push_back(kind);
+            const ShownCase told = shown_case(submission, result);
             out << "\n**" << markdown_text(printable_name(test_case.name)) << "** ("
                 << markdown_text(test_case.level) << "): " << kind_name(kind) << ". "
-                << markdown_text(why(test_case, result.verdict)) << "\n";
+                << markdown_text(told.why) << "\n";
             const std::string note = refused_starts_note(result.verdict);
             if (!note.empty()) {
                 out << "Note: " << markdown_text(note) << "\n";
             }
-            const std::string advice = hint(test_case, result.verdict, submission.first_warning);
-            if (!advice.empty()) {
-                out << "Hint: " << markdown_text(advice) << "\n";
+            if (!told.hint.empty()) {
+                out << "Hint: " << markdown_text(told.hint) << "\n";
             }
             // Its lines as explain indents them, less the indent of the first.
-            std::istringstream lines(first_difference_text(result.verdict));
+            std::istringstream lines(told.difference);
             std::string difference;
             for (std::string line; std::getline(lines, line);) {
                 difference += line.substr(std::min<std::size_t>(2, line.size())) + "\n";

@@ -3,15 +3,35 @@
 #include "class_summary.hpp"
 #include "formats.hpp"
 #include "kinds.hpp"
+#include "shown.hpp"
 #include "text_report.hpp"
 #include "words.hpp"
 
 #include <algorithm>
+#include <iomanip>
 #include <sstream>
 
 namespace lessoncheck {
 
 namespace {
+
+// A row of the CSV.
+struct CsvRow {
+    std::string given; // printable
+    std::string status;
+    int score = 0;
+    int max_score = 0;
+    std::vector<std::string> cells; // each case's kind, or the status where none ran
+};
+
+// The JSON's head: the class, and its cases in its order.
+struct JsonHead {
+    std::string program, level, version, date, sandbox, terminal;
+    std::vector<runner::Case> cases;
+};
+
+// What ends the list of submissions; the common mistakes follow it.
+const std::string kJsonSubmissionsEnd = "\n], ";
 
 // The kind of each case of a submission, in the order of the class's cases;
 // the submission's status where it never ran them.
@@ -37,7 +57,46 @@ std::string submission_kind(const Submission& submission)
     return kind_name(kind);
 }
 
-} // namespace
+// A number of seconds that reads back as the same double.
+std::string seconds_json(double seconds)
+{
+    std::ostringstream out;
+    out << std::setprecision(17) << seconds;
+    return out.str();
+}
+
+void screen_json(std::ostream& out, const ShownScreen& screen)
+{
+    out << "{\"title\": " << json_text(screen.title) << ", \"lines\": [";
+    for (std::size_t i = 0; i < screen.lines.size(); ++i) {
+        out << (i > 0 ? ", " : "") << "{\"text\": " << json_text(screen.lines[i].text)
+            << ", \"differs\": " << (screen.lines[i].differs ? "true" : "false") << "}";
+    }
+    out << "]}";
+}
+
+// What every report shows of a failed case, so that merge shows it alike.
+void shown_json(std::ostream& out, const ShownCase& shown)
+{
+    if (!shown.hint.empty()) {
+        out << ", \"hint\": " << json_text(shown.hint);
+    }
+    out << ", \"why\": " << json_text(shown.why) << ", \"hint_family\": " << json_text(shown.family)
+        << ", \"advice\": " << json_text(shown.advice)
+        << ", \"report\": " << json_text(shown.report)
+        << ", \"difference\": " << json_text(shown.difference)
+        << ", \"typed\": " << json_text(shown.typed) << ", \"screens\": [";
+    screen_json(out, shown.expected);
+    out << ", ";
+    screen_json(out, shown.actual);
+    out << "]";
+    if (shown.line > 0) {
+        out << ", \"first_difference\": {\"line\": " << shown.line
+            << ", \"column\": " << shown.column << ", \"caret\": " << shown.caret
+            << ", \"expected\": " << json_text(shown.expected_line)
+            << ", \"theirs\": " << json_text(shown.actual_line) << "}";
+    }
+}
 
 std::string csv_header(const std::vector<std::string>& case_names)
 {
@@ -57,6 +116,62 @@ std::string csv_row(const CsvRow& row)
     }
     return line + "\n";
 }
+
+std::string common_mistakes_json(const CommonMistakes& mistakes,
+                                 const std::vector<OwnMistakes>& each)
+{
+    std::ostringstream out;
+    out << "\"common_mistakes\": {\"of\": " << mistakes.of;
+    for (const auto& [name, list] :
+         {std::make_pair("hints", &mistakes.hints), std::make_pair("kinds", &mistakes.kinds)}) {
+        out << ", \"" << name << "\": [";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            out << (i > 0 ? ", " : "") << "{\"submissions\": " << (*list)[i].submissions << ", \""
+                << (list == &mistakes.hints ? "hint" : "kind")
+                << "\": " << json_text((*list)[i].what) << "}";
+        }
+        out << "]";
+    }
+    // What each submission added, so that the parts of a class merge.
+    out << ", \"by_submission\": [";
+    for (std::size_t s = 0; s < each.size(); ++s) {
+        out << (s > 0 ? ", " : "") << "{\"hints\": [";
+        for (std::size_t i = 0; i < each[s].hints.size(); ++i) {
+            out << (i > 0 ? ", " : "") << "{\"key\": " << json_text(each[s].hints[i].key)
+                << ", \"hint\": " << json_text(each[s].hints[i].what) << "}";
+        }
+        out << "], \"kinds\": [";
+        for (std::size_t i = 0; i < each[s].kinds.size(); ++i) {
+            out << (i > 0 ? ", " : "") << json_text(each[s].kinds[i]);
+        }
+        out << "]}";
+    }
+    out << "]}";
+    return out.str();
+}
+
+std::string json_head(const JsonHead& head)
+{
+    std::ostringstream out;
+    out << "{\"program\": " << json_text(head.program) << ", \"level\": " << json_text(head.level)
+        << ", \"version\": " << json_text(head.version) << ", \"date\": " << json_text(head.date)
+        << ", \"sandbox\": " << json_text(head.sandbox)
+        << ", \"terminal\": " << json_text(head.terminal) << ", \"cases\": [";
+    for (std::size_t i = 0; i < head.cases.size(); ++i) {
+        out << (i > 0 ? ", " : "") << json_text(printable_name(head.cases[i].name));
+    }
+    out << "], \"case_details\": [";
+    for (std::size_t i = 0; i < head.cases.size(); ++i) {
+        const runner::Case& test_case = head.cases[i];
+        out << (i > 0 ? ", " : "") << "{\"case\": " << json_text(printable_name(test_case.name))
+            << ", \"level\": " << json_text(test_case.level) << ", \"points\": " << test_case.points
+            << ", \"hidden\": " << (test_case.hidden ? "true" : "false") << "}";
+    }
+    out << "], \"submissions\": [";
+    return out.str();
+}
+
+} // namespace
 
 std::string csv_report(const Class& checked)
 {
@@ -79,66 +194,11 @@ std::string csv_report(const Class& checked)
     return out;
 }
 
-std::string common_mistakes_json(const CommonMistakes& mistakes,
-                                 const std::vector<OwnMistakes>& each)
-{
-    std::ostringstream out;
-    out << "\"common_mistakes\": {\"of\": " << mistakes.of;
-    for (const auto& [name, list] :
-         {std::make_pair("hints", &mistakes.hints), std::make_pair("kinds", &mistakes.kinds)}) {
-        out << ", \"" << name << "\": [";
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            out << (i > 0 ? ", " : "") << "{\"submissions\": " << (*list)[i].submissions << ", \""
-                << (list == &mistakes.hints ? "hint" : "kind")
-                << "\": " << json_text((*list)[i].what) << "}";
-        }
-        out << "]";
-    }
-    // What each submission added, so that the parts of a class merge.
-    out << ", \"by_submission\": [";
-    for (std::size_t s = 0; s < each.size(); ++s) {
-        out << (s > 0 ? ", " : "") << "{";
-        for (const auto& [name, list] :
-             {std::make_pair("hints", &each[s].hints), std::make_pair("kinds", &each[s].kinds)}) {
-            out << (list == &each[s].hints ? "" : ", ") << "\"" << name << "\": [";
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                out << (i > 0 ? ", " : "") << json_text((*list)[i]);
-            }
-            out << "]";
-        }
-        out << "}";
-    }
-    out << "]}";
-    return out.str();
-}
-
-std::string json_head(const JsonHead& head)
-{
-    std::ostringstream out;
-    out << "{\"program\": " << json_text(head.program) << ", \"level\": " << json_text(head.level)
-        << ", \"version\": " << json_text(head.version) << ", \"date\": " << json_text(head.date)
-        << ", \"sandbox\": " << json_text(head.sandbox)
-        << ", \"terminal\": " << json_text(head.terminal) << ", \"cases\": [";
-    for (std::size_t i = 0; i < head.cases.size(); ++i) {
-        out << (i > 0 ? ", " : "") << json_text(head.cases[i]);
-    }
-    out << "], \"submissions\": [";
-    return out.str();
-}
-
 std::string json_report(const Class& checked)
 {
     std::ostringstream out;
-    JsonHead head{checked.program,
-                  checked.level,
-                  lessoncheck_version(),
-                  checked.date,
-                  checked.sandbox,
-                  checked.terminal,
-                  {}};
-    for (const runner::Case& test_case : checked.cases) {
-        head.cases.push_back(printable_name(test_case.name));
-    }
+    JsonHead head{checked.program, checked.level,    lessoncheck_version(), checked.date,
+                  checked.sandbox, checked.terminal, checked.cases};
     out << json_head(head);
     for (std::size_t s = 0; s < checked.submissions.size(); ++s) {
         const Submission& submission = checked.submissions[s];
@@ -146,11 +206,15 @@ std::string json_report(const Class& checked)
             << "\n  {\"submission\": " << json_text(printable_name(submission.given))
             << ", \"status\": " << json_text(status_name(submission.status))
             << ", \"score\": " << score(submission) << ", \"max_score\": " << submission.max_score;
-        if (!submission.problem.empty()) {
-            out << ", \"problem\": " << json_text(shown(submission.problem));
-        }
-        if (!submission.compiler_messages.empty()) {
-            out << ", \"messages\": " << json_text(shown(submission.compiler_messages));
+        // Whole and printable, as each report cuts them its own way.
+        for (const auto& [key, text] : {std::make_pair("problem", &submission.problem),
+                                        std::make_pair("messages", &submission.compiler_messages),
+                                        std::make_pair("compiled_with", &submission.compiled_with),
+                                        std::make_pair("first_warning", &submission.first_warning),
+                                        std::make_pair("error_words", &submission.error_words)}) {
+            if (!text->empty()) {
+                out << ", \"" << key << "\": " << json_text(printable(*text));
+            }
         }
         out << ", \"kind\": " << json_text(submission_kind(submission));
         out << ", \"cases\": [";
@@ -164,15 +228,16 @@ std::string json_report(const Class& checked)
                 << ", \"score\": " << case_score(result)
                 << ", \"max_score\": " << result.test_case->points
                 << ", \"hidden\": " << (result.test_case->hidden ? "true" : "false");
-            const std::string advice =
-                hint(*result.test_case, result.verdict, submission.first_warning);
-            if (!advice.empty()) {
-                out << ", \"hint\": " << json_text(advice);
+            out << ", \"seconds\": " << seconds_json(result.seconds);
+            if (result.verdict.kind != runner::Kind::passed) {
+                shown_json(out, shown_case(submission, result));
             }
             const std::string note = refused_starts_note(result.verdict);
-            if (!note.empty() && !result.test_case->hidden) {
-                out << ", \"refused_starts\": " << result.verdict.refused_starts
-                    << ", \"note\": " << json_text(note);
+            if (!note.empty()) {
+                out << ", \"refused_starts\": " << result.verdict.refused_starts;
+                if (!result.test_case->hidden) {
+                    out << ", \"note\": " << json_text(note);
+                }
             }
             out << "}";
         }

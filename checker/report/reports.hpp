@@ -35,30 +35,4 @@ std::string csv_report(const Class& checked);
 std::string html_report(const Class& checked);
 std::string json_report(const Class& checked);
 
-// The pieces of the CSV and the JSON, which lessoncheck merge puts
-// together from the JSON of a class checked in parts as one run would.
-struct CsvRow {
-    std::string given; // printable
-    std::string status;
-    int score = 0;
-    int max_score = 0;
-    std::vector<std::string> cells; // each case's kind, or the status where none ran
-};
-std::string csv_header(const std::vector<std::string>& case_names);
-std::string csv_row(const CsvRow& row);
-
-struct JsonHead {
-    std::string program, level, version, date, sandbox, terminal;
-    std::vector<std::string> cases; // their names, in the class's order
-};
-// The JSON up to its submissions, the first of which follows at once.
-std::string json_head(const JsonHead& head);
-// What ends the list of submissions; the common mistakes follow it.
-inline const std::string kJsonSubmissionsEnd = "\n], ";
-// "common_mistakes": ..., counted, with what each submission added.
-struct CommonMistakes;
-struct OwnMistakes;
-std::string common_mistakes_json(const CommonMistakes& mistakes,
-                                 const std::vector<OwnMistakes>& each);
-
 } // namespace lessoncheck

@@ -279,7 +279,8 @@ std::string text_report(const Submission& submission, const TextOptions& options
         explained.push_back(verdict.kind);
         out << "\n";
         std::istringstream details(
-            explain(test_case, verdict, options.colour, submission.first_warning));
+            result.shown ? result.shown->report
+                         : explain(test_case, verdict, options.colour, submission.first_warning));
         std::string line;
         while (std::getline(details, line)) {
             out << "    " << line << "\n";

@@ -16,6 +16,12 @@ namespace {
 using runner::Kind;
 using runner::Run;
 
+// A kind's own hint, its family the kind.
+Advice kind_advice(Kind kind)
+{
+    return {"kind " + kind_name(kind), kind_info(kind).hint};
+}
+
 // The system's name of each signal or exception code that a crash leaves,
 // and what it means. POSIX names and Windows codes cannot be mistaken for
 // each other, so one table serves both systems.
@@ -97,27 +103,31 @@ bool assert_failed(const std::string& messages)
 }
 
 // The hint for a crash, by what the run showed of its cause.
-std::string crash_hint(const runner::Verdict& verdict)
+Advice crash_hint(const runner::Verdict& verdict)
 {
     if (!thrown(verdict.last_messages).empty()) {
-        return "A function your program called could not do its job and threw an exception, "
-               "which nothing caught: the line above names it. Check the input before you hand "
-               "it on (is it a number at all, has the input ended?), or catch the exception.";
+        return {"crash-exception",
+                "A function your program called could not do its job and threw an exception, "
+                "which nothing caught: the line above names it. Check the input before you hand "
+                "it on (is it a number at all, has the input ended?), or catch the exception."};
     }
     if (assert_failed(verdict.last_messages)) {
-        return "An assert in your program found false what it expected to be true; the message "
-               "above names its line and its test.";
+        return {"crash-assert",
+                "An assert in your program found false what it expected to be true; the message "
+                "above names its line and its test."};
     }
     const std::string id = runner::signal_id(verdict.signal);
     if (id == "SIGFPE" || id == "0xC0000094") {
-        return "Your program divided an int by zero: check the divisor (a count of no scores?) "
-               "before you divide, or divide as double.";
+        return {"crash-division",
+                "Your program divided an int by zero: check the divisor (a count of no scores?) "
+                "before you divide, or divide as double."};
     }
     if (id == "SIGSEGV" || id == "SIGBUS" || id == "0xC0000005") {
-        return "Your program used memory that is not its own: an array, vector or string used "
-               "past its end, or a pointer that points nowhere.";
+        return {"crash-memory",
+                "Your program used memory that is not its own: an array, vector or string used "
+                "past its end, or a pointer that points nowhere."};
     }
-    return kind_info(Kind::crashed).hint;
+    return kind_advice(Kind::crashed);
 }
 
 // `sentence`, then what the verdict's screens show differently, where
@@ -155,21 +165,21 @@ std::size_t prompts_written(const runner::Case& test_case, const runner::Verdict
 // The hint of a run that a variant of the reference answer shows: the case's own hint where it
 // has one (written for this very screen); else the variant's words, in place of the kind's
 // own hint for a wrong screen, or before any other hint, which keeps its words.
-std::string with_variant(const runner::Case& test_case, const runner::Verdict& verdict)
+Advice with_variant(const runner::Case& test_case, const runner::Verdict& verdict)
 {
     runner::Verdict without = verdict;
     without.variant.clear();
-    const std::string other = hint(test_case, without);
+    const Advice other = advice(test_case, without);
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
         return other;
     }
     const bool wrong_screen = verdict.kind == Kind::wrong_output ||
                               verdict.kind == Kind::whitespace ||
                               verdict.kind == Kind::missing_line_end;
-    if (wrong_screen && other == kind_info(verdict.kind).hint) {
-        return verdict.variant;
+    if (wrong_screen && other.text == kind_info(verdict.kind).hint) {
+        return {"variant " + verdict.variant, verdict.variant};
     }
-    return verdict.variant + " " + other;
+    return {"variant " + verdict.variant + " " + other.family, verdict.variant + " " + other.text};
 }
 
 } // namespace
@@ -260,73 +270,88 @@ std::string why(const runner::Case& test_case, const runner::Verdict& verdict)
     return "";
 }
 
-std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
-                 const std::string& first_warning)
+Advice advice(const runner::Case& test_case, const runner::Verdict& verdict)
 {
     if (verdict.kind == Kind::passed) {
-        return "";
-    }
-    if (!first_warning.empty()) {
-        return first_warning + " " + hint(test_case, verdict);
+        return {};
     }
     if (!verdict.variant.empty()) {
         return with_variant(test_case, verdict);
     }
     if (verdict.kind == Kind::wrong_output && windows_line_end(verdict)) {
-        return std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
-               " shows a carriage return (\\r) before the line end: a Windows line end. End "
-               "each line with \"\\n\" or std::endl only.";
+        return {"windows-line-end",
+                std::string(verdict.run == Run::terminal ? "Your screen" : "Your output") +
+                    " shows a carriage return (\\r) before the line end: a Windows line end. "
+                    "End each line with \"\\n\" or std::endl only."};
     }
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
-        return test_case.hints[static_cast<std::size_t>(verdict.hint)].advice;
+        return {kCaseHint, test_case.hints[static_cast<std::size_t>(verdict.hint)].advice};
     }
     if (verdict.kind == Kind::crashed) {
         return crash_hint(verdict);
     }
     if (verdict.kind == Kind::missing_line_end && !verdict.actual.empty() &&
         verdict.actual.back() == '\n' && verdict.expected == verdict.actual + "\n") {
-        return "Every line of yours ends, but the expected screen ends with one more, empty line: "
-               "end the last line with a second std::endl (or \"\\n\"), as the lesson does.";
+        return {"last-empty-line",
+                "Every line of yours ends, but the expected screen ends with one more, empty "
+                "line: end the last line with a second std::endl (or \"\\n\"), as the lesson "
+                "does."};
     }
     const std::size_t empty_lines = missing_empty_lines(verdict.expected, verdict.actual);
     if (verdict.kind == Kind::missing_line_end && empty_lines > 0) {
-        return "Every line of yours ends, but " +
-               std::string(empty_lines == 1 ? "an empty line of the expected screen is"
-                                            : "empty lines of the expected screen are") +
-               " missing: an empty line is one more std::endl (or \"\\n\") right after the "
-               "line before it.";
+        return {"empty-lines",
+                "Every line of yours ends, but " +
+                    std::string(empty_lines == 1 ? "an empty line of the expected screen is"
+                                                 : "empty lines of the expected screen are") +
+                    " missing: an empty line is one more std::endl (or \"\\n\") right after the "
+                    "line before it."};
     }
     const bool right_so_far =
         verdict.expected.compare(0, verdict.actual.size(), verdict.actual) == 0;
     if (verdict.kind == Kind::time_limit && right_so_far) {
         const bool read = verdict.read_all_that_was_typed;
-        return std::string(read ? "Your program read all that was typed, and its screen was right "
-                                  "as far as it went; then nothing more came, and it"
-                                : "Your screen was right as far as it went, then nothing more "
-                                  "came, and your program") +
-               " was still busy, not waiting for input, when the time was up: a loop that never "
-               "ends. Check that the loop's body changes what its test looks at (" +
-               (verdict.never_waited || test_case.typing.empty() ? "a step" : "a read, a step") +
-               "), and that no semicolon stands right after while (...), which leaves the body "
-               "empty.";
+        return {
+            "loop-never-ends",
+            std::string(read ? "Your program read all that was typed, and its screen was right "
+                               "as far as it went; then nothing more came, and it"
+                             : "Your screen was right as far as it went, then nothing more "
+                               "came, and your program") +
+                " was still busy, not waiting for input, when the time was up: a loop that never "
+                "ends. Check that the loop's body changes what its test looks at (" +
+                (verdict.never_waited || test_case.typing.empty() ? "a step" : "a read, a step") +
+                "), and that no semicolon stands right after while (...), which leaves the body "
+                "empty."};
     }
     if (verdict.kind == Kind::output_limit && verdict.read_all_that_was_typed) {
         const std::size_t prompts = prompts_written(test_case, verdict);
         if (prompts == 0) {
-            return "Your program read all that was typed, then wrote on and on without waiting "
-                   "for more: a loop whose test never becomes false. Check what ends the loop, "
-                   "and that each pass brings it nearer.";
+            return {"writes-without-end",
+                    "Your program read all that was typed, then wrote on and on without waiting "
+                    "for more: a loop whose test never becomes false. Check what ends the loop, "
+                    "and that each pass brings it nearer."};
         }
         const bool ended = test_case.typing.back().keys.find('\x04') != std::string::npos;
-        return "Your program read all that was typed, then wrote its prompt again and again (" +
-               count_text(prompts) + " times) without waiting for more" +
-               (ended ? ", once the input had ended: after the end of the input every read fails "
-                        "at once"
-                      : ": once a read has failed, every later read fails at once too") +
-               ", so a loop that goes on past it never ends. Check what ends the loop (a count, "
-               "the sentinel), and test the read too, as in while (std::cin >> score && ...).";
+        return {
+            "prompt-without-end",
+            "Your program read all that was typed, then wrote its prompt again and again (" +
+                count_text(prompts) + " times) without waiting for more" +
+                (ended ? ", once the input had ended: after the end of the input every read fails "
+                         "at once"
+                       : ": once a read has failed, every later read fails at once too") +
+                ", so a loop that goes on past it never ends. Check what ends the loop (a count, "
+                "the sentinel), and test the read too, as in while (std::cin >> score && ...)."};
     }
-    return kind_info(verdict.kind).hint;
+    return kind_advice(verdict.kind);
+}
+
+std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
+                 const std::string& first_warning)
+{
+    const std::string text = advice(test_case, verdict).text;
+    if (text.empty() || first_warning.empty()) {
+        return text;
+    }
+    return first_warning + " " + text;
 }
 
 namespace {

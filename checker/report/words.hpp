@@ -26,6 +26,18 @@ std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
 // met a limit was stopped while it still tried, and its count is at least so many.
 std::string refused_starts_note(const runner::Verdict& verdict);
 
+// A hint, without the compiler's warning, and the family of mistakes it
+// tells of, one for each way hint() finds it whatever its words: two
+// wordings of one mistake (a prompt written without end once the input
+// ended, or once a read failed) are one family. A case's own hint is of
+// kCaseHint, whose mistake its words tell.
+struct Advice {
+    std::string family;
+    std::string text;
+};
+inline const std::string kCaseHint = "case";
+Advice advice(const runner::Case& test_case, const runner::Verdict& verdict);
+
 // The compiler's first warning in `messages` (GCC's and Clang's form,
 // "file:line:column: warning: text [-Wflag]") in plain words, with its
 // line: of the warnings that a beginner's loop or average meets, the first;
