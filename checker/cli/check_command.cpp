@@ -10,6 +10,8 @@
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 //   lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [limits] [report files]
 //   lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]
+#include "commands.hpp"
+
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
@@ -58,6 +60,8 @@ using lessoncheck::Settings;
 using lessoncheck::Status;
 using lessoncheck::Submission;
 
+} // namespace
+
 const char* const kUsage =
     "usage: lessoncheck PROGRAM SUBMISSION... [--level lesson|all] [--cases DIR]\n"
     "                   [--every-failure] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB]\n"
@@ -77,6 +81,8 @@ const char* const kUsage =
     "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
+
+namespace {
 
 struct Options {
     bool list = false;
@@ -791,6 +797,13 @@ int check(const Options& options, const char* argv0)
     });
 }
 
+} // namespace
+
+int check_command(int argc, char* argv[])
+{
+    return check(parse(argc, argv), argv[0]);
+}
+
 // lessoncheck record: its options read and its work done by record.hpp.
 int record_command(int argc, char* argv[])
 {
@@ -926,6 +939,8 @@ int merge_command(int argc, char* argv[])
     return merged.passed == merged.submissions ? kExitPassed : kExitFailed;
 }
 
+namespace {
+
 // The small changes to the model answer that pass every case, for the
 // teacher to catch with a case of their own; "" where there are none.
 std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases)
@@ -946,10 +961,12 @@ std::string passing_variants_text(const variants::VariantFile& file, std::size_t
     return text;
 }
 
+} // namespace
+
 // lessoncheck selftest PROGRAM [OPTION...]: every known version of PROGRAM
 // (selftest.hpp) against all of its cases, as a class; returns the exit
 // status: 0 when each got its kind, 1 when not or when there are none.
-int selftest(int argc, char* argv[])
+int selftest_command(int argc, char* argv[])
 {
     Options options;
     options.level = "all";
@@ -1141,37 +1158,4 @@ int variants_command(int argc, char* argv[])
               << " pass every case; " << made.seconds << " s; " << lessoncheck::printable(path)
               << std::endl;
     return output_written() ? kExitPassed : kExitOwnFailure;
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    const bool recording = argc > 1 && std::string(argv[1]) == "record";
-    try {
-        if (recording) {
-            return record_command(argc, argv);
-        }
-        if (argc > 1 && std::string(argv[1]) == "merge") {
-            return merge_command(argc, argv);
-        }
-        if (argc > 1 && std::string(argv[1]) == "variants") {
-            return variants_command(argc, argv);
-        }
-        if (argc > 1 && std::string(argv[1]) == "selftest") {
-            return selftest(argc, argv);
-        }
-        return check(parse(argc, argv), argv[0]);
-    }
-    catch (const lessoncheck::UsageError& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
-        if (error.show_usage) {
-            std::cerr << (recording ? lessoncheck::kRecordUsage : kUsage);
-        }
-        return lessoncheck::kExitUsage;
-    }
-    catch (const std::exception& error) {
-        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
-        return kExitOwnFailure;
-    }
 }
