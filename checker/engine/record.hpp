@@ -16,8 +16,7 @@
 
 namespace lessoncheck {
 
-extern const char* const kRecordUsage;
-
+// What record is told (the command line reads it: record_command.cpp).
 struct RecordOptions {
     std::string program;
     std::string model;        // a .cpp file, a program, or a folder holding either
@@ -32,9 +31,6 @@ struct RecordOptions {
     std::size_t memory_mib = 512;
     bool no_cache = false; // the model compiled, not taken from the cache
 };
-
-// The words after "record". Throws UsageError.
-RecordOptions parse_record_options(const std::vector<std::string>& words);
 
 // What is typed at the model for `input` (record's standard input, whole),
 // one item each time it waits: each line and its Enter; a Ctrl-D byte
