@@ -1,5 +1,7 @@
 #include "variant_hints.hpp"
 
+#include "whole_file.hpp"
+
 #include "make_variants.hpp"
 #include "run_program.hpp"
 
@@ -209,29 +211,11 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
 bool write_variant_file(const std::string& path, const variants::VariantFile& file,
                         std::string& why)
 {
-    static std::mt19937 random(std::random_device{}());
-    static std::mutex random_mutex;
-    std::string beside;
-    {
-        const std::lock_guard<std::mutex> lock(random_mutex);
-        beside = path + ".new-" + std::to_string(random() % 1000000000u);
+    try {
+        write_whole_file(path, variants::file_text(file));
     }
-    {
-        std::ofstream out(beside, std::ios::binary);
-        out << variants::file_text(file);
-        out.close();
-        if (!out) {
-            why = "cannot write " + beside;
-            std::error_code ignored;
-            fs::remove(beside, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(beside, path, error);
-    if (error) {
-        why = "cannot rename " + beside + " to " + path + ": " + error.message();
-        fs::remove(beside, error);
+    catch (const std::exception& failure) {
+        why = failure.what();
         return false;
     }
     return true;
