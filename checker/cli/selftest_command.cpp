@@ -101,13 +101,13 @@ int selftest_command(const Options& given, const char* argv0)
                   << known.size() << " known versions of " << options.program << " in "
                   << printable_name(known_folder) << ", each against all " << checked.cases.size()
                   << " cases:\n";
-        const SelftestReport told = selftest_report(known, checked, wants_colour());
-        std::cout << told.text << std::flush;
+        const SelftestReport report = selftest_report(known, checked, wants_colour());
+        std::cout << report.text << std::flush;
         const bool files_written = write_report_files(files, checked);
         if (!output_written() || !files_written) {
             return kExitOwnFailure;
         }
-        return told.all_got ? kExitPassed : kExitFailed;
+        return report.all_got ? kExitPassed : kExitFailed;
     });
 }
 

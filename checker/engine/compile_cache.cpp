@@ -102,12 +102,12 @@ std::optional<std::string> file_text(const fs::path& path, std::size_t most)
 
 std::size_t cache_bound()
 {
-    const char* told = std::getenv("LESSONCHECK_CACHE_BYTES");
-    if (told == nullptr || *told == '\0') {
+    const char* setting = std::getenv("LESSONCHECK_CACHE_BYTES");
+    if (setting == nullptr || *setting == '\0') {
         return kCacheBytes;
     }
     char* end = nullptr;
-    const unsigned long long bytes = std::strtoull(told, &end, 10);
+    const unsigned long long bytes = std::strtoull(setting, &end, 10);
     return *end == '\0' ? static_cast<std::size_t>(bytes) : kCacheBytes;
 }
 

@@ -448,17 +448,17 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
         },
         nullptr);
     const runner::TerminalRun& run = *recording.ran.terminal;
-    const std::string told = screen_told(run.screen);
+    const std::string screen_shown = screen_told(run.screen);
     if (!recording.problem.empty()) {
-        again.reason =
-            recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") + "\n" + told;
+        again.reason = recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") +
+                       "\n" + screen_shown;
         return again;
     }
     if (next < old.typing.size()) {
         again.reason = "the model ended when " + std::to_string(next) + " of the case's " +
                        std::to_string(old.typing.size()) +
                        " typed inputs were typed: record it anew, with lessoncheck record " +
-                       options.program + " MODEL " + old.name + " --force\n" + told;
+                       options.program + " MODEL " + old.name + " --force\n" + screen_shown;
         return again;
     }
     if (run.exit_code != old.exit_status) {
@@ -477,8 +477,8 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
         again.warning = pipe_disagreement(prepared, settings, back);
     }
     catch (const std::exception& failure) {
-        again.reason =
-            std::string("the run cannot be written as a case: ") + failure.what() + "\n" + told;
+        again.reason = std::string("the run cannot be written as a case: ") + failure.what() +
+                       "\n" + screen_shown;
         return again;
     }
     again.outcome = again.new_text == again.old_text ? RecordedAnew::Outcome::unchanged

@@ -248,7 +248,7 @@ bool is_current(const variants::VariantFile& file, const std::string& folder,
 std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
                                                         const std::string& program,
                                                         const Settings& settings, unsigned jobs,
-                                                        bool lesson, std::ostream& told)
+                                                        bool lesson, std::ostream& notices)
 {
     const std::string path = variants_file_path(folder, program);
     std::string reference =
@@ -274,15 +274,15 @@ std::optional<variants::VariantFile> variants_for_check(const std::string& folde
     if (reference.empty()) {
         return std::nullopt;
     }
-    told << "lessoncheck: making the variants of " << program << " from " << reference
-         << " for the hints, once (" << why << "): " << path << "\n";
+    notices << "lessoncheck: making the variants of " << program << " from " << reference
+            << " for the hints, once (" << why << "): " << path << "\n";
     MadeVariants made = make_variant_file(program, reference, folder, settings, jobs, lesson);
     if (made.stopped) {
         return std::nullopt;
     }
     made.file.model = reference == model ? model : std::string();
     if (!write_variant_file(path, made.file, why)) {
-        told << "lessoncheck: " << why << ": the variants are used for this check only\n";
+        notices << "lessoncheck: " << why << ": the variants are used for this check only\n";
     }
     return std::move(made.file);
 }

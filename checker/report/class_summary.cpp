@@ -194,13 +194,13 @@ OwnMistakes own_mistakes(const Submission& submission)
         own_kinds.insert(kind_name(result.verdict.kind));
         // Every hint counts: a case's, told without that case's screen,
         // and lessoncheck's own, whole.
-        const std::string told = hint(*result.test_case, result.verdict);
+        const std::string hint_text = hint(*result.test_case, result.verdict);
         const auto index = static_cast<std::size_t>(result.verdict.hint);
         const bool from_case = result.verdict.hint >= 0 && index < result.test_case->hints.size() &&
-                               told == result.test_case->hints[index].advice;
-        const std::string mistake = from_case ? mistake_of(told) : told;
+                               hint_text == result.test_case->hints[index].advice;
+        const std::string mistake = from_case ? mistake_of(hint_text) : hint_text;
         // wrong-output's own hint names no mistake, only where to look.
-        if (told != kind_info(runner::Kind::wrong_output).hint) {
+        if (hint_text != kind_info(runner::Kind::wrong_output).hint) {
             own_hints.emplace(without_numbers(mistake), mistake);
         }
         if (!submission.first_warning.empty()) {
