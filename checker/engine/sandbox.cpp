@@ -1,12 +1,7 @@
 #include "sandbox.hpp"
 
-#include "files.hpp"
-#include "run_program.hpp"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
