@@ -193,6 +193,9 @@ std::string headers_of(const Case& test_case)
     for (const std::string& word : test_case.arguments) {
         text += " [" + word + "]";
     }
+    if (!test_case.same_screen_as.empty()) {
+        text += " same screen as " + test_case.same_screen_as;
+    }
     for (const runner::Hint& hint : test_case.hints) {
         text += " hint [" + hint.wrong_text + "]" + (hint.at_the_end ? "$" : "") + " [" +
                 hint.advice + "]";
@@ -256,7 +259,7 @@ const std::vector<GoodFile> kGoodFiles = {
      "N: 5\nok\n",
      "5\nx\n",
      "N: ok\n",
-     "edge exit 1"},
+     "edge exit 1 same screen as other/b"},
     {"SameScreenAsTakesTheOthersHints",
      {{"prog/a", "level: edge\nsame screen as: b\n---\n"},
       {"prog/b", "hint: ok => Say no.\n---\nok\n"}},
@@ -264,7 +267,7 @@ const std::vector<GoodFile> kGoodFiles = {
      "ok\n",
      "",
      "ok\n",
-     "edge exit 0 hint [ok] [Say no.]"},
+     "edge exit 0 same screen as b hint [ok] [Say no.]"},
     {"SameScreenAsKeepsItsOwnHints",
      {{"prog/a", "hint: o => Say o.\nsame screen as: b\n---\n"},
       {"prog/b", "hint: ok => Say no.\n---\nok\n"}},
@@ -272,7 +275,7 @@ const std::vector<GoodFile> kGoodFiles = {
      "ok\n",
      "",
      "ok\n",
-     "lesson exit 0 hint [o] [Say o.]"},
+     "lesson exit 0 same screen as b hint [o] [Say o.]"},
     {"WindowsLineEnds",
      {{"prog/a", "level: edge\r\n---\r\nN: " + typed("5") + "\r\nok\r\nend"}},
      {{"N: ", "5\n"}},
@@ -464,6 +467,17 @@ TEST(CaseOrder, IsTheOrderFilesThenTheHeadersThenByName)
             EXPECT_EQ(refused.what(), scratch.folder() + error);
         }
     }
+}
+
+// Only the screen is new: every header, comment and line end of the old
+// file is kept.
+TEST(CaseFile, KeepsTheHeadersByteForByteWithANewScreen)
+{
+    EXPECT_EQ(runner::with_new_screen("level: edge\n# a\nhint: x => y\n---\nold\n", "new"),
+              "level: edge\n# a\nhint: x => y\n---\nnew");
+    EXPECT_EQ(runner::with_new_screen("exit: 3\r\n---\r\nold\r\n", "a\nb\n"),
+              "exit: 3\r\n---\r\na\r\nb\r\n");
+    EXPECT_EQ(runner::with_new_screen("---", "new\n"), "---\nnew\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "programs.hpp"
 #include "record.hpp"
 #include "submission.hpp"
+#include "typed_input.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -405,25 +406,6 @@ TEST(Record, TypesEachLineAndEachCtrlD)
     for (const auto& [input, keys] : rows) {
         EXPECT_EQ(lessoncheck::keys_of_input(input), keys) << input;
     }
-}
-
-// Only the screen is new: every header, comment and line end of the old
-// file is kept.
-TEST(Record, KeepsTheHeadersByteForByte)
-{
-    EXPECT_EQ(lessoncheck::with_new_screen("level: edge\n# a\nhint: x => y\n---\nold\n", "new"),
-              "level: edge\n# a\nhint: x => y\n---\nnew");
-    EXPECT_EQ(lessoncheck::with_new_screen("exit: 3\r\n---\r\nold\r\n", "a\nb\n"),
-              "exit: 3\r\n---\r\na\r\nb\r\n");
-    EXPECT_EQ(lessoncheck::with_new_screen("---", "new\n"), "---\nnew\n");
-}
-
-TEST(Record, ShowsTheLinesThatDiffer)
-{
-    EXPECT_EQ(lessoncheck::line_diff("a\nb\nc\n", "a\nB\nc\nd", 40),
-              "- b\n+ B\n+ d (no line end)\n");
-    EXPECT_EQ(lessoncheck::line_diff("same\n", "same\n", 40), "");
-    EXPECT_EQ(lessoncheck::line_diff("a\nb\n", "\x1b\n", 1), "- a\n\xE2\x80\xA6 2 more lines\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "compile_words.hpp"
 #include "judge.hpp"
 #include "line_alignment.hpp"
+#include "line_diff.hpp"
 #include "screen_words.hpp"
 #include "words.hpp"
 
@@ -353,6 +354,20 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
     for (const ErrorRow& row : rows) {
         EXPECT_EQ(lessoncheck::compiler_error(row.messages), row.words) << row.what;
     }
+}
+
+// What record shows of a case whose screen changed.
+TEST(LineDiff, ShowsTheLinesThatDiffer)
+{
+    EXPECT_EQ(lessoncheck::line_diff("a\nb\nc\n", "a\nB\nc\nd", 40),
+              "- b\n+ B\n+ d (no line end)\n");
+    EXPECT_EQ(lessoncheck::line_diff("same\n", "same\n", 40), "");
+    EXPECT_EQ(lessoncheck::line_diff("a\nb\n", "\x1b\n", 1), "- a\n\xE2\x80\xA6 2 more lines\n");
+    // Of each place where they differ, the lines of the case first.
+    EXPECT_EQ(lessoncheck::line_diff("a\nb\nc\n", "x\ny\nc\n", 40), "- a\n- b\n+ x\n+ y\n");
+    // A line more or less of the same line is that line alone, a flood each line.
+    EXPECT_EQ(lessoncheck::line_diff("x\nx\nx\n", "x\nx\n", 40), "- x\n");
+    EXPECT_EQ(lessoncheck::line_diff("", "y\ny\ny\n", 2), "+ y\n+ y\n\xE2\x80\xA6 1 more line\n");
 }
 
 } // namespace

@@ -276,9 +276,9 @@ TEST(Selftest, FindsTheKnownVersionsOfAFolderByName)
                                                "wrong-output-b.cpp"}));
     EXPECT_EQ(kinds, (std::vector<std::string>{"cannot-start", "", "passed", "wrong-output"}));
     // A .cpp file's first line is read; another file's is not.
-    EXPECT_EQ(found[3].said.hint, "sentinel");
-    EXPECT_TRUE(found[3].said.edge_only);
-    EXPECT_EQ(found[1].said.hint, "");
+    EXPECT_EQ(found[3].first_line.hint, "sentinel");
+    EXPECT_TRUE(found[3].first_line.edge_only);
+    EXPECT_EQ(found[1].first_line.hint, "");
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(lessoncheck::known_versions(folder.string()).empty());
 }

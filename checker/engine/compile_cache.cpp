@@ -1,5 +1,7 @@
 #include "compile_cache.hpp"
 
+#include "whole_file.hpp"
+
 #include "file_copy.hpp"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -82,15 +82,6 @@ bool take(const std::string& text, std::size_t& at, const std::string& name, std
     return true;
 }
 
-// A name of its own for a file being written, beside where it goes.
-std::string temporary_name()
-{
-    static std::mt19937_64 random(std::random_device{}());
-    static std::mutex random_mutex;
-    const std::lock_guard<std::mutex> lock(random_mutex);
-    return ".tmp-" + hex(random());
-}
-
 // The whole of a file of at most `most` bytes; nothing when it cannot be read.
 std::optional<std::string> file_text(const fs::path& path, std::size_t most)
 {
@@ -111,12 +102,12 @@ std::optional<std::string> file_text(const fs::path& path, std::size_t most)
 
 std::size_t cache_bound()
 {
-    const char* told = std::getenv("LESSONCHECK_CACHE_BYTES");
-    if (told == nullptr || *told == '\0') {
+    const char* setting = std::getenv("LESSONCHECK_CACHE_BYTES");
+    if (setting == nullptr || *setting == '\0') {
         return kCacheBytes;
     }
     char* end = nullptr;
-    const unsigned long long bytes = std::strtoull(told, &end, 10);
+    const unsigned long long bytes = std::strtoull(setting, &end, 10);
     return *end == '\0' ? static_cast<std::size_t>(bytes) : kCacheBytes;
 }
 
@@ -250,22 +241,13 @@ void CompileCache::keep(const std::string& key, const std::string& source,
         return;
     }
     const fs::path entry = fs::path(folder_) / entry_name(key, source);
-    const fs::path temporary = fs::path(folder_) / (entry_name(key, source) + temporary_name());
+    try {
+        write_whole_file(entry.string(), text);
+    }
+    catch (const std::exception&) {
+        return; // the program is compiled again next time
+    }
     std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return;
-        }
-    }
-    fs::rename(temporary, entry, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return;
-    }
     // The oldest entries go until the rest fit; a file being written by
     // another run is left to it unless it is an hour old (a run that died).
     struct Kept {

@@ -1,6 +1,9 @@
 #include "record.hpp"
 
+#include "line_diff.hpp"
+#include "typed_input.hpp"
 #include "variant_hints.hpp"
+#include "whole_file.hpp"
 
 #include "formats.hpp"
 #include "judge.hpp"
@@ -32,253 +35,9 @@
 
 namespace lessoncheck {
 
-const char* const kRecordUsage =
-    "usage: lessoncheck record PROGRAM MODEL CASE [--cases DIR] [--level lesson|edge]\n"
-    "                          [--points N] [--hidden] [--force]\n"
-    "       lessoncheck record PROGRAM MODEL [--cases DIR] [--jobs N]\n"
-    "       either with [--time-limit SECONDS] [--memory-limit MIB] [--no-cache]\n"
-    "       lessoncheck record --list [--cases DIR]   (each case, its level, points and hidden)\n"
-    "With CASE, the model answer MODEL (a .cpp file, a program, or a folder holding\n"
-    "PROGRAM.cpp) is run at a terminal and typed at with the lines on standard input\n"
-    "(live, when standard input is a terminal), and DIR/PROGRAM/CASE.case is written.\n"
-    "Without CASE, every case of PROGRAM is recorded anew, its typing and headers kept.\n"
-    "See lessoncheck(1).\n";
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// A name that can stand as a file's name on every system, and as a test's.
-bool plain_name(const std::string& name)
-{
-    if (name.empty() || name[0] == '.' || name[0] == '-') {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_' || c == '.';
-    });
-}
-
-long long number_in(const std::string& text, long long least, long long most,
-                    const std::string& expected)
-{
-    char* end = nullptr;
-    const long long number = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < least || number > most) {
-        throw UsageError(expected + ", not " + text);
-    }
-    return number;
-}
-
-} // namespace
-
-RecordOptions parse_record_options(const std::vector<std::string>& words)
-{
-    RecordOptions options;
-    std::vector<std::string> names;
-    bool level_given = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= words.size()) {
-                throw UsageError(word + " needs a value");
-            }
-            return words[++i];
-        };
-        if (word == "--") { // every word after it is a name
-            names.insert(names.end(), words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                         words.end());
-            break;
-        }
-        if (word == "--cases") {
-            options.cases_folder = value();
-        }
-        else if (word == "--level") {
-            options.level = value();
-            level_given = true;
-            if (options.level != "lesson" && options.level != "edge") {
-                throw UsageError("--level is lesson or edge, not " + options.level);
-            }
-        }
-        else if (word == "--force") {
-            options.force = true;
-        }
-        else if (word == "--points") {
-            options.points = static_cast<int>(
-                number_in(value(), 0, 100, "--points takes a whole number from 0 to 100"));
-        }
-        else if (word == "--hidden") {
-            options.hidden = true;
-        }
-        else if (word == "--no-cache") {
-            options.no_cache = true;
-        }
-        else if (word == "--jobs") {
-            options.jobs = static_cast<unsigned>(
-                number_in(value(), 1, 1024, "--jobs takes a number from 1 to 1024"));
-        }
-        else if (word == "--time-limit") {
-            options.time_limit_seconds = static_cast<long>(number_in(
-                value(), 1, 3600, "--time-limit takes a number of seconds from 1 to 3600"));
-        }
-        else if (word == "--memory-limit") {
-            options.memory_mib = static_cast<std::size_t>(number_in(
-                value(), 0, 1LL << 20, "--memory-limit takes a number of MiB (0: no limit)"));
-        }
-        else if (word.size() > 1 && word[0] == '-') {
-            throw UsageError("unknown option " + word);
-        }
-        else {
-            names.push_back(word);
-        }
-    }
-    if (names.empty()) {
-        throw UsageError("name the program whose cases are recorded");
-    }
-    if (names.size() < 2) {
-        throw UsageError("name the model answer that is run: a .cpp file or a program");
-    }
-    if (names.size() > 3) {
-        throw UsageError("record takes a program, a model and at most one case, not " + names[3] +
-                         " as well");
-    }
-    options.program = names[0];
-    options.model = names[1];
-    if (!plain_name(options.program)) {
-        throw UsageError("a program's name is a plain file name, not " + options.program);
-    }
-    if (names.size() == 3) {
-        options.case_name = names[2];
-        if (ends_with(options.case_name, ".case")) {
-            options.case_name.resize(options.case_name.size() - 5);
-        }
-        if (!plain_name(options.case_name)) {
-            throw UsageError("a case's name is a plain file name (letters, digits, -, _ "
-                             "and ., not first a . or a -), not " +
-                             names[2]);
-        }
-    }
-    else if (level_given || options.force || options.points >= 0 || options.hidden) {
-        const char* given = level_given           ? "--level"
-                            : options.force       ? "--force"
-                            : options.points >= 0 ? "--points"
-                                                  : "--hidden";
-        throw UsageError(std::string(given) + " is for recording one case: name it");
-    }
-    return options;
-}
-
-std::vector<std::string> keys_of_input(const std::string& input)
-{
-    std::vector<std::string> keys;
-    std::string line;
-    for (const char c : input) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            keys.push_back(line + "\n");
-            line.clear();
-        }
-        else if (c == '\x04') {
-            if (!line.empty()) {
-                keys.push_back(line + "\x04"); // handed over: the next Ctrl-D ends the input
-            }
-            keys.push_back("\x04");
-            line.clear();
-        }
-        else {
-            line += c;
-        }
-    }
-    if (!line.empty()) {
-        keys.push_back(line + "\x04");
-        keys.push_back("\x04");
-    }
-    return keys;
-}
-
-std::string with_new_screen(const std::string& old_text, const std::string& new_body)
-{
-    const std::size_t first_end = old_text.find('\n');
-    const bool crlf =
-        first_end != std::string::npos && first_end > 0 && old_text[first_end - 1] == '\r';
-    std::size_t start = 0;
-    while (start < old_text.size()) {
-        std::size_t end = old_text.find('\n', start);
-        const std::size_t stop = end == std::string::npos ? old_text.size() : end;
-        std::size_t length = stop - start;
-        if (crlf && length > 0 && old_text[stop - 1] == '\r') {
-            --length;
-        }
-        if (old_text.compare(start, length, "---") == 0 && length == 3) {
-            std::string headers = old_text.substr(0, start + length);
-            headers += crlf ? "\r\n" : "\n";
-            if (!crlf) {
-                return headers + new_body;
-            }
-            std::string body;
-            for (const char c : new_body) {
-                body += c == '\n' ? std::string("\r\n") : std::string(1, c);
-            }
-            return headers + body;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    throw std::runtime_error("no line \"---\" between the headers and the screen");
-}
-
-std::string line_diff(const std::string& expected, const std::string& actual, std::size_t most)
-{
-    const std::vector<std::string> left = runner::lines_of(expected);
-    const std::vector<std::string> right = runner::lines_of(actual);
-    // The longest common run of lines, from the end: common[i][j] is its
-    // length for left[i...] and right[j...].
-    std::vector<std::vector<std::size_t>> common(left.size() + 1,
-                                                 std::vector<std::size_t>(right.size() + 1, 0));
-    for (std::size_t i = left.size(); i-- > 0;) {
-        for (std::size_t j = right.size(); j-- > 0;) {
-            common[i][j] = left[i] == right[j] ? common[i + 1][j + 1] + 1
-                                               : std::max(common[i + 1][j], common[i][j + 1]);
-        }
-    }
-    std::vector<std::string> shown;
-    auto show = [&shown](const char* mark, const std::string& line) {
-        std::string text = line;
-        const bool line_end = !text.empty() && text.back() == '\n';
-        if (line_end) {
-            text.pop_back();
-        }
-        shown.push_back(mark + printable(text) + (line_end ? "" : " (no line end)"));
-    };
-    std::size_t i = 0, j = 0;
-    while (i < left.size() || j < right.size()) {
-        if (i < left.size() && j < right.size() && left[i] == right[j]) {
-            ++i;
-            ++j;
-        }
-        else if (j == right.size() || (i < left.size() && common[i + 1][j] >= common[i][j + 1])) {
-            show("- ", left[i++]);
-        }
-        else {
-            show("+ ", right[j++]);
-        }
-    }
-    std::string out;
-    for (std::size_t k = 0; k < shown.size() && k < most; ++k) {
-        out += shown[k] + "\n";
-    }
-    if (shown.size() > most) {
-        out += more_lines(shown.size() - most) + "\n";
-    }
-    return out;
-}
-
-namespace {
 
 using State = runner::TerminalSession::State;
 
@@ -450,42 +209,6 @@ std::string pipe_disagreement(const Prepared& prepared, const Settings& settings
     return "";
 }
 
-// Writes `text` into `path` whole or not at all: into a file beside it
-// first, then put in its place. Throws, with the cause, when it cannot.
-void write_file(const std::string& path, const std::string& text)
-{
-    const std::string beside = path + ".new";
-    std::FILE* file = std::fopen(beside.c_str(), "wb");
-    if (file == nullptr) {
-        throw std::runtime_error("cannot write " + beside + ": " + std::strerror(errno));
-    }
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int write_error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        const int cause = !written && write_error != 0 ? write_error : errno;
-        std::remove(beside.c_str());
-        throw std::runtime_error("cannot write " + beside + ": " + std::strerror(cause));
-    }
-    std::error_code error;
-    fs::rename(beside, path, error);
-    if (error) {
-        std::remove(beside.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + error.message());
-    }
-}
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        throw std::runtime_error(path + ": cannot be read");
-    }
-    return text;
-}
-
 // The last lines of a screen, for a refusal.
 std::string screen_told(const std::string& screen)
 {
@@ -561,25 +284,6 @@ class LiveScreen {
     std::size_t shown_ = 0;
     std::string echo_;
 };
-
-// Standard input whole; throws, with the cause, when it cannot be read.
-std::string whole_standard_input()
-{
-    std::string input;
-    char buffer[4096];
-    while (true) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, stdin);
-        input.append(buffer, count);
-        if (count < sizeof buffer) {
-            break;
-        }
-    }
-    if (std::ferror(stdin)) {
-        throw std::runtime_error(std::string("cannot read standard input: ") +
-                                 std::strerror(errno));
-    }
-    return input;
-}
 
 int stopped(int signal, const std::string& what)
 {
@@ -706,7 +410,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
                   << ": " << error.message() << "\n";
         return kExitOwnFailure;
     }
-    write_file(path, text);
+    write_whole_file(path, text);
     if (!disagreement.empty()) {
         std::cerr << "lessoncheck: warning: " << printable(disagreement);
     }
@@ -723,34 +427,14 @@ struct RecordedAnew {
     std::string warning;
 };
 
-// The case's `same screen as`, or "".
-std::string shared_screen(const std::string& text)
-{
-    std::istringstream lines(text);
-    std::string line;
-    const std::string key = "same screen as:";
-    while (std::getline(lines, line)) {
-        if (line == "---" || line == "---\r") {
-            break;
-        }
-        if (line.compare(0, key.size(), key) == 0) {
-            std::string value = line.substr(key.size());
-            value.erase(0, value.find_first_not_of(' '));
-            return value;
-        }
-    }
-    return "";
-}
-
 RecordedAnew record_case_again(const Prepared& prepared, const Settings& settings,
                                const runner::Case& old, const RecordOptions& options)
 {
     RecordedAnew again;
-    again.old_text = file_bytes(old.path);
-    const std::string shared = shared_screen(again.old_text);
-    if (!shared.empty()) {
+    again.old_text = read_whole_file(old.path);
+    if (!old.same_screen_as.empty()) {
         again.outcome = RecordedAnew::Outcome::left_alone;
-        again.reason = shared;
+        again.reason = old.same_screen_as;
         return again;
     }
     std::size_t next = 0;
@@ -764,17 +448,17 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
         },
         nullptr);
     const runner::TerminalRun& run = *recording.ran.terminal;
-    const std::string told = screen_told(run.screen);
+    const std::string screen_shown = screen_told(run.screen);
     if (!recording.problem.empty()) {
-        again.reason =
-            recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") + "\n" + told;
+        again.reason = recording.problem + (run.wanted_more_input ? " (the case's typing)" : "") +
+                       "\n" + screen_shown;
         return again;
     }
     if (next < old.typing.size()) {
         again.reason = "the model ended when " + std::to_string(next) + " of the case's " +
                        std::to_string(old.typing.size()) +
                        " typed inputs were typed: record it anew, with lessoncheck record " +
-                       options.program + " MODEL " + old.name + " --force\n" + told;
+                       options.program + " MODEL " + old.name + " --force\n" + screen_shown;
         return again;
     }
     if (run.exit_code != old.exit_status) {
@@ -785,7 +469,7 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
     }
     try {
         const std::string body = runner::case_text("", recording.typing, run.screen).substr(4);
-        again.new_text = with_new_screen(again.old_text, body);
+        again.new_text = runner::with_new_screen(again.old_text, body);
         const runner::Case back = runner::read_case_text(again.new_text, old.path, old.program);
         if (!reads_back(back, recording)) {
             throw std::runtime_error("it would read back as another case");
@@ -793,8 +477,8 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
         again.warning = pipe_disagreement(prepared, settings, back);
     }
     catch (const std::exception& failure) {
-        again.reason =
-            std::string("the run cannot be written as a case: ") + failure.what() + "\n" + told;
+        again.reason = std::string("the run cannot be written as a case: ") + failure.what() +
+                       "\n" + screen_shown;
         return again;
     }
     again.outcome = again.new_text == again.old_text ? RecordedAnew::Outcome::unchanged
@@ -883,7 +567,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
         }
         if (again.outcome == RecordedAnew::Outcome::changed) {
             try {
-                write_file(cases[i].path, again.new_text);
+                write_whole_file(cases[i].path, again.new_text);
             }
             catch (const std::exception& failure) {
                 std::cout << std::flush;

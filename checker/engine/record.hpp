@@ -16,8 +16,7 @@
 
 namespace lessoncheck {
 
-extern const char* const kRecordUsage;
-
+// What record is told (the command line reads it: record_command.cpp).
 struct RecordOptions {
     std::string program;
     std::string model;        // a .cpp file, a program, or a folder holding either
@@ -32,26 +31,6 @@ struct RecordOptions {
     std::size_t memory_mib = 512;
     bool no_cache = false; // the model compiled, not taken from the cache
 };
-
-// The words after "record". Throws UsageError.
-RecordOptions parse_record_options(const std::vector<std::string>& words);
-
-// What is typed at the model for `input` (record's standard input, whole),
-// one item each time it waits: each line and its Enter; a Ctrl-D byte
-// (\x04) as Ctrl-D; text that a Ctrl-D byte or the end of the input
-// follows as that text and Ctrl-D, which hands it over, then a second
-// Ctrl-D, which ends the input (the case form «2»«^D»). "\r\n" is a line end.
-std::vector<std::string> keys_of_input(const std::string& input);
-
-// `old_text` (a case file's whole text) with its screen, the part after the
-// line "---", made `new_body`, in the file's own line ends; the headers are
-// kept byte for byte.
-std::string with_new_screen(const std::string& old_text, const std::string& new_body);
-
-// The lines that differ between `expected` and `actual`, as a short line
-// diff: "- " a line only in `expected`, "+ " one only in `actual`, each made
-// printable, at most `most` of them (the rest counted).
-std::string line_diff(const std::string& expected, const std::string& actual, std::size_t most);
 
 // Runs record as `options` say; `default_folder` gives the folder of cases
 // for a program when none was named. Returns the exit status (exit_status.hpp):

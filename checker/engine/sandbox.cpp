@@ -1,21 +1,9 @@
 #include "sandbox.hpp"
 
-#include "files.hpp"
-#include "run_program.hpp"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#if !defined(_WIN32)
-#include <cstddef>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-#endif
 
 namespace lessoncheck {
 
@@ -124,20 +112,8 @@ namespace {
 std::vector<std::string> box(const Sandbox& sandbox)
 {
     std::vector<std::string> command = {sandbox.bwrap, "--ro-bind", "/usr", "/usr"};
-#if !defined(_WIN32)
-    for (const std::string top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
-        char target[4096];
-        const ssize_t length = readlink(top.c_str(), target, sizeof target - 1);
-        if (length > 0) { // merged /usr: /lib is a link to usr/lib
-            command.insert(
-                command.end(),
-                {"--symlink", std::string(target, static_cast<std::size_t>(length)), top});
-        }
-        else if (is_folder(top)) {
-            command.insert(command.end(), {"--ro-bind", top, top});
-        }
-    }
-#endif
+    const std::vector<std::string> binds = system_folder_binds();
+    command.insert(command.end(), binds.begin(), binds.end());
     std::error_code error;
     if (std::filesystem::is_regular_file("/etc/ld.so.cache", error)) {
         command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
@@ -150,9 +126,8 @@ std::vector<std::string> box(const Sandbox& sandbox)
     return command;
 }
 
-// A check's box: as box(), with report-exit as the first process in it,
-// in place of bubblewrap's own, so that none is there but report-exit
-// (which cannot be traced) and the program's own processes.
+} // namespace
+
 std::vector<std::string> check_box(const Sandbox& sandbox)
 {
     std::vector<std::string> command = box(sandbox);
@@ -160,32 +135,7 @@ std::vector<std::string> check_box(const Sandbox& sandbox)
     return command;
 }
 
-// report-exit beside lessoncheck (in the build folder), where the install
-// puts it, else where the build put it (for the tests); "" where there is
-// none, or no sandbox to use it in.
-#if defined(__linux__)
-std::string find_report_exit()
-{
-#if defined(REPORT_EXIT_PATH)
-    std::error_code error;
-    const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::vector<std::filesystem::path> candidates = {REPORT_EXIT_PATH};
-    if (!error) {
-        const std::filesystem::path installed = REPORT_EXIT_INSTALLED;
-        candidates.insert(
-            candidates.begin(),
-            {own.parent_path() / "report-exit",
-             installed.is_absolute() ? installed : own.parent_path().parent_path() / installed});
-    }
-    for (const std::filesystem::path& candidate : candidates) {
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate.string();
-        }
-    }
-#endif
-    return "";
-}
-#endif
+namespace {
 
 // The environment that a console program needs, and nothing of
 // lessoncheck's own (a token that CI set, say).
@@ -200,64 +150,7 @@ std::vector<std::string> console_environment()
             own("TERM", "dumb")};
 }
 
-// The user ids that checks run as where lessoncheck is root: high above
-// those of any account, and each held by one check at a time, in this
-// process and in every other lessoncheck on the machine. A check holds its
-// id by a socket bound to a name of the id's in the abstract namespace,
-// which the system gives to one socket at a time and frees when it closes,
-// also when its process dies.
-constexpr long kFirstCheckUser = 2147000000;
-constexpr long kCheckUsers = 100000;
-
-#if defined(__linux__)
-int hold_user_id(long id)
-{
-    const int held = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (held < 0) {
-        return -1;
-    }
-    sockaddr_un name = {};
-    name.sun_family = AF_UNIX;
-    const std::string text = "lessoncheck-user-" + std::to_string(id);
-    std::memcpy(name.sun_path + 1, text.data(), text.size()); // sun_path[0] == 0: abstract
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
-    if (bind(held, reinterpret_cast<const sockaddr*>(&name), length) != 0) {
-        close(held);
-        return -1;
-    }
-    return held;
-}
-#endif
-
 } // namespace
-
-CheckUser::CheckUser(const Sandbox& sandbox)
-{
-#if defined(__linux__)
-    if (!sandbox.as_root) {
-        return;
-    }
-    for (long id = kFirstCheckUser; id < kFirstCheckUser + kCheckUsers; ++id) {
-        held_ = hold_user_id(id);
-        if (held_ >= 0) {
-            id_ = id;
-            return;
-        }
-    }
-    throw std::runtime_error("no user id is free for a check");
-#else
-    static_cast<void>(sandbox);
-#endif
-}
-
-CheckUser::~CheckUser()
-{
-#if defined(__linux__)
-    if (held_ >= 0) {
-        close(held_);
-    }
-#endif
-}
 
 long CheckUser::id() const
 {
@@ -270,13 +163,7 @@ std::string compile_folder(const std::string& folder, const CheckUser& user)
         return folder;
     }
     const std::string own = folder + "/compile";
-#if !defined(_WIN32)
-    const auto id = static_cast<uid_t>(user.id());
-    if (mkdir(own.c_str(), 0700) != 0 || chown(own.c_str(), id, static_cast<gid_t>(id)) != 0) {
-        throw std::runtime_error("cannot make the compiler's folder " + own + ": " +
-                                 std::strerror(errno));
-    }
-#endif
+    make_users_folder(own, user.id());
     return own;
 }
 
@@ -288,13 +175,6 @@ std::size_t filter_processes(std::size_t processes)
     return processes == 0 ? static_cast<std::size_t>(-1) : processes;
 }
 
-// The tasks of the program's own that a bound of `processes` allows at
-// once: one process's threads, or that many processes and threads.
-std::size_t program_tasks(std::size_t processes)
-{
-    return processes == 1 ? kCheckThreads : processes;
-}
-
 // Each process's memory (RLIMIT_AS) under a bound of `processes`: the
 // check's memory shared out among them, so that all of them together
 // cannot pass it however fast they grow.
@@ -304,6 +184,11 @@ std::size_t process_memory(std::size_t memory_bytes, std::size_t processes)
 }
 
 } // namespace
+
+std::size_t program_tasks(std::size_t processes)
+{
+    return processes == 1 ? kCheckThreads : processes;
+}
 
 runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits& limits,
                                    const std::string& folder, const CheckUser& user)
@@ -329,30 +214,6 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
     return start;
 }
 
-Sandbox find_sandbox()
-{
-    Sandbox sandbox;
-#if defined(__linux__)
-    sandbox.as_root = geteuid() == 0;
-    sandbox.bwrap = find_on_path("bwrap");
-    sandbox.report_exit = find_report_exit();
-    if (!sandbox.bwrap.empty() && !sandbox.report_exit.empty()) {
-        // Tried as a check runs, where it would fail.
-        std::vector<std::string> command = check_box(sandbox);
-        command.insert(command.end(), {"--", "/bin/true"});
-        const CheckUser user(sandbox);
-        runner::RunOptions options;
-        static_cast<runner::StartOptions&>(options) =
-            start_options(sandbox, runner::Limits(), "", user);
-        options.pipe_on_fd3 = false;
-        options.confined_processes = 0; // bubblewrap, which starts the box's processes
-        options.input = "";
-        sandbox.on = runner::run_program(command, options).exit_code == 0;
-    }
-#endif
-    return sandbox;
-}
-
 std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limits)
 {
     const std::size_t memory_bytes = limits.total_memory_bytes;
@@ -361,27 +222,13 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
             ? " (" + std::to_string(process_memory(memory_bytes, limits.processes) >> 20) +
                   " MiB for each process)"
             : "";
-#if defined(__linux__)
-    const std::string all_together = " for all its processes together" + each_process;
-    const std::string processes =
-        limits.processes == 0 ? ""
-        : limits.processes == 1
-            ? ", one process (and at most " + std::to_string(kCheckThreads) + " threads)"
-            : ", " + std::to_string(limits.processes) +
-                  " processes at once (each thread counted as one)";
-#else
-    const std::string all_together =
-        limits.processes > 1 ? each_process : " for each of its processes";
-    // No filter: the system's bound on the user's processes alone, where root.
-    const bool processes_counted = sandbox.as_root;
-    const std::string processes =
-        processes_counted && limits.processes > 0
-            ? ", " + std::to_string(program_tasks(limits.processes)) + " processes at once"
-            : "";
-#endif
-    const std::string memory =
-        memory_bytes > 0 ? std::to_string(memory_bytes >> 20) + " MiB of memory" + all_together
-                         : "no memory limit";
+    const std::string memory = memory_bytes > 0 ? std::to_string(memory_bytes >> 20) +
+                                                      " MiB of memory" +
+                                                      memory_bound_words(limits, each_process)
+                                                : "no memory limit";
+    const std::string bounds = "Each check had " + memory + process_bound_words(sandbox, limits) +
+                               " and files of " + std::to_string(kCheckFileBytes >> 20) +
+                               " MiB at most.";
     if (sandbox.on) {
         return "Each program ran in a scratch folder of its own, inside bubblewrap: it saw the "
                "system's programs and libraries read-only, that folder read-only and a private "
@@ -389,30 +236,20 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
                std::to_string(kCheckTemporaryBytes >> 20) +
                " MiB, nothing else of the file system, no network, none of lessoncheck's "
                "environment and no privilege" +
-               (sandbox.as_root ? " (it ran as a user of its own, not as root)" : "") +
-               ". Each check had " + memory + processes + " and files of " +
-               std::to_string(kCheckFileBytes >> 20) + " MiB at most.";
+               (sandbox.as_root ? " (it ran as a user of its own, not as root)" : "") + ". " +
+               bounds;
     }
-#if defined(_WIN32)
-    static_cast<void>(processes);
-    return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
-           "could read and change your files, as you can. A job object still bounded its time, "
-           "its memory and every process that it started.";
-#else
-    std::string why = sandbox.bwrap.empty()         ? "bwrap is not installed"
-                      : sandbox.report_exit.empty() ? "lessoncheck's report-exit, which runs "
-                                                      "inside it, is not installed"
-                                                    : "bwrap is installed but cannot run here";
-#if !defined(__linux__)
-    why = "there is no sandbox on this system";
-#endif
+    return without_sandbox_sentence(sandbox, bounds);
+}
+
+std::string unsandboxed_sentence(const std::string& why, const Sandbox& sandbox,
+                                 const std::string& bounds)
+{
     return "Each program ran in a scratch folder of its own, without a sandbox (" + why +
            "): it could read and change your files, as " +
            (sandbox.as_root ? "any user can (it ran as a user of its own, not as root)"
                             : "you can") +
-           ". Each check had " + memory + processes + " and files of " +
-           std::to_string(kCheckFileBytes >> 20) + " MiB at most.";
-#endif
+           ". " + bounds;
 }
 
 std::vector<std::string> sandboxed(const std::string& program, const std::string& folder,

@@ -113,4 +113,44 @@ std::vector<std::string> sandboxed(const std::string& program, const std::string
 // keeps that exit status.
 void unwrap_sandbox(runner::CaseRun& ran, const std::string& program, const Sandbox& sandbox);
 
+// What each system's own file gives the rest (linux_sandbox.cpp, where
+// bubblewrap is; other_sandbox.cpp on other POSIX systems, win32_sandbox.cpp
+// on Windows, with none), and what those files use of the rest.
+
+// The binds of the system's top folders beside /usr in a box (/bin, /lib,
+// ...: a link where /usr is merged, else the folder read-only).
+std::vector<std::string> system_folder_binds();
+
+// Makes `folder` for the user `user` alone (a check's user of its own, where
+// lessoncheck is root); throws, with the cause, when it cannot.
+void make_users_folder(const std::string& folder, long user);
+
+// The memory limit's reach in the sandbox's sentence: " for all its
+// processes together" where the runner counts them together, then
+// `each_process` (" (32 MiB for each process)" where more than one may run,
+// "" where one).
+std::string memory_bound_words(const runner::Limits& limits, const std::string& each_process);
+
+// The bound on processes in the sandbox's sentence: ", one process (and at
+// most 64 threads)"; "" where none holds.
+std::string process_bound_words(const Sandbox& sandbox, const runner::Limits& limits);
+
+// The sentence where no sandbox is on, ending with `bounds` (the check's
+// bounds, "Each check had ...") where they hold.
+std::string without_sandbox_sentence(const Sandbox& sandbox, const std::string& bounds);
+
+// The sentence of a run without a sandbox on a POSIX system: `why` there
+// is none, what the program could do, and `bounds`.
+std::string unsandboxed_sentence(const std::string& why, const Sandbox& sandbox,
+                                 const std::string& bounds);
+
+// A check's box: bubblewrap's command, with report-exit as the first
+// process in it, in place of bubblewrap's own, so that none is there but
+// report-exit (which cannot be traced) and the program's own processes.
+std::vector<std::string> check_box(const Sandbox& sandbox);
+
+// The tasks of the program's own that a bound of `processes` allows at
+// once: one process's threads, or that many processes and threads.
+std::size_t program_tasks(std::size_t processes);
+
 } // namespace lessoncheck

@@ -85,13 +85,14 @@ std::vector<const CaseResult*> deciding_cases(const Submission& submission, bool
 
 // What `checked` did not do of what its first line says, in a few words;
 // "" when it did all of it.
-std::string not_as_said(const FirstLine& said, const Submission& checked, const KindGot& got)
+std::string unlike_first_line(const FirstLine& first_line, const Submission& checked,
+                              const KindGot& got)
 {
-    if (!said.error.empty()) {
-        return "its first line is not as selftest reads it: " + said.error;
+    if (!first_line.error.empty()) {
+        return "its first line is not as selftest reads it: " + first_line.error;
     }
     const bool ran = checked.status == Status::passed || checked.status == Status::failed;
-    if (said.edge_only && ran && !got.edge_only && got.kind != "passed") {
+    if (first_line.edge_only && ran && !got.edge_only && got.kind != "passed") {
         for (const CaseResult& result : checked.cases) {
             if (result.test_case->level == "lesson" &&
                 result.verdict.kind != runner::Kind::passed) {
@@ -100,22 +101,20 @@ std::string not_as_said(const FirstLine& said, const Submission& checked, const 
             }
         }
     }
-    if (!said.hint.empty() && ran) {
+    if (!first_line.hint.empty() && ran) {
         bool given = false;
         for (const CaseResult* result : deciding_cases(checked, got.edge_only)) {
-            given =
-                given ||
-                hint(*result->test_case, result->verdict, checked.first_warning).find(said.hint) !=
-                    std::string::npos;
+            given = given || hint(*result->test_case, result->verdict, checked.first_warning)
+                                     .find(first_line.hint) != std::string::npos;
         }
         if (!given) {
-            return "its first line says hint: " + said.hint + ", and no hint it got says so";
+            return "its first line says hint: " + first_line.hint + ", and no hint it got says so";
         }
     }
-    for (const std::string& name : said.fails) {
-        const auto result =
-            std::find_if(checked.cases.begin(), checked.cases.end(),
-                         [&](const CaseResult& one) { return one.test_case->name == name; });
+    for (const std::string& name : first_line.fails) {
+        const auto result = std::find_if(
+            checked.cases.begin(), checked.cases.end(),
+            [&](const CaseResult& checked_case) { return checked_case.test_case->name == name; });
         if (result == checked.cases.end()) {
             if (ran) {
                 return "its first line says fails: " + name + ", and there is no case " + name;
@@ -145,9 +144,9 @@ bool fails_every_case_at_first_line(const Submission& checked)
 
 FirstLine first_line_says(const std::string& line)
 {
-    FirstLine said;
+    FirstLine first_line;
     if (!starts_with(line, "// ")) {
-        return said;
+        return first_line;
     }
     std::vector<std::string> items;
     std::string rest = line.substr(3);
@@ -167,7 +166,7 @@ FirstLine first_line_says(const std::string& line)
                starts_with(item, "fails: ");
     };
     if (!is_item(items[0])) {
-        return said; // a comment of its own
+        return first_line; // a comment of its own
     }
     std::vector<std::string> joined;
     for (const std::string& item : items) {
@@ -181,19 +180,19 @@ FirstLine first_line_says(const std::string& line)
     for (const std::string& item : joined) {
         const std::string value = item.substr(item.find(": ") + 2);
         if (starts_with(item, "hint: ")) {
-            said.hint = value;
+            first_line.hint = value;
         }
         else if (starts_with(item, "level: ")) {
-            said.edge_only = value == "all";
+            first_line.edge_only = value == "all";
             if (value != "all") {
-                said.error = "level: is all, not " + value;
+                first_line.error = "level: is all, not " + value;
             }
         }
         else {
-            said.fails.push_back(value);
+            first_line.fails.push_back(value);
         }
     }
-    return said;
+    return first_line;
 }
 
 std::vector<std::string> known_kind_names()
@@ -229,7 +228,7 @@ std::vector<KnownVersion> known_versions(const std::string& known)
         found.push_back({name, known + "/" + name, kind_in_name(name)});
         std::error_code not_a_file;
         if (ends_with(name, ".cpp") && entry.is_regular_file(not_a_file)) {
-            found.back().said = first_line_says(first_line_of(found.back().path));
+            found.back().first_line = first_line_says(first_line_of(found.back().path));
         }
     }
     std::sort(found.begin(), found.end(),
@@ -281,15 +280,15 @@ std::string known_line(const KnownVersion& known, const Submission* checked, boo
     }
     const KindGot got = kind_got(*checked);
     // A version whose first line tells its mistake is known to fail where it does.
-    const bool told = !known.said.hint.empty() || !known.said.fails.empty();
+    const bool first_line_tells = !known.first_line.hint.empty() || !known.first_line.fails.empty();
     const std::string stale =
-        !told && fails_every_case_at_first_line(*checked)
+        !first_line_tells && fails_every_case_at_first_line(*checked)
             ? paint.bold + "  warning " + paint.plain + name +
                   ": fails every case at its first line: are its screens, or the cases', "
                   "from before a prompt was reworded?\n"
             : "";
     if (got.kind == known.kind) {
-        const std::string unlike = not_as_said(known.said, *checked, got);
+        const std::string unlike = unlike_first_line(known.first_line, *checked, got);
         if (!unlike.empty()) {
             return failed + name + ": " + got.kind + ", but " + printable(unlike) + "\n" + stale;
         }
@@ -305,7 +304,7 @@ bool got_all(const KnownVersion& known, const Submission& checked)
 {
     const KindGot got = kind_got(checked);
     return !known.kind.empty() && got.kind == known.kind &&
-           not_as_said(known.said, checked, got).empty();
+           unlike_first_line(known.first_line, checked, got).empty();
 }
 
 SelftestReport selftest_report(const std::vector<KnownVersion>& known, const Class& checked,

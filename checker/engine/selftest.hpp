@@ -38,10 +38,10 @@ struct FirstLine {
 FirstLine first_line_says(const std::string& line);
 
 struct KnownVersion {
-    std::string name;    // its file or folder name in known/
-    std::string path;    // the folder of known versions, "/", its name
-    std::string kind;    // the kind it must get, kind_in_name(name); "" when its name has none
-    FirstLine said = {}; // what its first line says (a .cpp file's)
+    std::string name; // its file or folder name in known/
+    std::string path; // the folder of known versions, "/", its name
+    std::string kind; // the kind it must get, kind_in_name(name); "" when its name has none
+    FirstLine first_line = {}; // what its first line says (a .cpp file's)
 };
 
 // The known versions in the folder `known`, by name, each .cpp file's first

@@ -307,10 +307,11 @@ std::string compiler_identity(const std::string& path, bool is_cl)
     options.input = "";
     options.limits.time = std::chrono::seconds(30);
     // cl names its version on every start; the others when asked.
-    const runner::RunResult said = runner::run_program(
+    const runner::RunResult version = runner::run_program(
         is_cl ? std::vector<std::string>{path} : std::vector<std::string>{path, "--version"},
         options);
-    identity += said.output + said.errors + "exit " + std::to_string(said.exit_code) + "\n";
+    identity +=
+        version.output + version.errors + "exit " + std::to_string(version.exit_code) + "\n";
     known[path] = identity;
     return identity;
 }

@@ -1,5 +1,7 @@
 #include "variant_hints.hpp"
 
+#include "whole_file.hpp"
+
 #include "make_variants.hpp"
 #include "run_program.hpp"
 
@@ -209,29 +211,11 @@ MadeVariants make_variant_file(const std::string& program, const std::string& re
 bool write_variant_file(const std::string& path, const variants::VariantFile& file,
                         std::string& why)
 {
-    static std::mt19937 random(std::random_device{}());
-    static std::mutex random_mutex;
-    std::string beside;
-    {
-        const std::lock_guard<std::mutex> lock(random_mutex);
-        beside = path + ".new-" + std::to_string(random() % 1000000000u);
+    try {
+        write_whole_file(path, variants::file_text(file));
     }
-    {
-        std::ofstream out(beside, std::ios::binary);
-        out << variants::file_text(file);
-        out.close();
-        if (!out) {
-            why = "cannot write " + beside;
-            std::error_code ignored;
-            fs::remove(beside, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(beside, path, error);
-    if (error) {
-        why = "cannot rename " + beside + " to " + path + ": " + error.message();
-        fs::remove(beside, error);
+    catch (const std::exception& failure) {
+        why = failure.what();
         return false;
     }
     return true;
@@ -264,7 +248,7 @@ bool is_current(const variants::VariantFile& file, const std::string& folder,
 std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
                                                         const std::string& program,
                                                         const Settings& settings, unsigned jobs,
-                                                        bool lesson, std::ostream& told)
+                                                        bool lesson, std::ostream& notices)
 {
     const std::string path = variants_file_path(folder, program);
     std::string reference =
@@ -290,15 +274,15 @@ std::optional<variants::VariantFile> variants_for_check(const std::string& folde
     if (reference.empty()) {
         return std::nullopt;
     }
-    told << "lessoncheck: making the variants of " << program << " from " << reference
-         << " for the hints, once (" << why << "): " << path << "\n";
+    notices << "lessoncheck: making the variants of " << program << " from " << reference
+            << " for the hints, once (" << why << "): " << path << "\n";
     MadeVariants made = make_variant_file(program, reference, folder, settings, jobs, lesson);
     if (made.stopped) {
         return std::nullopt;
     }
     made.file.model = reference == model ? model : std::string();
     if (!write_variant_file(path, made.file, why)) {
-        told << "lessoncheck: " << why << ": the variants are used for this check only\n";
+        notices << "lessoncheck: " << why << ": the variants are used for this check only\n";
     }
     return std::move(made.file);
 }

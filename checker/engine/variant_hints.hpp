@@ -65,7 +65,7 @@ bool is_current(const variants::VariantFile& file, const std::string& folder,
 std::optional<variants::VariantFile> variants_for_check(const std::string& folder,
                                                         const std::string& program,
                                                         const Settings& settings, unsigned jobs,
-                                                        bool lesson, std::ostream& told);
+                                                        bool lesson, std::ostream& notices);
 
 // After `lessoncheck record PROGRAM MODEL` into `folder`: where MODEL is a
 // .cpp file other than the reference beside the cases, a data file that

@@ -425,6 +425,7 @@ Case case_from_text(const std::string& text, const std::string& path, const std:
 
     const Parts parts = split_at_rule(path, with_unix_line_ends(text));
     const ScreenHeaders shared = read_headers(test_case, parts.headers);
+    test_case.same_screen_as = shared.same_screen_as;
     if (shared.same_screen_as.empty()) {
         read_screen(test_case, parts.screen, parts.screen_line);
     }
@@ -581,6 +582,39 @@ void put_in_order(std::vector<Case>& cases, const std::string& program_folder)
 }
 
 } // namespace
+
+std::string with_new_screen(const std::string& old_text, const std::string& new_body)
+{
+    const std::size_t first_end = old_text.find('\n');
+    const bool crlf =
+        first_end != std::string::npos && first_end > 0 && old_text[first_end - 1] == '\r';
+    std::size_t start = 0;
+    while (start < old_text.size()) {
+        std::size_t end = old_text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? old_text.size() : end;
+        std::size_t length = stop - start;
+        if (crlf && length > 0 && old_text[stop - 1] == '\r') {
+            --length;
+        }
+        if (old_text.compare(start, length, "---") == 0 && length == 3) {
+            std::string headers = old_text.substr(0, start + length);
+            headers += crlf ? "\r\n" : "\n";
+            if (!crlf) {
+                return headers + new_body;
+            }
+            std::string body;
+            for (const char c : new_body) {
+                body += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            }
+            return headers + body;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    throw std::runtime_error("no line \"---\" between the headers and the screen");
+}
 
 std::vector<Case> read_cases(const std::string& folder, const std::string& only_program)
 {

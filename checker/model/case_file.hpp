@@ -60,6 +60,7 @@ struct Case {
     bool hidden = false;
     std::vector<std::string> arguments;
     std::vector<Hint> hints;
+    std::string same_screen_as; // the case whose screen it shares, as its header names it
 
     std::vector<Keystrokes> typing; // at the terminal, in order
     std::string screen;             // the whole terminal screen, typed input echoed
@@ -98,6 +99,11 @@ Case read_case_text(const std::string& text, const std::string& path, const std:
 // "^D" alone or a typed-input mark, or the program wrote a mark.
 std::string case_text(const std::string& headers, const std::vector<Keystrokes>& typing,
                       const std::string& screen);
+
+// `old_text` (a case file's whole text) with its screen, the part after the
+// line "---", made `new_body`, in the file's own line ends; the headers are
+// kept byte for byte. Throws std::runtime_error where there is no line "---".
+std::string with_new_screen(const std::string& old_text, const std::string& new_body);
 
 // The file beside a program's cases that gives their order: a case's name
 // a line (".case" may follow it; a blank line or one that starts with "#"

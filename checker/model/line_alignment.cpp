@@ -160,16 +160,16 @@ std::vector<AlignedRow> align_lines(const std::vector<std::string>& expected,
             continue;
         }
         pair_up(rows, left, right);
-        const LineRun& one = a[step.expected];
-        const LineRun& other = b[step.actual];
-        const std::size_t both = std::min(one.count, other.count);
+        const LineRun& expected_run = a[step.expected];
+        const LineRun& actual_run = b[step.actual];
+        const std::size_t both = std::min(expected_run.count, actual_run.count);
         const std::size_t each = both >= kRepeatedRows ? both : 1;
         for (std::size_t i = 0; i < both; i += each) {
-            rows.push_back({one.first + i, other.first + i, each, each, true});
+            rows.push_back({expected_run.first + i, actual_run.first + i, each, each, true});
         }
         // What one side has more of the same line is a line of its own.
-        left = rows_of(one, both, true);
-        right = rows_of(other, both, false);
+        left = rows_of(expected_run, both, true);
+        right = rows_of(actual_run, both, false);
     }
     pair_up(rows, left, right);
     return rows;

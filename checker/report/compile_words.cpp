@@ -275,12 +275,12 @@ std::string compiler_error(const std::string& messages)
     const std::string more = errors == 1   ? ""
                              : errors == 2 ? ", and 1 more error"
                                            : ", and " + std::to_string(errors - 1) + " more errors";
-    const std::string said =
+    const std::string error_text =
         "\"" + printable(first_characters(first->text, kMostCharacters).text) + "\"" + more + ".";
     if (words.empty()) {
-        return "The compiler's first error is at line " + first->line + ": " + said;
+        return "The compiler's first error is at line " + first->line + ": " + error_text;
     }
-    return "Line " + first->line + ": " + words + " The compiler's first error: " + said;
+    return "Line " + first->line + ": " + words + " The compiler's first error: " + error_text;
 }
 
 } // namespace lessoncheck

@@ -69,9 +69,9 @@ int main()
     const DWORD error = runner::start_suspended(command, true, 0, L"", startup, process);
     if (error != 0) {
         DWORD written = 0;
-        const BOOL told = WriteFile(report, &error, sizeof error, &written, nullptr);
-        static_cast<void>(told); // nothing more can be done if even this fails
-        return 1;                // not looked at: the report tells
+        const BOOL reported = WriteFile(report, &error, sizeof error, &written, nullptr);
+        static_cast<void>(reported); // nothing more can be done if even this fails
+        return 1;                    // not looked at: the report tells
     }
     CloseHandle(report);
     AssignProcessToJobObject(job.get(), process.hProcess);

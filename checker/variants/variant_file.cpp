@@ -351,17 +351,19 @@ bool shows_the_same(const Shown& learner, const Shown& variant)
 
 const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen)
 {
-    if (std::all_of(seen.begin(), seen.end(), [](const Seen& one) { return one.passed; })) {
+    if (std::all_of(seen.begin(), seen.end(),
+                    [](const Seen& case_seen) { return case_seen.passed; })) {
         return nullptr;
     }
     const StoredVariant* best = nullptr;
     for (const StoredVariant& variant : file.variants) {
-        const bool all = std::all_of(seen.begin(), seen.end(), [&](const Seen& one) {
-            const auto differs = variant.cases.find(one.name);
-            if (one.passed) {
+        const bool all = std::all_of(seen.begin(), seen.end(), [&](const Seen& case_seen) {
+            const auto differs = variant.cases.find(case_seen.name);
+            if (case_seen.passed) {
                 return differs == variant.cases.end();
             }
-            return differs != variant.cases.end() && shows_the_same(one.shown, differs->second);
+            return differs != variant.cases.end() &&
+                   shows_the_same(case_seen.shown, differs->second);
         });
         if (all && (best == nullptr || variant.kind < best->kind)) {
             best = &variant;
