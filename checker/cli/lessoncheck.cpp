@@ -776,8 +776,10 @@ int check(const Options& options, const char* argv0)
     const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
 
     return check_until_stopped(checked, options, settings, [&]() {
+        lessoncheck::observe_screens(checked);
         if (found) {
-            lessoncheck::name_variants(checked, *found);
+            lessoncheck::name_variants(
+                checked, *found, lessoncheck::lesson_reference(folder, options.program, *found));
         }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
@@ -1030,8 +1032,10 @@ int selftest(int argc, char* argv[])
     const Settings settings = run_settings(options, checked);
     const auto found = check_variants(argv[0], folder, options.program, settings, options.jobs);
     return check_until_stopped(checked, options, settings, [&]() {
+        lessoncheck::observe_screens(checked);
         if (found) {
-            lessoncheck::name_variants(checked, *found);
+            lessoncheck::name_variants(
+                checked, *found, lessoncheck::lesson_reference(folder, options.program, *found));
         }
         print_how_they_ran(checked);
         if (found) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "reports.hpp"
+#include "screen_words.hpp"
 #include "submission.hpp"
 #include "variant_file.hpp"
 
@@ -78,5 +79,22 @@ bool remember_model(const std::string& folder, const std::string& program, const
 // what one variant shows: in the lesson's words or in the exercise's, as
 // the file says.
 void name_variants(Class& checked, const variants::VariantFile& file);
+// The same, each variant named only where the submission's own source bears it out
+// (variants::fits_source): `reference` is the lesson's program that the learner edited, ""
+// for an exercise.
+void name_variants(Class& checked, const variants::VariantFile& file, const std::string& reference);
+
+// What `source` (a learner's, "" where none was handed in) has, for the hints' claims.
+SourceFacts source_facts(const std::string& source);
+
+// Sets each failed case's `observed` in every submission handed in as a source where its
+// screen and its source bear out one of observed_hint's hints (or, for a prompt not shown, where
+// its source writes the prompt with printf after sync_with_stdio(false) and has no tie to remove).
+void observe_screens(Class& checked);
+
+// The program of FOLDER/PROGRAM that a lesson's learner edits, for name_variants; "" where
+// `file` is an exercise's or it cannot be read.
+std::string lesson_reference(const std::string& folder, const std::string& program,
+                             const variants::VariantFile& file);
 
 } // namespace lessoncheck

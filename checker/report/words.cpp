@@ -159,6 +159,7 @@ std::string with_variant(const runner::Case& test_case, const runner::Verdict& v
 {
     runner::Verdict without = verdict;
     without.variant.clear();
+    without.observed.clear();
     const std::string other = hint(test_case, without);
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
         return other;
@@ -307,6 +308,9 @@ std::string hint(const runner::Case& test_case, const runner::Verdict& verdict,
                       : ": once a read has failed, every later read fails at once too") +
                ", so a loop that goes on past it never ends. Check what ends the loop (a count, "
                "the sentinel), and test the read too, as in while (std::cin >> score && ...).";
+    }
+    if (!verdict.observed.empty()) {
+        return verdict.observed;
     }
     return kind_info(verdict.kind).hint;
 }

@@ -1,0 +1,38 @@
+// Whether a variant's claim fits the learner's own source: a lesson's
+// learner edits the lesson's program, so a token diff against it shows
+// where the learner changed it; an exercise's learner writes a program of
+// their own, which still shows what constructs it has. Pure logic.
+#pragma once
+
+#include "tokens.hpp"
+#include "variant_file.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace variants {
+
+// Of the code tokens of a reference and a learner's source, lined up along
+// their longest common subsequence of texts: which reference tokens the
+// learner kept, and which learner tokens are the learner's own (not kept).
+struct TokenDiff {
+    std::vector<Token> reference, learner;
+    std::vector<bool> reference_kept, learner_kept;
+    // For each learner token that is not kept: the reference token before which it stands.
+    std::vector<std::size_t> inserted_before;
+};
+TokenDiff token_diff(const std::string& reference, const std::string& learner);
+
+// Whether `variant` can be what the learner did. For a lesson
+// (`reference` its program): the learner changed the variant's place (a
+// reference token there is gone, or one of their own stands in it), and
+// every operator, number, text or keyword that the change brings in is among
+// the learner's own tokens. For an exercise (`reference` ""): the learner's
+// program has what the claim is about (a double for a precision, an if for
+// a while written as if, ...). True where either source is empty: nothing
+// to check.
+bool fits_source(const StoredVariant& variant, const std::string& reference,
+                 const std::string& learner);
+
+} // namespace variants

@@ -1,0 +1,101 @@
+// Whether a variant's claim fits the learner's own source: made-up
+// references, learners' sources and variants. No program is started.
+#include "source_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using variants::ChangeKind;
+
+const std::string kReference = "#include <iostream>\n"                      // 1
+                               "int main()\n"                               // 2
+                               "{\n"                                        // 3
+                               "    int i = 5;\n"                           // 4
+                               "    const int left = i++;\n"                // 5
+                               "    const int right = i++;\n"               // 6
+                               "    std::cout << left << \" \" << right;\n" // 7
+                               "    std::cout << i << std::endl;\n"         // 8
+                               "}\n";
+
+variants::StoredVariant variant(ChangeKind kind, std::size_t line, const std::string& before,
+                                const std::string& after)
+{
+    variants::StoredVariant made;
+    made.kind = kind;
+    made.line = line;
+    made.before = before;
+    made.after = after;
+    return made;
+}
+
+struct FitRow {
+    const char* what;
+    variants::StoredVariant variant;
+    std::string reference; // "": an exercise's
+    std::string learner;
+    bool fits;
+};
+
+std::string with(const std::string& from, const std::string& to)
+{
+    std::string text = kReference;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+class Fits : public testing::TestWithParam<FitRow> {};
+
+TEST_P(Fits, AsTheLearnersSourceBearsOut)
+{
+    const FitRow& row = GetParam();
+    EXPECT_EQ(variants::fits_source(row.variant, row.reference, row.learner), row.fits) << row.what;
+}
+
+const variants::StoredVariant kLeftDown =
+    variant(ChangeKind::step_direction, 5, "const int left = i++", "const int left = i--");
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, Fits,
+    testing::Values(
+        FitRow{"the learner made that very change", kLeftDown, kReference,
+               with("left = i++", "left = i--"), true},
+        FitRow{"written with other spaces and names elsewhere", kLeftDown, kReference,
+               with("left = i++;", "left=i--;"), true},
+        FitRow{"the place is the learner's, but no -- is in it", kLeftDown, kReference,
+               with("    const int left = i++;\n", "    const int left = i + 1;\n"), false},
+        FitRow{"the learner changed another place only", kLeftDown, kReference,
+               with("<< \" \" <<", "<< \"  \" <<"), false},
+        FitRow{"a statement left out that the learner left out",
+               variant(ChangeKind::statement_removed, 6, "const int right = i++;", ""), kReference,
+               with("    const int right = i++;\n", ""), true},
+        FitRow{"a statement left out that the learner kept",
+               variant(ChangeKind::statement_removed, 6, "const int right = i++;", ""), kReference,
+               with("i << std::endl", "i << \"\\n\""), false},
+        FitRow{"a statement moved that the learner moved",
+               variant(ChangeKind::statement_moved, 8, "std::cout << i << std::endl;", ""),
+               kReference,
+               with("    std::cout << left << \" \" << right;\n    std::cout << i << std::endl;\n",
+                    "    std::cout << i << std::endl;\n    std::cout << left << \" \" << right;\n"),
+               true},
+        FitRow{"no source handed in: nothing to check", kLeftDown, kReference, "", true},
+        FitRow{"an exercise's precision in a program of ints",
+               variant(ChangeKind::decimals, 8, "", ""), "", kReference, false},
+        FitRow{"an exercise's precision in a program with a double",
+               variant(ChangeKind::decimals, 8, "", ""), "", with("int i = 5;", "double i = 5;"),
+               true},
+        FitRow{"an exercise's while as if in a program with no if",
+               variant(ChangeKind::while_as_if, 8, "", ""), "", kReference, false}));
+
+TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
+{
+    const variants::TokenDiff diff = variants::token_diff("a = b + 1 ;", "a = b - 1 ;");
+    ASSERT_EQ(diff.reference.size(), 6U);
+    EXPECT_EQ(diff.reference_kept, (std::vector<bool>{true, true, true, false, true, true}));
+    EXPECT_EQ(diff.learner_kept, (std::vector<bool>{true, true, true, false, true, true}));
+    EXPECT_EQ(diff.inserted_before[3], 4U); // where the "+" was: before the reference's "1"
+}
+
+} // namespace
