@@ -34,9 +34,10 @@ variants::StoredVariant variant(ChangeKind kind, std::size_t line, const std::st
 struct FitRow {
     const char* what;
     variants::StoredVariant variant;
-    std::string reference; // "": an exercise's
+    std::string reference; // the answer; "": none given
     std::string learner;
     bool fits;
+    bool lesson = true;
 };
 
 std::string with(const std::string& from, const std::string& to)
@@ -51,7 +52,8 @@ class Fits : public testing::TestWithParam<FitRow> {};
 TEST_P(Fits, AsTheLearnersSourceBearsOut)
 {
     const FitRow& row = GetParam();
-    EXPECT_EQ(variants::fits_source(row.variant, row.reference, row.learner), row.fits) << row.what;
+    EXPECT_EQ(variants::fits_source(row.variant, row.reference, row.learner, row.lesson), row.fits)
+        << row.what;
 }
 
 const variants::StoredVariant kLeftDown =
@@ -82,12 +84,40 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         FitRow{"no source handed in: nothing to check", kLeftDown, kReference, "", true},
         FitRow{"an exercise's precision in a program of ints",
-               variant(ChangeKind::decimals, 8, "", ""), "", kReference, false},
+               variant(ChangeKind::decimals, 8, "", ""), "", kReference, false, false},
         FitRow{"an exercise's precision in a program with a double",
                variant(ChangeKind::decimals, 8, "", ""), "", with("int i = 5;", "double i = 5;"),
                true},
         FitRow{"an exercise's while as if in a program with no if",
-               variant(ChangeKind::while_as_if, 8, "", ""), "", kReference, false}));
+               variant(ChangeKind::while_as_if, 8, "", ""), "", kReference, false, false}));
+
+// The reference's own variant that moves `statement` one line up, as the maker makes it.
+variants::StoredVariant moved_up(const std::string& statement)
+{
+    for (const variants::Variant& made : variants::make_variants(kReference, "order.cpp")) {
+        if (made.kind == ChangeKind::statement_moved && made.before == statement &&
+            made.line == 8) {
+            variants::StoredVariant stored = variant(made.kind, made.line, made.before, made.after);
+            stored.exercise_words = made.exercise_words;
+            return stored;
+        }
+    }
+    ADD_FAILURE() << "no variant moves " << statement;
+    return {};
+}
+
+TEST(Fits, AStatementMovedOnlyWhereTheLearnerMovedIt)
+{
+    const variants::StoredVariant up = moved_up("std::cout << i << std::endl;");
+    const std::string swapped =
+        with("    std::cout << left << \" \" << right;\n    std::cout << i << std::endl;\n",
+             "    std::cout << i << std::endl;\n    std::cout << left << \" \" << right;\n");
+    const std::string elsewhere = with("const int right = i++;", "const int right = i;");
+    for (const bool lesson : {true, false}) {
+        EXPECT_TRUE(variants::fits_source(up, kReference, swapped, lesson)) << lesson;
+        EXPECT_FALSE(variants::fits_source(up, kReference, elsewhere, lesson)) << lesson;
+    }
+}
 
 TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
 {

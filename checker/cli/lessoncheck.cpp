@@ -779,7 +779,7 @@ int check(const Options& options, const char* argv0)
         lessoncheck::observe_screens(checked);
         if (found) {
             lessoncheck::name_variants(
-                checked, *found, lessoncheck::lesson_reference(folder, options.program, *found));
+                checked, *found, lessoncheck::reference_answer(folder, options.program, *found));
         }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
@@ -1035,7 +1035,7 @@ int selftest(int argc, char* argv[])
         lessoncheck::observe_screens(checked);
         if (found) {
             lessoncheck::name_variants(
-                checked, *found, lessoncheck::lesson_reference(folder, options.program, *found));
+                checked, *found, lessoncheck::reference_answer(folder, options.program, *found));
         }
         print_how_they_ran(checked);
         if (found) {

@@ -415,14 +415,15 @@ bool remember_model(const std::string& folder, const std::string& program, const
     return write_variant_file(variants_file_path(folder, program), file, why);
 }
 
-std::string lesson_reference(const std::string& folder, const std::string& program,
+std::string reference_answer(const std::string& folder, const std::string& program,
                              const variants::VariantFile& file)
 {
     std::string source;
-    if (file.lesson && !read_bytes(reference_path(folder, program), source)) {
-        source.clear();
+    if (read_bytes(reference_path(folder, program), source) ||
+        (!file.model.empty() && read_bytes(file.model, source))) {
+        return source;
     }
-    return file.lesson ? source : std::string();
+    return "";
 }
 
 void name_variants(Class& checked, const variants::VariantFile& file)
@@ -451,7 +452,7 @@ void name_variants(Class& checked, const variants::VariantFile& file, const std:
             // Of those that show it, the simplest that the learner's own source bears out.
             const variants::StoredVariant* found = nullptr;
             for (const variants::StoredVariant* one : variants::matching_variants(file, seen)) {
-                if (variants::fits_source(*one, reference, submission.source)) {
+                if (variants::fits_source(*one, reference, submission.source, file.lesson)) {
                     found = one;
                     break;
                 }

@@ -80,8 +80,7 @@ bool remember_model(const std::string& folder, const std::string& program, const
 // the file says.
 void name_variants(Class& checked, const variants::VariantFile& file);
 // The same, each variant named only where the submission's own source bears it out
-// (variants::fits_source): `reference` is the lesson's program that the learner edited, ""
-// for an exercise.
+// (variants::fits_source, with `reference` the answer, "" where there is none).
 void name_variants(Class& checked, const variants::VariantFile& file, const std::string& reference);
 
 // What `source` (a learner's, "" where none was handed in) has, for the hints' claims.
@@ -92,9 +91,10 @@ SourceFacts source_facts(const std::string& source);
 // its source writes the prompt with printf after sync_with_stdio(false) and has no tie to remove).
 void observe_screens(Class& checked);
 
-// The program of FOLDER/PROGRAM that a lesson's learner edits, for name_variants; "" where
-// `file` is an exercise's or it cannot be read.
-std::string lesson_reference(const std::string& folder, const std::string& program,
+// The reference answer of FOLDER/PROGRAM (or the model that `file` names), for
+// name_variants: the program that a lesson's learner edits, or an exercise's answer where
+// the teacher keeps it beside the cases; "" where there is none to read.
+std::string reference_answer(const std::string& folder, const std::string& program,
                              const variants::VariantFile& file);
 
 } // namespace lessoncheck

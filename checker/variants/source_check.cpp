@@ -1,5 +1,6 @@
 #include "source_check.hpp"
 
+#include "make_variants.hpp"
 #include "tokens.hpp"
 
 #include <algorithm>
@@ -78,6 +79,115 @@ std::pair<std::size_t, std::size_t> place_of(const StoredVariant& variant,
     return {first, last};
 }
 
+using Texts = std::vector<std::string>;
+
+Texts texts_of(const std::vector<Token>& tokens)
+{
+    Texts texts;
+    for (const Token& token : tokens) {
+        texts.push_back(token.text);
+    }
+    return texts;
+}
+
+// The code tokens of `source` on `line`.
+Texts line_texts(const std::vector<Token>& tokens, std::size_t line)
+{
+    Texts texts;
+    for (const Token& token : tokens) {
+        if (token.line == line) {
+            texts.push_back(token.text);
+        }
+    }
+    return texts;
+}
+
+// Where `part` first stands in `whole`; npos where nowhere.
+std::size_t find_texts(const Texts& whole, const Texts& part)
+{
+    if (part.empty() || part.size() > whole.size()) {
+        return std::string::npos;
+    }
+    const auto found = std::search(whole.begin(), whole.end(), part.begin(), part.end());
+    return found == whole.end() ? std::string::npos
+                                : static_cast<std::size_t>(found - whole.begin());
+}
+
+std::size_t count_texts(const Texts& whole, const Texts& part)
+{
+    std::size_t count = 0;
+    for (auto at = whole.begin();
+         !part.empty() && whole.end() - at >= static_cast<long>(part.size());) {
+        at = std::search(at, whole.end(), part.begin(), part.end());
+        if (at == whole.end()) {
+            break;
+        }
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+// The variant of `reference` that `variant` was made as: its statement's text (for a
+// statement moved) and its whole source. Empty where none, or more than one that differ.
+const Variant* made_as(const std::vector<Variant>& made, const StoredVariant& variant, bool lesson)
+{
+    const Variant* found = nullptr;
+    for (const Variant& one : made) {
+        const bool same = one.kind == variant.kind && one.line == variant.line &&
+                          (lesson ? one.before == variant.before && one.after == variant.after
+                                  : one.exercise_words == variant.exercise_words);
+        if (same) {
+            if (found != nullptr && found->before != one.before) {
+                return nullptr;
+            }
+            found = found == nullptr ? &one : found;
+        }
+    }
+    return found;
+}
+
+// For a statement moved: whether the learner keeps it, against every statement it crosses
+// that the learner has too, in the reference's order. False where that cannot be told.
+bool keeps_the_order(const Variant& variant, const std::vector<Token>& reference,
+                     const Texts& learner)
+{
+    const Texts moved = texts_of(code_tokens(tokenize(variant.before)));
+    const Texts changed = texts_of(code_tokens(tokenize(variant.source)));
+    const Texts original = texts_of(reference);
+    const std::size_t in_reference = find_texts(original, moved);
+    const std::size_t in_variant = find_texts(changed, moved);
+    const std::size_t in_learner = find_texts(learner, moved);
+    if (in_reference == std::string::npos || in_variant == std::string::npos ||
+        in_learner == std::string::npos) {
+        return false;
+    }
+    bool crossed_any = false;
+    const std::size_t top = variant.line > 2 ? variant.line - 2 : 1;
+    for (std::size_t line = top; line <= variant.line + 2; ++line) {
+        const Texts other = line_texts(reference, line);
+        if (other.size() < 2 || find_texts(other, moved) != std::string::npos ||
+            find_texts(moved, other) != std::string::npos) {
+            continue;
+        }
+        const std::size_t r = find_texts(original, other);
+        const std::size_t v = find_texts(changed, other);
+        const std::size_t l = find_texts(learner, other);
+        if (r == std::string::npos || v == std::string::npos ||
+            (r < in_reference) == (v < in_variant)) {
+            continue; // not one that the move crosses
+        }
+        if (l == std::string::npos) {
+            continue;
+        }
+        if ((l < in_learner) != (r < in_reference)) {
+            return false; // the learner's order is the variant's
+        }
+        crossed_any = true;
+    }
+    return crossed_any;
+}
+
 } // namespace
 
 TokenDiff token_diff(const std::string& reference, const std::string& learner)
@@ -120,26 +230,52 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner)
 }
 
 bool fits_source(const StoredVariant& variant, const std::string& reference,
-                 const std::string& learner)
+                 const std::string& learner, bool lesson)
 {
     if (learner.empty()) {
         return true;
     }
-    if (reference.empty()) {
-        const std::vector<Token> own = code_tokens(tokenize(learner));
+    const std::vector<Token> own_tokens = code_tokens(tokenize(learner));
+    const Texts own_texts = texts_of(own_tokens);
+    if (!lesson) {
+        bool has = true;
         switch (variant.kind) {
         case ChangeKind::decimals: // a precision shows only on a double
-            return has_token(own, "double") || has_token(own, "float");
+            has = has_token(own_tokens, "double") || has_token(own_tokens, "float");
+            break;
         case ChangeKind::while_as_if:
-            return has_token(own, "if");
+            has = has_token(own_tokens, "if");
+            break;
         case ChangeKind::type:
-            return has_token(own, "int") || has_token(own, "unsigned");
+            has = has_token(own_tokens, "int") || has_token(own_tokens, "unsigned");
+            break;
         case ChangeKind::step_direction:
         case ChangeKind::prefix_postfix:
-            return has_token(own, "++") || has_token(own, "--");
+            has = has_token(own_tokens, "++") || has_token(own_tokens, "--");
+            break;
         default:
-            return true;
+            break;
         }
+        if (!has || reference.empty()) {
+            return has;
+        }
+    }
+    if (reference.empty()) {
+        return true;
+    }
+    const std::vector<Token> reference_tokens = code_tokens(tokenize(reference));
+    const std::vector<Variant> made = make_variants(reference, "answer.cpp");
+    const Variant* as_made = made_as(made, variant, lesson);
+    if (variant.kind == ChangeKind::statement_moved && as_made != nullptr &&
+        keeps_the_order(*as_made, reference_tokens, own_texts)) {
+        return false;
+    }
+    if (!lesson) {
+        // The answer's line at the change, written by the learner as the answer has it (as
+        // often): the change is not there.
+        const Texts line = line_texts(reference_tokens, variant.line);
+        return variant.kind == ChangeKind::statement_moved || line.size() < 3 ||
+               count_texts(own_texts, line) < count_texts(texts_of(reference_tokens), line);
     }
     const TokenDiff diff = token_diff(reference, learner);
     const auto [first, last] = place_of(variant, diff.reference);
@@ -157,6 +293,9 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
     }
     if (!changed) {
         return false;
+    }
+    if (variant.kind == ChangeKind::statement_moved) {
+        return true; // its after is words, not code
     }
     const std::vector<std::string> texts = brought_in(variant.before, variant.after);
     return std::all_of(texts.begin(), texts.end(),

@@ -24,15 +24,18 @@ struct TokenDiff {
 };
 TokenDiff token_diff(const std::string& reference, const std::string& learner);
 
-// Whether `variant` can be what the learner did. For a lesson
-// (`reference` its program): the learner changed the variant's place (a
-// reference token there is gone, or one of their own stands in it), and
-// every operator, number, text or keyword that the change brings in is among
-// the learner's own tokens. For an exercise (`reference` ""): the learner's
-// program has what the claim is about (a double for a precision, an if for
-// a while written as if, ...). True where either source is empty: nothing
-// to check.
+// Whether `variant` can be what the learner did. For a lesson (`lesson`,
+// `reference` the program that the learner edited): the learner changed the
+// variant's place (a reference token there is gone, or one of their own
+// stands in it), and every operator, number, text or keyword that the change
+// brings in is among the learner's own tokens. For an exercise: the learner's
+// program has what the claim is about (a double for a precision, an if for a
+// while written as if, ...), and where the answer is given as `reference`,
+// does not hold the answer's line at the change as the answer writes it. For
+// both, a statement moved is not what the learner did where the learner keeps
+// it in the answer's order against each statement that the move crosses. True
+// where the learner's source is empty: nothing to check.
 bool fits_source(const StoredVariant& variant, const std::string& reference,
-                 const std::string& learner);
+                 const std::string& learner, bool lesson);
 
 } // namespace variants
