@@ -375,6 +375,13 @@ lessoncheck::SourceFacts facts(bool ints, bool fixed, std::vector<std::string> t
     return made;
 }
 
+lessoncheck::SourceFacts with_operators(std::vector<std::string> operators)
+{
+    lessoncheck::SourceFacts made = facts(true, false, {" x "}, {" x "});
+    made.operators = std::move(operators);
+    return made;
+}
+
 struct ObservedRow {
     const char* what;
     std::string expected, actual;
@@ -432,10 +439,20 @@ INSTANTIATE_TEST_SUITE_P(
                     facts(true, false, {" x "}, {" x "}), "Your loop ends too soon"},
         ObservedRow{"every second line, with two steps", table(1, 9),
                     "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
-                    facts(true, false, {" x "}, {" x "}, 2), "steps twice"},
-        ObservedRow{"every second line, with one step: no claim", table(1, 9),
+                    facts(true, false, {" x "}, {" x "}, 2), "moves on by two"},
+        ObservedRow{"every second line, with no step: no claim", table(1, 9),
                     "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
-                    facts(true, false, {" x "}, {" x "}, 1), ""},
+                    facts(true, false, {" x "}, {" x "}, 0), ""},
+        ObservedRow{"a sum for a product, with + in the source", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 5\n3 x 3 = 6\n", with_operators({"+", "*"}),
+                    "yours adds (3 + 1 = 4) where the expected one multiplies (3 x 1 = 3)"},
+        ObservedRow{"a sum for a product, with no + in the source: no claim", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 5\n3 x 3 = 6\n", with_operators({"*"}), ""},
+        ObservedRow{"the number itself for a product", table(1, 3),
+                    "3 x 1 = 1\n3 x 2 = 2\n3 x 3 = 3\n", with_operators({}),
+                    "yours is the second number itself (1)"},
+        ObservedRow{"one line alone tells no way of working", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 6\n3 x 3 = 9\n", with_operators({"+"}), ""},
         ObservedRow{"no source: nothing", kMean, "Score: 80\nScore: 85\nMean 82\n",
                     lessoncheck::SourceFacts(), ""}));
 

@@ -93,6 +93,11 @@ SourceFacts source_facts(const std::string& source)
         facts.has_double = facts.has_double || text == "double" || text == "float";
         facts.has_fixed = facts.has_fixed || text == "fixed";
         facts.steps += text == "++" || text == "--" || text == "+=" ? 1u : 0u;
+        if ((text == "+" || text == "-" || text == "*" || text == "/") &&
+            std::find(facts.operators.begin(), facts.operators.end(), text) ==
+                facts.operators.end()) {
+            facts.operators.push_back(text);
+        }
         if (text == "while" || text == "for" || text == "do") {
             facts.has_loop = true;
             next_is_loop = true;

@@ -537,6 +537,104 @@ std::string times_text(std::size_t count)
     return count == 1 ? "once" : count == 2 ? "twice" : count_text(count) + " times";
 }
 
+// The ways a line's last number can be worked out from the two before it.
+struct Working {
+    const char* token; // the operator in the source; "" for a number itself
+    const char* shown; // "7 + 1"
+    const char* doing; // "adds"
+    int which = 0;     // for a number itself: 1 the first, 2 the second
+};
+
+const Working kWorkings[] = {
+    {"+", "+", "adds", 0},
+    {"-", "-", "subtracts", 0},
+    {"*", "x", "multiplies", 0},
+    {"/", "/", "divides", 0},
+    {"", "", "is the second number itself", 2},
+    {"", "", "is the first number itself", 1},
+};
+
+bool works_out(const Working& working, long long x, long long y, long long result)
+{
+    switch (working.token[0]) {
+    case '+':
+        return x + y == result;
+    case '-':
+        return x - y == result;
+    case '*':
+        return x * y == result;
+    case '/':
+        return y != 0 && x % y == 0 && x / y == result;
+    default:
+        return (working.which == 1 ? x : y) == result;
+    }
+}
+
+// Lines of one shape, three whole numbers or more, that differ only in the last: where every
+// expected one is the two before it worked out one way and every one of yours another way
+// (and the source has that operator), in words.
+std::string calculation_words(const std::vector<std::string>& expected,
+                              const std::vector<std::string>& actual, const SourceFacts& source)
+{
+    std::vector<std::vector<long long>> theirs, mine;
+    for (std::size_t k = 0; k < expected.size() && k < actual.size(); ++k) {
+        const std::vector<std::string> e = numbers_of(expected[k]);
+        const std::vector<std::string> a = numbers_of(actual[k]);
+        if (e == a) {
+            continue;
+        }
+        if (shape_of(expected[k]) != shape_of(actual[k]) || e.size() < 3 || a.size() != e.size() ||
+            !std::equal(e.begin(), e.end() - 1, a.begin())) {
+            return "";
+        }
+        const auto whole = [](const std::vector<std::string>& numbers) {
+            std::vector<long long> values;
+            for (std::size_t n = numbers.size() - 3; n < numbers.size(); ++n) {
+                if (has_fraction(numbers[n]) || numbers[n].size() > 9) {
+                    return std::vector<long long>();
+                }
+                values.push_back(std::stoll(numbers[n]));
+            }
+            return values;
+        };
+        theirs.push_back(whole(e));
+        mine.push_back(whole(a));
+        if (theirs.back().empty() || mine.back().empty()) {
+            return "";
+        }
+    }
+    if (theirs.size() < 2) {
+        return "";
+    }
+    const auto way_of = [](const std::vector<std::vector<long long>>& lines) -> const Working* {
+        for (const Working& working : kWorkings) {
+            if (std::all_of(lines.begin(), lines.end(), [&](const std::vector<long long>& line) {
+                    return works_out(working, line[0], line[1], line[2]);
+                })) {
+                return &working;
+            }
+        }
+        return nullptr;
+    };
+    const Working* expected_way = way_of(theirs);
+    const Working* your_way = way_of(mine);
+    if (expected_way == nullptr || your_way == nullptr || expected_way == your_way ||
+        expected_way->which != 0 ||
+        (your_way->which == 0 && !inside_any(source.operators, your_way->token))) {
+        return "";
+    }
+    const std::vector<long long>& first = mine.front();
+    const std::string yours = your_way->which == 0
+                                  ? std::to_string(first[0]) + " " + your_way->shown + " " +
+                                        std::to_string(first[1]) + " = " + std::to_string(first[2])
+                                  : std::to_string(first[2]);
+    return "Your lines' last number is not worked out as the expected ones': yours " +
+           std::string(your_way->doing) + " (" + yours + ") where the expected one " +
+           std::string(expected_way->doing) + " (" + std::to_string(first[0]) + " " +
+           expected_way->shown + " " + std::to_string(first[1]) + " = " +
+           std::to_string(theirs.front()[2]) + "). Look at the calculation in your output line.";
+}
+
 } // namespace
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
@@ -568,7 +666,10 @@ std::string observed_hint(const std::string& expected, const std::string& actual
                 }
                 const std::string shows = "Your line " + quoted(right[k]) + " shows " + mine[n] +
                                           " where " + theirs[n] + " is expected";
-                if (has_fraction(theirs[n]) && !has_fraction(mine[n]) && source.has_int) {
+                // Where the program has std::fixed (or no double), a number with no point is no
+                // double's.
+                if (has_fraction(theirs[n]) && !has_fraction(mine[n]) && source.has_int &&
+                    (source.has_fixed || !source.has_double)) {
                     return shows +
                            ": a whole number, with no fraction. An int holds no fraction, and an "
                            "int divided by an int drops it: the variables that this number is "
@@ -600,6 +701,10 @@ std::string observed_hint(const std::string& expected, const std::string& actual
             }
         }
     }
+    const std::string worked = calculation_words(left, right, source);
+    if (!worked.empty()) {
+        return worked;
+    }
     // A line that the expected screen shows once, yours more often, written in a loop.
     for (const std::string& line : left) {
         const std::string shape = shape_of(line);
@@ -623,12 +728,12 @@ std::string observed_hint(const std::string& expected, const std::string& actual
                        "number it compares with).";
     }
     if (source.has_loop && words.find("\" lines go on past ") != std::string::npos) {
-        return words + " Your loop goes on too long: check its test (the comparison and the "
-                       "number it compares with).";
+        return words + " Your loop goes on too long, or a line after it writes one more: check "
+                       "the loop's test (the comparison and the number it compares with).";
     }
-    if (source.has_loop && source.steps >= 2 && words.compare(0, 20, "Every second one of ") == 0) {
-        return words + " Each pass of your loop steps twice: look for a second step in its body "
-                       "or header (a ++ or += there as well).";
+    if (source.has_loop && source.steps >= 1 && words.compare(0, 20, "Every second one of ") == 0) {
+        return words + " Each pass of your loop moves on by two: look at its step (a step of 2, "
+                       "or a second ++ in its body or its header).";
     }
     return "";
 }

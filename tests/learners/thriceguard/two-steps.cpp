@@ -1,5 +1,5 @@
 // The step written twice in the body: every second line is missing.
-// says: Each pass of your loop steps twice
+// says: Each pass of your loop moves on by two
 // thriceguard: the table of 3 with a while loop.
 // A while loop's header holds only its test: the start comes before it, the step inside it.
 #include <cstdio>
