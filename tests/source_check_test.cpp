@@ -119,6 +119,17 @@ TEST(Fits, AStatementMovedOnlyWhereTheLearnerMovedIt)
     }
 }
 
+TEST(Fits, NoLessonVariantForASourceTooLargeToLineUp)
+{
+    std::string large = kReference;
+    while (large.size() < 400000) {
+        large += "int filler = 1;\n";
+    }
+    EXPECT_FALSE(variants::fits_source(
+        kLeftDown, kReference, with("left = i++", "left = i--") + large.substr(kReference.size()),
+        true));
+}
+
 TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
 {
     const variants::TokenDiff diff = variants::token_diff("a = b + 1 ;", "a = b - 1 ;");

@@ -277,6 +277,9 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
         return variant.kind == ChangeKind::statement_moved || line.size() < 3 ||
                count_texts(own_texts, line) < count_texts(texts_of(reference_tokens), line);
     }
+    if (reference_tokens.size() * own_tokens.size() > kMostDiffCells) {
+        return false; // too large to line up: no claim that cannot be checked
+    }
     const TokenDiff diff = token_diff(reference, learner);
     const auto [first, last] = place_of(variant, diff.reference);
     bool changed = false;

@@ -24,6 +24,11 @@ struct TokenDiff {
 };
 TokenDiff token_diff(const std::string& reference, const std::string& learner);
 
+// The most cells of token_diff's table (reference tokens times learner tokens) that
+// fits_source lines up: a lesson's program and a learner's version of it take a few
+// hundred thousand; a larger source is not checked, and no variant is named for it.
+constexpr std::size_t kMostDiffCells = std::size_t(1) << 22;
+
 // Whether `variant` can be what the learner did. For a lesson (`lesson`,
 // `reference` the program that the learner edited): the learner changed the
 // variant's place (a reference token there is gone, or one of their own
@@ -34,7 +39,7 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner);
 // does not hold the answer's line at the change as the answer writes it. For
 // both, a statement moved is not what the learner did where the learner keeps
 // it in the answer's order against each statement that the move crosses. True
-// where the learner's source is empty: nothing to check.
+// where the learner's source is empty: nothing to check (a program handed in).
 bool fits_source(const StoredVariant& variant, const std::string& reference,
                  const std::string& learner, bool lesson);
 
