@@ -515,6 +515,29 @@ std::pair<std::string, std::string> text_difference(const std::string& expected,
             words_around(yours, prefix, yours.size() - suffix)};
 }
 
+// How many characters to change, add or take out to make `a` into `b`, counted up to `most` + 1.
+std::size_t edits_between(const std::string& a, const std::string& b, std::size_t most)
+{
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) {
+        return most + 1;
+    }
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0u : 1u)});
+            diagonal = above;
+        }
+    }
+    return std::min(row[b.size()], most + 1);
+}
+
 bool inside_any(const std::vector<std::string>& texts, const std::string& part)
 {
     return !part.empty() && std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
@@ -688,7 +711,12 @@ std::string observed_hint(const std::string& expected, const std::string& actual
         }
         if (theirs == mine) {
             const auto [want, have] = text_difference(left[k], right[k]);
-            if (!have.empty() && inside_any(source.texts, have)) {
+            // A few characters apart, as a slip of the hand; not another line altogether.
+            const std::size_t most =
+                std::min<std::size_t>(3, std::min(left[k].size(), right[k].size()) / 3);
+            if (!have.empty() && inside_any(source.texts, have) &&
+                edits_between(left[k].substr(0, kQuoted * 2), right[k].substr(0, kQuoted * 2),
+                              most) <= most) {
                 const bool unended = k + 1 == right.size() && actual.back() != '\n' &&
                                      (k + 1 < left.size() || expected.back() == '\n');
                 return "Your line " + quoted(right[k]) + " has the text \"" + printable(have) +
