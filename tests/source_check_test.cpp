@@ -130,6 +130,43 @@ TEST(Fits, NoLessonVariantForASourceTooLargeToLineUp)
         true));
 }
 
+struct OnlyRow {
+    const char* what;
+    std::string learner;
+    std::size_t first, last;
+    std::string before, after;
+};
+
+class Only : public testing::TestWithParam<OnlyRow> {};
+
+TEST_P(Only, NamesTheOnePlaceTheLearnerChanged)
+{
+    const OnlyRow& row = GetParam();
+    const variants::OnlyChange change = variants::only_change(kReference, row.learner);
+    EXPECT_EQ(change.first_line, row.first) << row.what;
+    EXPECT_EQ(change.last_line, row.last) << row.what;
+    EXPECT_EQ(change.before, row.before) << row.what;
+    EXPECT_EQ(change.after, row.after) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, Only,
+    testing::Values(OnlyRow{"one line changed", with("i << std::endl", "i + 1 << std::endl"), 8, 8,
+                            "std::cout << i << std::endl;", "std::cout << i + 1 << std::endl;"},
+                    OnlyRow{"a statement left out", with("    const int right = i++;\n", ""), 6, 6,
+                            "const int right = i++;", ""},
+                    OnlyRow{"two lines next to each other",
+                            with("left = i++;\n    const int right = i++;",
+                                 "left = i;\n    const int right = i;"),
+                            5, 6, "const int left = i++; const int right = i++;",
+                            "const int left = i; const int right = i;"},
+                    OnlyRow{"two places apart: none",
+                            with("int i = 5;", "int i = 6;")
+                                .replace(with("int i = 5;", "int i = 6;").find("i << std::endl"), 1,
+                                         "left"),
+                            0, 0, "", ""},
+                    OnlyRow{"comments alone: none", "// mine\n" + kReference, 0, 0, "", ""}));
+
 TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
 {
     const variants::TokenDiff diff = variants::token_diff("a = b + 1 ;", "a = b - 1 ;");

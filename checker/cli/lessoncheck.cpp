@@ -776,10 +776,11 @@ int check(const Options& options, const char* argv0)
     const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
 
     return check_until_stopped(checked, options, settings, [&]() {
-        lessoncheck::observe_screens(checked);
+        const std::string reference =
+            found ? lessoncheck::reference_answer(folder, options.program, *found) : "";
+        lessoncheck::observe_screens(checked, found && found->lesson ? reference : "");
         if (found) {
-            lessoncheck::name_variants(
-                checked, *found, lessoncheck::reference_answer(folder, options.program, *found));
+            lessoncheck::name_variants(checked, *found, reference);
         }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
@@ -1032,10 +1033,11 @@ int selftest(int argc, char* argv[])
     const Settings settings = run_settings(options, checked);
     const auto found = check_variants(argv[0], folder, options.program, settings, options.jobs);
     return check_until_stopped(checked, options, settings, [&]() {
-        lessoncheck::observe_screens(checked);
+        const std::string reference =
+            found ? lessoncheck::reference_answer(folder, options.program, *found) : "";
+        lessoncheck::observe_screens(checked, found && found->lesson ? reference : "");
         if (found) {
-            lessoncheck::name_variants(
-                checked, *found, lessoncheck::reference_answer(folder, options.program, *found));
+            lessoncheck::name_variants(checked, *found, reference);
         }
         print_how_they_ran(checked);
         if (found) {

@@ -1,5 +1,6 @@
 #include "variant_hints.hpp"
 
+#include "formats.hpp"
 #include "make_variants.hpp"
 #include "run_program.hpp"
 #include "screen_words.hpp"
@@ -136,13 +137,38 @@ SourceFacts source_facts(const std::string& source)
     return facts;
 }
 
-void observe_screens(Class& checked)
+std::string only_change_words(const std::string& program, const variants::OnlyChange& change)
+{
+    if (change.first_line == 0) {
+        return "";
+    }
+    const auto code = [](const std::string& text) {
+        const Kept kept = first_characters(text, 80);
+        return "`" + printable_name(kept.text) + (kept.more > 0 ? "\xE2\x80\xA6" : "") + "`";
+    };
+    const std::string where = change.last_line > change.first_line
+                                  ? "lines " + std::to_string(change.first_line) + " and " +
+                                        std::to_string(change.last_line)
+                                  : "line " + std::to_string(change.first_line);
+    return "Your program differs from the lesson's " + program + ".cpp at " + where +
+           " alone: " + code(change.before) + " is " +
+           (change.after.empty() ? "left out" : code(change.after)) +
+           " in yours, and the lesson's program shows the expected screen: that change is what "
+           "makes yours differ. Look at what it does to the line that differs.";
+}
+
+void observe_screens(Class& checked, const std::string& lesson_program)
 {
     for (Submission& submission : checked.submissions) {
         const SourceFacts facts = source_facts(submission.source);
         if (!facts.known) {
             continue;
         }
+        const std::string only =
+            lesson_program.empty()
+                ? ""
+                : only_change_words(submission.program,
+                                    variants::only_change(lesson_program, submission.source));
         const std::vector<variants::Token> tokens =
             variants::code_tokens(variants::tokenize(submission.source));
         for (CaseResult& result : submission.cases) {
@@ -150,6 +176,7 @@ void observe_screens(Class& checked)
             if (verdict.kind == runner::Kind::wrong_output ||
                 verdict.kind == runner::Kind::missing_line_end) {
                 verdict.observed = observed_hint(verdict.expected, verdict.actual, facts);
+                verdict.observed = verdict.observed.empty() ? only : verdict.observed;
             }
             const auto has = [&tokens](const char* text) {
                 return std::any_of(

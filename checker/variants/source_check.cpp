@@ -213,6 +213,7 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner)
     std::size_t j = 0;
     while (i < n && j < m) {
         if (diff.reference[i].text == diff.learner[j].text) {
+            diff.inserted_before[j] = i;
             diff.reference_kept[i++] = true;
             diff.learner_kept[j++] = true;
         }
@@ -227,6 +228,86 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner)
         diff.inserted_before[j] = n;
     }
     return diff;
+}
+
+namespace {
+
+// Lines `first` to `last` of `source`, each without its indent, one after another.
+std::string lines_text(const std::string& source, std::size_t first, std::size_t last)
+{
+    std::string text;
+    std::size_t line = 1;
+    std::size_t at = 0;
+    while (at <= source.size() && line <= last) {
+        const std::size_t end = std::min(source.find('\n', at), source.size());
+        if (line >= first) {
+            std::string one = source.substr(at, end - at);
+            const std::size_t begin = one.find_first_not_of(" \t");
+            one = begin == std::string::npos ? "" : one.substr(begin);
+            while (!one.empty() && (one.back() == ' ' || one.back() == '\r')) {
+                one.pop_back();
+            }
+            text += (text.empty() || one.empty() ? "" : " ") + one;
+        }
+        at = end + 1;
+        ++line;
+    }
+    return text;
+}
+
+} // namespace
+
+OnlyChange only_change(const std::string& reference, const std::string& learner)
+{
+    OnlyChange change;
+    const std::size_t cells =
+        code_tokens(tokenize(reference)).size() * code_tokens(tokenize(learner)).size();
+    if (reference.empty() || learner.empty() || cells > kMostDiffCells) {
+        return change;
+    }
+    const TokenDiff diff = token_diff(reference, learner);
+    if (diff.reference.empty()) {
+        return change;
+    }
+    std::size_t first = 0;
+    std::size_t last = 0;
+    const auto take = [&first, &last](std::size_t line) {
+        first = first == 0 ? line : std::min(first, line);
+        last = std::max(last, line);
+    };
+    for (std::size_t i = 0; i < diff.reference.size(); ++i) {
+        if (!diff.reference_kept[i]) {
+            take(diff.reference[i].line);
+        }
+    }
+    for (std::size_t j = 0; j < diff.learner.size(); ++j) {
+        if (!diff.learner_kept[j]) {
+            const std::size_t at = std::min(diff.inserted_before[j], diff.reference.size() - 1);
+            take(diff.reference[at].line);
+        }
+    }
+    if (first == 0 || last > first + 1) {
+        return change;
+    }
+    // The learner's lines there: their own tokens, and those kept from the reference's lines.
+    std::size_t own_first = 0;
+    std::size_t own_last = 0;
+    for (std::size_t j = 0; j < diff.learner.size(); ++j) {
+        const std::size_t at = std::min(diff.inserted_before[j], diff.reference.size() - 1);
+        const std::size_t line = diff.reference[at].line;
+        if (!diff.learner_kept[j] || (line >= first && line <= last)) {
+            own_first = own_first == 0 ? diff.learner[j].line : own_first;
+            own_last = diff.learner[j].line;
+        }
+    }
+    if (own_first != 0 && own_last > own_first + 2) {
+        return change;
+    }
+    change.first_line = first;
+    change.last_line = last;
+    change.before = lines_text(reference, first, last);
+    change.after = own_first == 0 ? "" : lines_text(learner, own_first, own_last);
+    return change;
 }
 
 bool fits_source(const StoredVariant& variant, const std::string& reference,

@@ -19,7 +19,7 @@ namespace variants {
 struct TokenDiff {
     std::vector<Token> reference, learner;
     std::vector<bool> reference_kept, learner_kept;
-    // For each learner token that is not kept: the reference token before which it stands.
+    // For each learner token: the reference token it is (kept), or before which it stands.
     std::vector<std::size_t> inserted_before;
 };
 TokenDiff token_diff(const std::string& reference, const std::string& learner);
@@ -28,6 +28,17 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner);
 // fits_source lines up: a lesson's program and a learner's version of it take a few
 // hundred thousand; a larger source is not checked, and no variant is named for it.
 constexpr std::size_t kMostDiffCells = std::size_t(1) << 22;
+
+// Where a learner's code differs from the program they edited at one place alone: the
+// reference's lines there (two at most, next to each other) and the texts of both there
+// ("" for the learner's where it is left out); first_line 0 where the code is the same,
+// differs in more places than one, or is too large to line up.
+struct OnlyChange {
+    std::size_t first_line = 0;
+    std::size_t last_line = 0;
+    std::string before, after;
+};
+OnlyChange only_change(const std::string& reference, const std::string& learner);
 
 // Whether `variant` can be what the learner did. For a lesson (`lesson`,
 // `reference` the program that the learner edited): the learner changed the
