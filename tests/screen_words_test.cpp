@@ -371,3 +371,107 @@ TEST(LineDiff, ShowsTheLinesThatDiffer)
 }
 
 } // namespace
+
+namespace {
+
+// A learner's source as observed_hint sees it.
+lessoncheck::SourceFacts facts(bool ints, bool fixed, std::vector<std::string> texts,
+                               std::vector<std::string> loop_texts, std::size_t steps = 1)
+{
+    lessoncheck::SourceFacts made;
+    made.known = true;
+    made.has_int = ints;
+    made.has_double = !ints;
+    made.has_fixed = fixed;
+    made.has_loop = true;
+    made.steps = steps;
+    made.texts = std::move(texts);
+    made.loop_texts = std::move(loop_texts);
+    return made;
+}
+
+lessoncheck::SourceFacts with_operators(std::vector<std::string> operators)
+{
+    lessoncheck::SourceFacts made = facts(true, false, {" x "}, {" x "});
+    made.operators = std::move(operators);
+    return made;
+}
+
+struct ObservedRow {
+    const char* what;
+    std::string expected, actual;
+    lessoncheck::SourceFacts source;
+    std::string says; // "": no hint
+};
+
+class Observed : public testing::TestWithParam<ObservedRow> {};
+
+TEST_P(Observed, SaysOnlyWhatTheScreenAndTheSourceBearOut)
+{
+    const ObservedRow& row = GetParam();
+    const std::string said = lessoncheck::observed_hint(row.expected, row.actual, row.source);
+    if (row.says.empty()) {
+        EXPECT_EQ(said, "") << row.what;
+    }
+    else {
+        EXPECT_NE(said.find(row.says), std::string::npos) << row.what << ": " << said;
+    }
+}
+
+const std::string kMean = "Score: 80\nScore: 85\nMean 82.5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, Observed,
+    testing::Values(
+        ObservedRow{"a whole number in a program of ints", kMean, "Score: 80\nScore: 85\nMean 82\n",
+                    facts(true, false, {"Mean "}, {}),
+                    "shows 82 where 82.5 is expected: a whole number"},
+        ObservedRow{"a whole number in a program of doubles: no claim about ints", kMean,
+                    "Score: 80\nScore: 85\nMean 82\n", facts(false, false, {"Mean "}, {}), ""},
+        ObservedRow{"six decimals with std::fixed", "x = 3.14\n", "x = 3.140000\n",
+                    facts(false, true, {"x = "}, {}), "six decimals, which std::fixed prints"},
+        ObservedRow{"six decimals without std::fixed: no claim", "x = 3.14\n", "x = 3.140000\n",
+                    facts(false, false, {"x = "}, {}), ""},
+        ObservedRow{"a text written otherwise, found in the source", "Go up!\n", "Go upp!\n",
+                    facts(true, false, {"Go upp!"}, {}),
+                    "has the text \"upp!\" where the expected line has \"up!\""},
+        ObservedRow{"the last line unended as well", "Go up!\n", "Go up",
+                    facts(true, false, {"Go up"}, {}), "That line does not end, either"},
+        ObservedRow{"a text that the source does not hold: no claim", "Go up!\n", "Go upp!\n",
+                    facts(true, false, {"Go "}, {}), ""},
+        ObservedRow{"another line altogether with the same numbers: no claim",
+                    "Enter a score: 80\nThe average is 80\n", "The average is 80\n",
+                    facts(true, false, {"Enter a score: ", "The average is "}, {}), ""},
+        ObservedRow{"spaces alone differ: the kind's own hint", "a  b\n", "a b\n",
+                    facts(true, false, {"a b"}, {}), ""},
+        ObservedRow{"lines run together", "1 x\n2 x\n3 x\n", "1 x 2 x 3 x \n",
+                    facts(true, false, {" x "}, {" x "}), "holds 3 of the expected lines"},
+        ObservedRow{"a line written on every pass of a loop", kMean,
+                    "Score: 80\nMean 80.0\nScore: 85\nMean 82.5\n",
+                    facts(false, false, {"Mean "}, {"Mean "}),
+                    "\"Mean …\" twice, the expected screen once"},
+        ObservedRow{"the same, written outside any loop: no claim", kMean,
+                    "Score: 80\nMean 80.0\nScore: 85\nMean 82.5\n",
+                    facts(false, false, {"Mean "}, {}), ""},
+        ObservedRow{"lines that stop too soon", table(1, 9), table(1, 7),
+                    facts(true, false, {" x "}, {" x "}), "Your loop ends too soon"},
+        ObservedRow{"every second line, with two steps", table(1, 9),
+                    "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
+                    facts(true, false, {" x "}, {" x "}, 2), "moves on by two"},
+        ObservedRow{"every second line, with no step: no claim", table(1, 9),
+                    "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
+                    facts(true, false, {" x "}, {" x "}, 0), ""},
+        ObservedRow{"a sum for a product, with + in the source", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 5\n3 x 3 = 6\n", with_operators({"+", "*"}),
+                    "yours adds (3 + 1 = 4) where the expected one multiplies (3 x 1 = 3)"},
+        ObservedRow{"a sum for a product, with no + in the source: no claim", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 5\n3 x 3 = 6\n", with_operators({"*"}), ""},
+        ObservedRow{"the number itself for a product", table(1, 3),
+                    "3 x 1 = 1\n3 x 2 = 2\n3 x 3 = 3\n", with_operators({}),
+                    "yours is the second number itself (1)"},
+        ObservedRow{"one line alone tells no way of working", table(1, 3),
+                    "3 x 1 = 4\n3 x 2 = 6\n3 x 3 = 9\n", with_operators({"+"}), ""},
+        ObservedRow{"no source: nothing", kMean, "Score: 80\nScore: 85\nMean 82\n",
+                    lessoncheck::SourceFacts(), ""}));
+
+} // namespace

@@ -170,9 +170,7 @@ int check_command(const Options& given, const char* argv0)
     const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
 
     return check_until_stopped(checked, options, settings, [&]() {
-        if (found) {
-            name_variants(checked, *found);
-        }
+        explain_screens(checked, folder, options.program, found);
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
             errno = 0;

@@ -186,4 +186,14 @@ int check_until_stopped(Class& checked, const Options& options, const Settings& 
     return stop_exit_status(stopped_by);
 }
 
+void explain_screens(Class& checked, const std::string& folder, const std::string& program,
+                     const std::optional<variants::VariantFile>& found)
+{
+    const std::string reference = found ? reference_answer(folder, program, *found) : "";
+    observe_screens(checked, found && found->lesson ? reference : "");
+    if (found) {
+        name_variants(checked, *found, reference);
+    }
+}
+
 } // namespace lessoncheck

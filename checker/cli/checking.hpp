@@ -27,6 +27,12 @@ std::optional<variants::VariantFile> check_variants(const char* argv0, const std
                                                     const std::string& program,
                                                     const Settings& settings, unsigned jobs);
 
+// The hints from what each failed screen shows (observe_screens) and from
+// the variant that shows it, where `found` has the variants: each checked
+// against the learner's source beside the reference answer in `folder`.
+void explain_screens(Class& checked, const std::string& folder, const std::string& program,
+                     const std::optional<variants::VariantFile>& found);
+
 // The folder for temporary files, where each submission gets a scratch
 // folder: when it is missing, nothing can be checked.
 void check_temporary_folder();

@@ -90,9 +90,7 @@ int selftest_command(const Options& given, const char* argv0)
     const Settings settings = run_settings(options, checked);
     const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
     return check_until_stopped(checked, options, settings, [&]() {
-        if (found) {
-            name_variants(checked, *found);
-        }
+        explain_screens(checked, folder, options.program, found);
         print_how_they_ran(checked);
         if (found) {
             std::cout << passing_variants_text(*found, checked.cases.size());

@@ -380,6 +380,12 @@ bool compile(Submission& submission, const std::string& source, const std::strin
         return false;
     }
     open_to_all(copy);
+    {
+        std::ifstream copied(copy, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << copied.rdbuf();
+        submission.source = bytes.str();
+    }
     std::vector<std::string> flags = compiler_flags(compiler());
     const std::string compiler_path = find_on_path(compiler());
     if (!compiler_path.empty()) {

@@ -1,10 +1,14 @@
 #include "variant_hints.hpp"
 
+#include "formats.hpp"
 #include "whole_file.hpp"
-
 #include "make_variants.hpp"
 #include "run_program.hpp"
+#include "screen_words.hpp"
+#include "source_check.hpp"
+#include "tokens.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -64,7 +68,129 @@ bool screens_differ(const runner::Case& test_case, const runner::CaseRun& ran)
            (ran.terminal && ran.terminal->screen != test_case.screen);
 }
 
+// The prompt's hint where the learner's source has no std::cin.tie(nullptr) to remove:
+// printf's prompts after sync_with_stdio(false) stay in C's own buffer.
+constexpr const char* kPrintfPrompt =
+    "Your program waited for input before its question was on the screen: after "
+    "sync_with_stdio(false), what printf writes waits in C's own buffer, which "
+    "std::cin does not flush. Write the question with std::cout, or call fflush(stdout) after "
+    "the printf, or leave out sync_with_stdio(false).";
+
 } // namespace
+
+SourceFacts source_facts(const std::string& source)
+{
+    SourceFacts facts;
+    facts.known = !source.empty();
+    const std::vector<variants::Token> tokens = variants::code_tokens(variants::tokenize(source));
+    std::vector<bool> open_loops; // for each { open: whether it is a loop's body
+    std::size_t loops_open = 0;
+    bool next_is_loop = false;
+    int depth = 0; // of the parentheses of a while's or for's header
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& text = tokens[i].text;
+        if (text == "int" || text == "long" || text == "short" || text == "unsigned") {
+            facts.has_int = true;
+        }
+        facts.has_double = facts.has_double || text == "double" || text == "float";
+        facts.has_fixed = facts.has_fixed || text == "fixed";
+        facts.steps += text == "++" || text == "--" || text == "+=" ? 1u : 0u;
+        if ((text == "+" || text == "-" || text == "*" || text == "/") &&
+            std::find(facts.operators.begin(), facts.operators.end(), text) ==
+                facts.operators.end()) {
+            facts.operators.push_back(text);
+        }
+        if (text == "while" || text == "for" || text == "do") {
+            facts.has_loop = true;
+            next_is_loop = true;
+            depth = 0;
+        }
+        else if (text == "(") {
+            ++depth;
+        }
+        else if (text == ")") {
+            --depth;
+        }
+        else if (text == "{") {
+            const bool loop = next_is_loop && depth == 0;
+            open_loops.push_back(loop);
+            loops_open += loop ? 1u : 0u;
+            next_is_loop = false;
+        }
+        else if (text == "}") {
+            if (!open_loops.empty()) {
+                loops_open -= open_loops.back() ? 1u : 0u;
+                open_loops.pop_back();
+            }
+        }
+        else if (text == ";" && depth == 0) {
+            next_is_loop = false; // a loop's body of one statement has ended, or do's while
+        }
+        if (tokens[i].kind == variants::TokenKind::string && text.size() >= 2) {
+            const std::size_t quote = text.find('"');
+            const std::string inside = text.substr(quote + 1, text.size() - quote - 2);
+            facts.texts.push_back(inside);
+            if (loops_open > 0) {
+                facts.loop_texts.push_back(inside);
+            }
+        }
+    }
+    return facts;
+}
+
+std::string only_change_words(const std::string& program, const variants::OnlyChange& change)
+{
+    if (change.first_line == 0) {
+        return "";
+    }
+    const auto code = [](const std::string& text) {
+        const Kept kept = first_characters(text, 80);
+        return "`" + printable_name(kept.text) + (kept.more > 0 ? "\xE2\x80\xA6" : "") + "`";
+    };
+    const std::string where = change.last_line > change.first_line
+                                  ? "lines " + std::to_string(change.first_line) + " and " +
+                                        std::to_string(change.last_line)
+                                  : "line " + std::to_string(change.first_line);
+    return "Your program differs from the lesson's " + program + ".cpp at " + where +
+           " alone: " + code(change.before) + " is " +
+           (change.after.empty() ? "left out" : code(change.after)) +
+           " in yours, and the lesson's program shows the expected screen: that change is what "
+           "makes yours differ. Look at what it does to the line that differs.";
+}
+
+void observe_screens(Class& checked, const std::string& lesson_program)
+{
+    for (Submission& submission : checked.submissions) {
+        const SourceFacts facts = source_facts(submission.source);
+        if (!facts.known) {
+            continue;
+        }
+        const std::string only =
+            lesson_program.empty()
+                ? ""
+                : only_change_words(submission.program,
+                                    variants::only_change(lesson_program, submission.source));
+        const std::vector<variants::Token> tokens =
+            variants::code_tokens(variants::tokenize(submission.source));
+        for (CaseResult& result : submission.cases) {
+            runner::Verdict& verdict = result.verdict;
+            if (verdict.kind == runner::Kind::wrong_output ||
+                verdict.kind == runner::Kind::missing_line_end) {
+                verdict.observed = observed_hint(verdict.expected, verdict.actual, facts);
+                verdict.observed = verdict.observed.empty() ? only : verdict.observed;
+            }
+            const auto has = [&tokens](const char* text) {
+                return std::any_of(
+                    tokens.begin(), tokens.end(),
+                    [text](const variants::Token& token) { return token.text == text; });
+            };
+            if (verdict.kind == runner::Kind::prompt_not_shown && !has("tie") && has("printf") &&
+                has("sync_with_stdio")) {
+                verdict.observed = kPrintfPrompt;
+            }
+        }
+    }
+}
 
 std::string variants_file_path(const std::string& folder, const std::string& program)
 {
@@ -304,7 +430,23 @@ bool remember_model(const std::string& folder, const std::string& program, const
     return write_variant_file(variants_file_path(folder, program), file, why);
 }
 
+std::string reference_answer(const std::string& folder, const std::string& program,
+                             const variants::VariantFile& file)
+{
+    std::string source;
+    if (read_bytes(reference_path(folder, program), source) ||
+        (!file.model.empty() && read_bytes(file.model, source))) {
+        return source;
+    }
+    return "";
+}
+
 void name_variants(Class& checked, const variants::VariantFile& file)
+{
+    name_variants(checked, file, "");
+}
+
+void name_variants(Class& checked, const variants::VariantFile& file, const std::string& reference)
 {
     for (Submission& submission : checked.submissions) {
         // First every case checked; where no variant shows them all (at
@@ -322,7 +464,14 @@ void name_variants(Class& checked, const variants::VariantFile& file)
             if (lesson_only && seen.size() == submission.cases.size()) {
                 break; // the same cases as before
             }
-            const variants::StoredVariant* found = variants::matching_variant(file, seen);
+            // Of those that show it, the simplest that the learner's own source bears out.
+            const variants::StoredVariant* found = nullptr;
+            for (const variants::StoredVariant* one : variants::matching_variants(file, seen)) {
+                if (variants::fits_source(*one, reference, submission.source, file.lesson)) {
+                    found = one;
+                    break;
+                }
+            }
             if (found == nullptr) {
                 continue;
             }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "reports.hpp"
+#include "screen_words.hpp"
+#include "source_check.hpp"
 #include "submission.hpp"
 #include "variant_file.hpp"
 
@@ -78,5 +80,28 @@ bool remember_model(const std::string& folder, const std::string& program, const
 // what one variant shows: in the lesson's words or in the exercise's, as
 // the file says.
 void name_variants(Class& checked, const variants::VariantFile& file);
+// The same, each variant named only where the submission's own source bears it out
+// (variants::fits_source, with `reference` the answer, "" where there is none).
+void name_variants(Class& checked, const variants::VariantFile& file, const std::string& reference);
+
+// What `source` (a learner's, "" where none was handed in) has, for the hints' claims.
+SourceFacts source_facts(const std::string& source);
+
+// Sets each failed case's `observed` in every submission handed in as a source where its
+// screen and its source bear out one of observed_hint's hints (or, for a prompt not shown, where
+// its source writes the prompt with printf after sync_with_stdio(false) and has no tie to remove).
+// For a lesson (`lesson_program` the program that its learners edit, else ""), a wrong
+// screen with none of those hints whose source differs from it at one place alone (two lines
+// next to each other at most) is told that place, both ways.
+void observe_screens(Class& checked, const std::string& lesson_program);
+
+// "Your program differs from the lesson's PROGRAM.cpp at line N alone: ...", "" for no change.
+std::string only_change_words(const std::string& program, const variants::OnlyChange& change);
+
+// The reference answer of FOLDER/PROGRAM (or the model that `file` names), for
+// name_variants: the program that a lesson's learner edits, or an exercise's answer where
+// the teacher keeps it beside the cases; "" where there is none to read.
+std::string reference_answer(const std::string& folder, const std::string& program,
+                             const variants::VariantFile& file);
 
 } // namespace lessoncheck

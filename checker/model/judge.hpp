@@ -58,6 +58,9 @@ struct Verdict {
     // Set by lessoncheck, not by judge: the words for a variant of the reference answer
     // (one small change) whose screens the whole submission shows; "" for none.
     std::string variant;
+    // Set by lessoncheck, not by judge: what the run's screen and the learner's own source
+    // show together, checked against both, in place of the kind's own hint; "" for none.
+    std::string observed;
 };
 
 Verdict judge(const Case& test_case, const CaseRun& result);

@@ -66,6 +66,7 @@ struct Submission {
     std::string first_warning; // the compiler's first warning in plain words (compiler_warning)
     std::string problem;       // why it cannot start, or did not compile
     std::string error_words;   // the compiler's first error in plain words (compiler_error)
+    std::string source;        // the source as handed in, where it was one (for the hints)
     std::vector<CaseResult> cases;
     int max_score = 0; // the points of every case it was checked against
 };

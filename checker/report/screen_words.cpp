@@ -421,3 +421,349 @@ std::string screen_words(const std::string& expected, const std::string& actual)
 }
 
 } // namespace lessoncheck
+
+namespace lessoncheck {
+
+namespace {
+
+// The lines of `text` without their line ends.
+std::vector<std::string> bare_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : runner::lines_of(text)) {
+        lines.push_back(without_line_end(line));
+    }
+    return lines;
+}
+
+bool has_fraction(const std::string& number)
+{
+    return number.find('.') != std::string::npos;
+}
+
+std::size_t decimals_of(const std::string& number)
+{
+    const std::size_t point = number.find('.');
+    return point == std::string::npos ? 0 : number.size() - point - 1;
+}
+
+std::vector<std::string> numbers_of(const std::string& line)
+{
+    std::vector<std::string> numbers;
+    for (const auto& [begin, end] : numbers_in(line)) {
+        numbers.push_back(line.substr(begin, end - begin));
+    }
+    return numbers;
+}
+
+// Lines k, k+1, ... of `expected` written as one line of yours, each followed by `joint`
+// (the last one's optional): how many, 0 where that is not so.
+std::size_t lines_run_together(const std::vector<std::string>& expected, std::size_t k,
+                               const std::string& line)
+{
+    for (const std::string joint : {" ", "", "\t", ", "}) {
+        std::string together;
+        for (std::size_t n = 0; k + n < expected.size(); ++n) {
+            together += (n > 0 ? joint : std::string()) + expected[k + n];
+            if (together.size() > line.size()) {
+                break;
+            }
+            if (n > 0 && !expected[k + n].empty() &&
+                (line == together || line == together + joint)) {
+                return n + 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// The word (between spaces) around [begin, end) of `line`.
+std::string words_around(const std::string& line, std::size_t begin, std::size_t end)
+{
+    while (begin > 0 && line[begin - 1] != ' ') {
+        --begin;
+    }
+    while (end < line.size() && line[end] != ' ') {
+        ++end;
+    }
+    return line.substr(begin, end - begin);
+}
+
+// Where two lines with the same numbers differ in their text: the words around the
+// difference, the expected one's and yours; empty where they differ in spaces only.
+std::pair<std::string, std::string> text_difference(const std::string& expected,
+                                                    const std::string& yours)
+{
+    std::size_t prefix = 0;
+    while (prefix < expected.size() && prefix < yours.size() && expected[prefix] == yours[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < expected.size() - prefix && suffix < yours.size() - prefix &&
+           expected[expected.size() - 1 - suffix] == yours[yours.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const std::string theirs = expected.substr(prefix, expected.size() - prefix - suffix);
+    const std::string mine = yours.substr(prefix, yours.size() - prefix - suffix);
+    const auto spaces = [](const std::string& text) {
+        return text.find_first_not_of(" \t") == std::string::npos;
+    };
+    if (spaces(theirs) && spaces(mine)) {
+        return {};
+    }
+    return {words_around(expected, prefix, expected.size() - suffix),
+            words_around(yours, prefix, yours.size() - suffix)};
+}
+
+// How many characters to change, add or take out to make `a` into `b`, counted up to `most` + 1.
+std::size_t edits_between(const std::string& a, const std::string& b, std::size_t most)
+{
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) {
+        return most + 1;
+    }
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0u : 1u)});
+            diagonal = above;
+        }
+    }
+    return std::min(row[b.size()], most + 1);
+}
+
+bool inside_any(const std::vector<std::string>& texts, const std::string& part)
+{
+    return !part.empty() && std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(part) != std::string::npos;
+    });
+}
+
+// The part of `line` before its first number, spaces and ": =" at its end left out.
+std::string label_of(const std::string& line)
+{
+    const auto numbers = numbers_in(line);
+    std::string label = numbers.empty() ? line : line.substr(0, numbers.front().first);
+    const std::size_t kept = label.find_last_not_of(" :=");
+    label.erase(kept == std::string::npos ? 0 : kept + 1);
+    return label;
+}
+
+std::string times_text(std::size_t count)
+{
+    return count == 1 ? "once" : count == 2 ? "twice" : count_text(count) + " times";
+}
+
+// The ways a line's last number can be worked out from the two before it.
+struct Working {
+    const char* token; // the operator in the source; "" for a number itself
+    const char* shown; // "7 + 1"
+    const char* doing; // "adds"
+    int which = 0;     // for a number itself: 1 the first, 2 the second
+};
+
+const Working kWorkings[] = {
+    {"+", "+", "adds", 0},
+    {"-", "-", "subtracts", 0},
+    {"*", "x", "multiplies", 0},
+    {"/", "/", "divides", 0},
+    {"", "", "is the second number itself", 2},
+    {"", "", "is the first number itself", 1},
+};
+
+bool works_out(const Working& working, long long x, long long y, long long result)
+{
+    switch (working.token[0]) {
+    case '+':
+        return x + y == result;
+    case '-':
+        return x - y == result;
+    case '*':
+        return x * y == result;
+    case '/':
+        return y != 0 && x % y == 0 && x / y == result;
+    default:
+        return (working.which == 1 ? x : y) == result;
+    }
+}
+
+// Lines of one shape, three whole numbers or more, that differ only in the last: where every
+// expected one is the two before it worked out one way and every one of yours another way
+// (and the source has that operator), in words.
+std::string calculation_words(const std::vector<std::string>& expected,
+                              const std::vector<std::string>& actual, const SourceFacts& source)
+{
+    std::vector<std::vector<long long>> theirs, mine;
+    for (std::size_t k = 0; k < expected.size() && k < actual.size(); ++k) {
+        const std::vector<std::string> e = numbers_of(expected[k]);
+        const std::vector<std::string> a = numbers_of(actual[k]);
+        if (e == a) {
+            continue;
+        }
+        if (shape_of(expected[k]) != shape_of(actual[k]) || e.size() < 3 || a.size() != e.size() ||
+            !std::equal(e.begin(), e.end() - 1, a.begin())) {
+            return "";
+        }
+        const auto whole = [](const std::vector<std::string>& numbers) {
+            std::vector<long long> values;
+            for (std::size_t n = numbers.size() - 3; n < numbers.size(); ++n) {
+                if (has_fraction(numbers[n]) || numbers[n].size() > 9) {
+                    return std::vector<long long>();
+                }
+                values.push_back(std::stoll(numbers[n]));
+            }
+            return values;
+        };
+        theirs.push_back(whole(e));
+        mine.push_back(whole(a));
+        if (theirs.back().empty() || mine.back().empty()) {
+            return "";
+        }
+    }
+    if (theirs.size() < 2) {
+        return "";
+    }
+    const auto way_of = [](const std::vector<std::vector<long long>>& lines) -> const Working* {
+        for (const Working& working : kWorkings) {
+            if (std::all_of(lines.begin(), lines.end(), [&](const std::vector<long long>& line) {
+                    return works_out(working, line[0], line[1], line[2]);
+                })) {
+                return &working;
+            }
+        }
+        return nullptr;
+    };
+    const Working* expected_way = way_of(theirs);
+    const Working* your_way = way_of(mine);
+    if (expected_way == nullptr || your_way == nullptr || expected_way == your_way ||
+        expected_way->which != 0 ||
+        (your_way->which == 0 && !inside_any(source.operators, your_way->token))) {
+        return "";
+    }
+    const std::vector<long long>& first = mine.front();
+    const std::string yours = your_way->which == 0
+                                  ? std::to_string(first[0]) + " " + your_way->shown + " " +
+                                        std::to_string(first[1]) + " = " + std::to_string(first[2])
+                                  : std::to_string(first[2]);
+    return "Your lines' last number is not worked out as the expected ones': yours " +
+           std::string(your_way->doing) + " (" + yours + ") where the expected one " +
+           std::string(expected_way->doing) + " (" + std::to_string(first[0]) + " " +
+           expected_way->shown + " " + std::to_string(first[1]) + " = " +
+           std::to_string(theirs.front()[2]) + "). Look at the calculation in your output line.";
+}
+
+} // namespace
+
+std::string observed_hint(const std::string& expected, const std::string& actual,
+                          const SourceFacts& source)
+{
+    if (!source.known) {
+        return "";
+    }
+    const std::vector<std::string> left = bare_lines(expected);
+    const std::vector<std::string> right = bare_lines(actual);
+    std::size_t k = 0;
+    while (k < left.size() && k < right.size() && left[k] == right[k]) {
+        ++k;
+    }
+    if (k < left.size() && k < right.size()) {
+        const std::size_t together = lines_run_together(left, k, right[k]);
+        if (together >= 2) {
+            return "Your line " + quoted(right[k]) + " holds " + count_text(together) +
+                   " of the expected lines, one after another: each of them must end. Write "
+                   "std::endl (or \"\\n\") at the end of each line, in place of what you write "
+                   "between them.";
+        }
+        const std::vector<std::string> theirs = numbers_of(left[k]);
+        const std::vector<std::string> mine = numbers_of(right[k]);
+        if (shape_of(left[k]) == shape_of(right[k]) && theirs.size() == mine.size()) {
+            for (std::size_t n = 0; n < theirs.size(); ++n) {
+                if (theirs[n] == mine[n]) {
+                    continue;
+                }
+                const std::string shows = "Your line " + quoted(right[k]) + " shows " + mine[n] +
+                                          " where " + theirs[n] + " is expected";
+                // Where the program has std::fixed (or no double), a number with no point is no
+                // double's.
+                if (has_fraction(theirs[n]) && !has_fraction(mine[n]) && source.has_int &&
+                    (source.has_fixed || !source.has_double)) {
+                    return shows +
+                           ": a whole number, with no fraction. An int holds no fraction, and an "
+                           "int divided by an int drops it: the variables that this number is "
+                           "worked out from (a total, a score, an average) must be double, or "
+                           "one side of the division made a double.";
+                }
+                if (decimals_of(mine[n]) == 6 && decimals_of(theirs[n]) < 6 && source.has_fixed &&
+                    mine[n].compare(0, theirs[n].size(), theirs[n]) == 0) {
+                    return shows +
+                           ": six decimals, which std::fixed prints until a std::setprecision "
+                           "says how many. Leave std::fixed out where the expected screen shows "
+                           "numbers as they are, or set the precision that it shows.";
+                }
+                break;
+            }
+        }
+        if (theirs == mine) {
+            const auto [want, have] = text_difference(left[k], right[k]);
+            // A few characters apart, as a slip of the hand; not another line altogether.
+            const std::size_t most =
+                std::min<std::size_t>(3, std::min(left[k].size(), right[k].size()) / 3);
+            if (!have.empty() && inside_any(source.texts, have) &&
+                edits_between(left[k].substr(0, kQuoted * 2), right[k].substr(0, kQuoted * 2),
+                              most) <= most) {
+                const bool unended = k + 1 == right.size() && actual.back() != '\n' &&
+                                     (k + 1 < left.size() || expected.back() == '\n');
+                return "Your line " + quoted(right[k]) + " has the text \"" + printable(have) +
+                       "\" where the expected line has \"" + printable(want) +
+                       "\": copy the quoted text in your program exactly, character by "
+                       "character." +
+                       (unended ? " That line does not end, either: end it with std::endl (or "
+                                  "\"\\n\")."
+                                : "");
+            }
+        }
+    }
+    const std::string worked = calculation_words(left, right, source);
+    if (!worked.empty()) {
+        return worked;
+    }
+    // A line that the expected screen shows once, yours more often, written in a loop.
+    for (const std::string& line : left) {
+        const std::string shape = shape_of(line);
+        const auto count = [&shape](const std::vector<std::string>& lines) {
+            return static_cast<std::size_t>(
+                std::count_if(lines.begin(), lines.end(),
+                              [&shape](const std::string& one) { return shape_of(one) == shape; }));
+        };
+        const std::string label = label_of(line);
+        if (label.size() >= 3 && count(left) == 1 && count(right) >= 2 &&
+            inside_any(source.loop_texts, label)) {
+            return "Your screen shows the line \"" + printable(label) + " …\" " +
+                   times_text(count(right)) +
+                   ", the expected screen once: your program writes it inside the loop, on "
+                   "every pass. Write it after the loop's closing }.";
+        }
+    }
+    const std::string words = screen_words(expected, actual);
+    if (source.has_loop && words.find("\" lines stop at ") != std::string::npos) {
+        return words + " Your loop ends too soon: check its test (the comparison and the "
+                       "number it compares with).";
+    }
+    if (source.has_loop && words.find("\" lines go on past ") != std::string::npos) {
+        return words + " Your loop goes on too long, or a line after it writes one more: check "
+                       "the loop's test (the comparison and the number it compares with).";
+    }
+    if (source.has_loop && source.steps >= 1 && words.compare(0, 20, "Every second one of ") == 0) {
+        return words + " Each pass of your loop moves on by two: look at its step (a step of 2, "
+                       "or a second ++ in its body or its header).";
+    }
+    return "";
+}
+
+} // namespace lessoncheck

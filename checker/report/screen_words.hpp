@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace lessoncheck {
 
@@ -31,5 +32,29 @@ Repeated repeated_text(const std::string& line);
 // changes none: every line there ends, but empty lines are missing. How
 // many are missing, 0 where that is not so.
 std::size_t missing_empty_lines(const std::string& expected, const std::string& actual);
+
+// What the learner's own source has, for the hints that claim something of it: found by
+// the engine from its tokens; `known` false where no source was handed in.
+struct SourceFacts {
+    bool known = false;
+    bool has_int = false;    // a variable of a whole-number type: int, long, short, unsigned
+    bool has_double = false; // double or float
+    bool has_fixed = false;  // std::fixed
+    bool has_loop = false;   // while, for or do
+    std::size_t steps = 0;   // how many ++, -- and += stand in it
+    std::vector<std::string> operators;  // each of + - * / that it has, once
+    std::vector<std::string> texts;      // its string literals, as written between the quotes
+    std::vector<std::string> loop_texts; // those of them inside a loop's body
+};
+
+// A hint for a wrong screen from what it shows and what the learner's source
+// has, each claim checked against both: lines that run together, a whole
+// number for a fraction in a program of ints, six decimals from std::fixed, a
+// quoted text written otherwise, a line's last number worked out with another
+// operator (one the program has) than the expected lines', a line written in a
+// loop's body, lines that stop too soon or go on too long, every second line
+// missing. "" where none holds.
+std::string observed_hint(const std::string& expected, const std::string& actual,
+                          const SourceFacts& source);
 
 } // namespace lessoncheck

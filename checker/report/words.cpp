@@ -169,6 +169,7 @@ Advice with_variant(const runner::Case& test_case, const runner::Verdict& verdic
 {
     runner::Verdict without = verdict;
     without.variant.clear();
+    without.observed.clear();
     const Advice other = advice(test_case, without);
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
         return other;
@@ -340,6 +341,9 @@ Advice advice(const runner::Case& test_case, const runner::Verdict& verdict)
                        : ": once a read has failed, every later read fails at once too") +
                 ", so a loop that goes on past it never ends. Check what ends the loop (a count, "
                 "the sentinel), and test the read too, as in while (std::cin >> score && ...)."};
+    }
+    if (!verdict.observed.empty()) {
+        return {"observed " + verdict.observed, verdict.observed};
     }
     return kind_advice(verdict.kind);
 }

@@ -349,13 +349,13 @@ bool shows_the_same(const Shown& learner, const Shown& variant)
                        variant.pipe_stopped);
 }
 
-const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen)
+std::vector<const StoredVariant*> matching_variants(const VariantFile& file,
+                                                    const std::vector<Seen>& seen)
 {
-    if (std::all_of(seen.begin(), seen.end(),
-                    [](const Seen& case_seen) { return case_seen.passed; })) {
-        return nullptr;
+    std::vector<const StoredVariant*> found;
+    if (std::all_of(seen.begin(), seen.end(), [](const Seen& case_seen) { return case_seen.passed; })) {
+        return found;
     }
-    const StoredVariant* best = nullptr;
     for (const StoredVariant& variant : file.variants) {
         const bool all = std::all_of(seen.begin(), seen.end(), [&](const Seen& case_seen) {
             const auto differs = variant.cases.find(case_seen.name);
@@ -365,11 +365,20 @@ const StoredVariant* matching_variant(const VariantFile& file, const std::vector
             return differs != variant.cases.end() &&
                    shows_the_same(case_seen.shown, differs->second);
         });
-        if (all && (best == nullptr || variant.kind < best->kind)) {
-            best = &variant;
+        if (all) {
+            found.push_back(&variant);
         }
     }
-    return best;
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const StoredVariant* a, const StoredVariant* b) { return a->kind < b->kind; });
+    return found;
+}
+
+const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen)
+{
+    const std::vector<const StoredVariant*> found = matching_variants(file, seen);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<const StoredVariant*> passing_variants(const VariantFile& file)

@@ -107,6 +107,9 @@ bool shows_the_same(const Shown& learner, const Shown& variant);
 // each failed case, and what the case expects on each passed one; nullptr
 // where none does or no case failed.
 const StoredVariant* matching_variant(const VariantFile& file, const std::vector<Seen>& seen);
+// Every variant that does, simplest first.
+std::vector<const StoredVariant*> matching_variants(const VariantFile& file,
+                                                    const std::vector<Seen>& seen);
 
 // The variants that show what every case expects, both ways: changes to
 // the reference that no case catches.

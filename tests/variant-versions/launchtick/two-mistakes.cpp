@@ -1,4 +1,5 @@
 // hint: Compare your line with the expected one at the first difference
+// hint: Your line "
 #include <cstdio>
 #include <iostream>
 

@@ -1,0 +1,389 @@
+#include "source_check.hpp"
+
+#include "make_variants.hpp"
+#include "tokens.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace variants {
+
+namespace {
+
+// The words of the language (and the standard names a change can bring in) that are
+// identifiers to the tokenizer: a change that brings one in is a claim about the learner's code.
+bool is_keyword(const std::string& text)
+{
+    static const char* const kWords[] = {
+        "if",       "else",  "while",    "for",          "do",   "int",   "double", "float",
+        "long",     "short", "unsigned", "char",         "bool", "const", "return", "break",
+        "continue", "endl",  "fixed",    "setprecision", "true", "false",
+    };
+    return std::find_if(std::begin(kWords), std::end(kWords),
+                        [&](const char* word) { return text == word; }) != std::end(kWords);
+}
+
+// The texts that `after` has more often than `before`, the learner's own names left out.
+std::vector<std::string> brought_in(const std::string& before, const std::string& after)
+{
+    std::map<std::string, int> count;
+    for (const Token& token : code_tokens(tokenize(after))) {
+        ++count[token.text];
+    }
+    for (const Token& token : code_tokens(tokenize(before))) {
+        --count[token.text];
+    }
+    std::vector<std::string> texts;
+    for (const auto& [text, more] : count) {
+        const TokenKind kind = tokenize(text).front().kind;
+        if (more > 0 && (kind != TokenKind::identifier || is_keyword(text))) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+bool has_token(const std::vector<Token>& tokens, const std::string& text)
+{
+    return std::any_of(tokens.begin(), tokens.end(),
+                       [&](const Token& token) { return token.text == text; });
+}
+
+// The reference tokens [first, last) of the variant's place: its text on its line
+// (the whole line where the text is not found there); for a statement moved, the lines
+// around it too, where it went.
+std::pair<std::size_t, std::size_t> place_of(const StoredVariant& variant,
+                                             const std::vector<Token>& reference)
+{
+    const std::size_t reach = variant.kind == ChangeKind::statement_moved ? 2 : 0;
+    const std::size_t top = variant.line > reach ? variant.line - reach : 1;
+    const std::size_t bottom = variant.line + reach;
+    std::size_t first = reference.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        if (reference[i].line >= top && reference[i].line <= bottom) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+    if (first >= last || reach > 0) {
+        return {first, last};
+    }
+    const std::vector<Token> text = code_tokens(tokenize(variant.before));
+    for (std::size_t at = first; !text.empty() && at + text.size() <= last; ++at) {
+        if (std::equal(text.begin(), text.end(), reference.begin() + static_cast<long>(at),
+                       [](const Token& a, const Token& b) { return a.text == b.text; })) {
+            return {at, at + text.size()};
+        }
+    }
+    return {first, last};
+}
+
+using Texts = std::vector<std::string>;
+
+Texts texts_of(const std::vector<Token>& tokens)
+{
+    Texts texts;
+    for (const Token& token : tokens) {
+        texts.push_back(token.text);
+    }
+    return texts;
+}
+
+// The code tokens of `source` on `line`.
+Texts line_texts(const std::vector<Token>& tokens, std::size_t line)
+{
+    Texts texts;
+    for (const Token& token : tokens) {
+        if (token.line == line) {
+            texts.push_back(token.text);
+        }
+    }
+    return texts;
+}
+
+// Where `part` first stands in `whole`; npos where nowhere.
+std::size_t find_texts(const Texts& whole, const Texts& part)
+{
+    if (part.empty() || part.size() > whole.size()) {
+        return std::string::npos;
+    }
+    const auto found = std::search(whole.begin(), whole.end(), part.begin(), part.end());
+    return found == whole.end() ? std::string::npos
+                                : static_cast<std::size_t>(found - whole.begin());
+}
+
+std::size_t count_texts(const Texts& whole, const Texts& part)
+{
+    std::size_t count = 0;
+    for (auto at = whole.begin();
+         !part.empty() && whole.end() - at >= static_cast<long>(part.size());) {
+        at = std::search(at, whole.end(), part.begin(), part.end());
+        if (at == whole.end()) {
+            break;
+        }
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+// The variant of `reference` that `variant` was made as: its statement's text (for a
+// statement moved) and its whole source. Empty where none, or more than one that differ.
+const Variant* made_as(const std::vector<Variant>& made, const StoredVariant& variant, bool lesson)
+{
+    const Variant* found = nullptr;
+    for (const Variant& one : made) {
+        const bool same = one.kind == variant.kind && one.line == variant.line &&
+                          (lesson ? one.before == variant.before && one.after == variant.after
+                                  : one.exercise_words == variant.exercise_words);
+        if (same) {
+            if (found != nullptr && found->before != one.before) {
+                return nullptr;
+            }
+            found = found == nullptr ? &one : found;
+        }
+    }
+    return found;
+}
+
+// For a statement moved: whether the learner keeps it, against every statement it crosses
+// that the learner has too, in the reference's order. False where that cannot be told.
+bool keeps_the_order(const Variant& variant, const std::vector<Token>& reference,
+                     const Texts& learner)
+{
+    const Texts moved = texts_of(code_tokens(tokenize(variant.before)));
+    const Texts changed = texts_of(code_tokens(tokenize(variant.source)));
+    const Texts original = texts_of(reference);
+    const std::size_t in_reference = find_texts(original, moved);
+    const std::size_t in_variant = find_texts(changed, moved);
+    const std::size_t in_learner = find_texts(learner, moved);
+    if (in_reference == std::string::npos || in_variant == std::string::npos ||
+        in_learner == std::string::npos) {
+        return false;
+    }
+    bool crossed_any = false;
+    const std::size_t top = variant.line > 2 ? variant.line - 2 : 1;
+    for (std::size_t line = top; line <= variant.line + 2; ++line) {
+        const Texts other = line_texts(reference, line);
+        if (other.size() < 2 || find_texts(other, moved) != std::string::npos ||
+            find_texts(moved, other) != std::string::npos) {
+            continue;
+        }
+        const std::size_t r = find_texts(original, other);
+        const std::size_t v = find_texts(changed, other);
+        const std::size_t l = find_texts(learner, other);
+        if (r == std::string::npos || v == std::string::npos ||
+            (r < in_reference) == (v < in_variant)) {
+            continue; // not one that the move crosses
+        }
+        if (l == std::string::npos) {
+            continue;
+        }
+        if ((l < in_learner) != (r < in_reference)) {
+            return false; // the learner's order is the variant's
+        }
+        crossed_any = true;
+    }
+    return crossed_any;
+}
+
+} // namespace
+
+TokenDiff token_diff(const std::string& reference, const std::string& learner)
+{
+    TokenDiff diff;
+    diff.reference = code_tokens(tokenize(reference));
+    diff.learner = code_tokens(tokenize(learner));
+    const std::size_t n = diff.reference.size();
+    const std::size_t m = diff.learner.size();
+    // The lessons' programs are a few hundred tokens: the whole table is small.
+    std::vector<std::vector<unsigned>> longest(n + 1, std::vector<unsigned>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            longest[i][j] = diff.reference[i].text == diff.learner[j].text
+                                ? longest[i + 1][j + 1] + 1
+                                : std::max(longest[i + 1][j], longest[i][j + 1]);
+        }
+    }
+    diff.reference_kept.assign(n, false);
+    diff.learner_kept.assign(m, false);
+    diff.inserted_before.assign(m, n);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n && j < m) {
+        if (diff.reference[i].text == diff.learner[j].text) {
+            diff.inserted_before[j] = i;
+            diff.reference_kept[i++] = true;
+            diff.learner_kept[j++] = true;
+        }
+        else if (longest[i + 1][j] >= longest[i][j + 1]) {
+            ++i;
+        }
+        else {
+            diff.inserted_before[j++] = i;
+        }
+    }
+    for (; j < m; ++j) {
+        diff.inserted_before[j] = n;
+    }
+    return diff;
+}
+
+namespace {
+
+// Lines `first` to `last` of `source`, each without its indent, one after another.
+std::string lines_text(const std::string& source, std::size_t first, std::size_t last)
+{
+    std::string text;
+    std::size_t line = 1;
+    std::size_t at = 0;
+    while (at <= source.size() && line <= last) {
+        const std::size_t end = std::min(source.find('\n', at), source.size());
+        if (line >= first) {
+            std::string one = source.substr(at, end - at);
+            const std::size_t begin = one.find_first_not_of(" \t");
+            one = begin == std::string::npos ? "" : one.substr(begin);
+            while (!one.empty() && (one.back() == ' ' || one.back() == '\r')) {
+                one.pop_back();
+            }
+            text += (text.empty() || one.empty() ? "" : " ") + one;
+        }
+        at = end + 1;
+        ++line;
+    }
+    return text;
+}
+
+} // namespace
+
+OnlyChange only_change(const std::string& reference, const std::string& learner)
+{
+    OnlyChange change;
+    const std::size_t cells =
+        code_tokens(tokenize(reference)).size() * code_tokens(tokenize(learner)).size();
+    if (reference.empty() || learner.empty() || cells > kMostDiffCells) {
+        return change;
+    }
+    const TokenDiff diff = token_diff(reference, learner);
+    if (diff.reference.empty()) {
+        return change;
+    }
+    std::size_t first = 0;
+    std::size_t last = 0;
+    const auto take = [&first, &last](std::size_t line) {
+        first = first == 0 ? line : std::min(first, line);
+        last = std::max(last, line);
+    };
+    for (std::size_t i = 0; i < diff.reference.size(); ++i) {
+        if (!diff.reference_kept[i]) {
+            take(diff.reference[i].line);
+        }
+    }
+    for (std::size_t j = 0; j < diff.learner.size(); ++j) {
+        if (!diff.learner_kept[j]) {
+            const std::size_t at = std::min(diff.inserted_before[j], diff.reference.size() - 1);
+            take(diff.reference[at].line);
+        }
+    }
+    if (first == 0 || last > first + 1) {
+        return change;
+    }
+    // The learner's lines there: their own tokens, and those kept from the reference's lines.
+    std::size_t own_first = 0;
+    std::size_t own_last = 0;
+    for (std::size_t j = 0; j < diff.learner.size(); ++j) {
+        const std::size_t at = std::min(diff.inserted_before[j], diff.reference.size() - 1);
+        const std::size_t line = diff.reference[at].line;
+        if (!diff.learner_kept[j] || (line >= first && line <= last)) {
+            own_first = own_first == 0 ? diff.learner[j].line : own_first;
+            own_last = diff.learner[j].line;
+        }
+    }
+    if (own_first != 0 && own_last > own_first + 2) {
+        return change;
+    }
+    change.first_line = first;
+    change.last_line = last;
+    change.before = lines_text(reference, first, last);
+    change.after = own_first == 0 ? "" : lines_text(learner, own_first, own_last);
+    return change;
+}
+
+bool fits_source(const StoredVariant& variant, const std::string& reference,
+                 const std::string& learner, bool lesson)
+{
+    if (learner.empty()) {
+        return true;
+    }
+    const std::vector<Token> own_tokens = code_tokens(tokenize(learner));
+    const Texts own_texts = texts_of(own_tokens);
+    if (!lesson) {
+        bool has = true;
+        switch (variant.kind) {
+        case ChangeKind::decimals: // a precision shows only on a double
+            has = has_token(own_tokens, "double") || has_token(own_tokens, "float");
+            break;
+        case ChangeKind::while_as_if:
+            has = has_token(own_tokens, "if");
+            break;
+        case ChangeKind::type:
+            has = has_token(own_tokens, "int") || has_token(own_tokens, "unsigned");
+            break;
+        case ChangeKind::step_direction:
+        case ChangeKind::prefix_postfix:
+            has = has_token(own_tokens, "++") || has_token(own_tokens, "--");
+            break;
+        default:
+            break;
+        }
+        if (!has || reference.empty()) {
+            return has;
+        }
+    }
+    if (reference.empty()) {
+        return true;
+    }
+    const std::vector<Token> reference_tokens = code_tokens(tokenize(reference));
+    const std::vector<Variant> made = make_variants(reference, "answer.cpp");
+    const Variant* as_made = made_as(made, variant, lesson);
+    if (variant.kind == ChangeKind::statement_moved && as_made != nullptr &&
+        keeps_the_order(*as_made, reference_tokens, own_texts)) {
+        return false;
+    }
+    if (!lesson) {
+        // The answer's line at the change, written by the learner as the answer has it (as
+        // often): the change is not there.
+        const Texts line = line_texts(reference_tokens, variant.line);
+        return variant.kind == ChangeKind::statement_moved || line.size() < 3 ||
+               count_texts(own_texts, line) < count_texts(texts_of(reference_tokens), line);
+    }
+    if (reference_tokens.size() * own_tokens.size() > kMostDiffCells) {
+        return false; // too large to line up: no claim that cannot be checked
+    }
+    const TokenDiff diff = token_diff(reference, learner);
+    const auto [first, last] = place_of(variant, diff.reference);
+    bool changed = false;
+    for (std::size_t i = first; i < last && !changed; ++i) {
+        changed = !diff.reference_kept[i];
+    }
+    std::vector<Token> own;
+    for (std::size_t j = 0; j < diff.learner.size(); ++j) {
+        if (!diff.learner_kept[j]) {
+            own.push_back(diff.learner[j]);
+            changed =
+                changed || (diff.inserted_before[j] >= first && diff.inserted_before[j] <= last);
+        }
+    }
+    if (!changed) {
+        return false;
+    }
+    if (variant.kind == ChangeKind::statement_moved) {
+        return true; // its after is words, not code
+    }
+    const std::vector<std::string> texts = brought_in(variant.before, variant.after);
+    return std::all_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return has_token(own, text); });
+}
+
+} // namespace variants

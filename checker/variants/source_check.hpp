@@ -1,0 +1,57 @@
+// Whether a variant's claim fits the learner's own source: a lesson's
+// learner edits the lesson's program, so a token diff against it shows
+// where the learner changed it; an exercise's learner writes a program of
+// their own, which still shows what constructs it has. Pure logic.
+#pragma once
+
+#include "tokens.hpp"
+#include "variant_file.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace variants {
+
+// Of the code tokens of a reference and a learner's source, lined up along
+// their longest common subsequence of texts: which reference tokens the
+// learner kept, and which learner tokens are the learner's own (not kept).
+struct TokenDiff {
+    std::vector<Token> reference, learner;
+    std::vector<bool> reference_kept, learner_kept;
+    // For each learner token: the reference token it is (kept), or before which it stands.
+    std::vector<std::size_t> inserted_before;
+};
+TokenDiff token_diff(const std::string& reference, const std::string& learner);
+
+// The most cells of token_diff's table (reference tokens times learner tokens) that
+// fits_source lines up: a lesson's program and a learner's version of it take a few
+// hundred thousand; a larger source is not checked, and no variant is named for it.
+constexpr std::size_t kMostDiffCells = std::size_t(1) << 22;
+
+// Where a learner's code differs from the program they edited at one place alone: the
+// reference's lines there (two at most, next to each other) and the texts of both there
+// ("" for the learner's where it is left out); first_line 0 where the code is the same,
+// differs in more places than one, or is too large to line up.
+struct OnlyChange {
+    std::size_t first_line = 0;
+    std::size_t last_line = 0;
+    std::string before, after;
+};
+OnlyChange only_change(const std::string& reference, const std::string& learner);
+
+// Whether `variant` can be what the learner did. For a lesson (`lesson`,
+// `reference` the program that the learner edited): the learner changed the
+// variant's place (a reference token there is gone, or one of their own
+// stands in it), and every operator, number, text or keyword that the change
+// brings in is among the learner's own tokens. For an exercise: the learner's
+// program has what the claim is about (a double for a precision, an if for a
+// while written as if, ...), and where the answer is given as `reference`,
+// does not hold the answer's line at the change as the answer writes it. For
+// both, a statement moved is not what the learner did where the learner keeps
+// it in the answer's order against each statement that the move crosses. True
+// where the learner's source is empty: nothing to check (a program handed in).
+bool fits_source(const StoredVariant& variant, const std::string& reference,
+                 const std::string& learner, bool lesson);
+
+} // namespace variants

@@ -1,0 +1,179 @@
+// Whether a variant's claim fits the learner's own source: made-up
+// references, learners' sources and variants. No program is started.
+#include "source_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using variants::ChangeKind;
+
+const std::string kReference = "#include <iostream>\n"                      // 1
+                               "int main()\n"                               // 2
+                               "{\n"                                        // 3
+                               "    int i = 5;\n"                           // 4
+                               "    const int left = i++;\n"                // 5
+                               "    const int right = i++;\n"               // 6
+                               "    std::cout << left << \" \" << right;\n" // 7
+                               "    std::cout << i << std::endl;\n"         // 8
+                               "}\n";
+
+variants::StoredVariant variant(ChangeKind kind, std::size_t line, const std::string& before,
+                                const std::string& after)
+{
+    variants::StoredVariant made;
+    made.kind = kind;
+    made.line = line;
+    made.before = before;
+    made.after = after;
+    return made;
+}
+
+struct FitRow {
+    const char* what;
+    variants::StoredVariant variant;
+    std::string reference; // the answer; "": none given
+    std::string learner;
+    bool fits;
+    bool lesson = true;
+};
+
+std::string with(const std::string& from, const std::string& to)
+{
+    std::string text = kReference;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+class Fits : public testing::TestWithParam<FitRow> {};
+
+TEST_P(Fits, AsTheLearnersSourceBearsOut)
+{
+    const FitRow& row = GetParam();
+    EXPECT_EQ(variants::fits_source(row.variant, row.reference, row.learner, row.lesson), row.fits)
+        << row.what;
+}
+
+const variants::StoredVariant kLeftDown =
+    variant(ChangeKind::step_direction, 5, "const int left = i++", "const int left = i--");
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, Fits,
+    testing::Values(
+        FitRow{"the learner made that very change", kLeftDown, kReference,
+               with("left = i++", "left = i--"), true},
+        FitRow{"written with other spaces and names elsewhere", kLeftDown, kReference,
+               with("left = i++;", "left=i--;"), true},
+        FitRow{"the place is the learner's, but no -- is in it", kLeftDown, kReference,
+               with("    const int left = i++;\n", "    const int left = i + 1;\n"), false},
+        FitRow{"the learner changed another place only", kLeftDown, kReference,
+               with("<< \" \" <<", "<< \"  \" <<"), false},
+        FitRow{"a statement left out that the learner left out",
+               variant(ChangeKind::statement_removed, 6, "const int right = i++;", ""), kReference,
+               with("    const int right = i++;\n", ""), true},
+        FitRow{"a statement left out that the learner kept",
+               variant(ChangeKind::statement_removed, 6, "const int right = i++;", ""), kReference,
+               with("i << std::endl", "i << \"\\n\""), false},
+        FitRow{"a statement moved that the learner moved",
+               variant(ChangeKind::statement_moved, 8, "std::cout << i << std::endl;", ""),
+               kReference,
+               with("    std::cout << left << \" \" << right;\n    std::cout << i << std::endl;\n",
+                    "    std::cout << i << std::endl;\n    std::cout << left << \" \" << right;\n"),
+               true},
+        FitRow{"no source handed in: nothing to check", kLeftDown, kReference, "", true},
+        FitRow{"an exercise's precision in a program of ints",
+               variant(ChangeKind::decimals, 8, "", ""), "", kReference, false, false},
+        FitRow{"an exercise's precision in a program with a double",
+               variant(ChangeKind::decimals, 8, "", ""), "", with("int i = 5;", "double i = 5;"),
+               true},
+        FitRow{"an exercise's while as if in a program with no if",
+               variant(ChangeKind::while_as_if, 8, "", ""), "", kReference, false, false}));
+
+// The reference's own variant that moves `statement` one line up, as the maker makes it.
+variants::StoredVariant moved_up(const std::string& statement)
+{
+    for (const variants::Variant& made : variants::make_variants(kReference, "order.cpp")) {
+        if (made.kind == ChangeKind::statement_moved && made.before == statement &&
+            made.line == 8) {
+            variants::StoredVariant stored = variant(made.kind, made.line, made.before, made.after);
+            stored.exercise_words = made.exercise_words;
+            return stored;
+        }
+    }
+    ADD_FAILURE() << "no variant moves " << statement;
+    return {};
+}
+
+TEST(Fits, AStatementMovedOnlyWhereTheLearnerMovedIt)
+{
+    const variants::StoredVariant up = moved_up("std::cout << i << std::endl;");
+    const std::string swapped =
+        with("    std::cout << left << \" \" << right;\n    std::cout << i << std::endl;\n",
+             "    std::cout << i << std::endl;\n    std::cout << left << \" \" << right;\n");
+    const std::string elsewhere = with("const int right = i++;", "const int right = i;");
+    for (const bool lesson : {true, false}) {
+        EXPECT_TRUE(variants::fits_source(up, kReference, swapped, lesson)) << lesson;
+        EXPECT_FALSE(variants::fits_source(up, kReference, elsewhere, lesson)) << lesson;
+    }
+}
+
+TEST(Fits, NoLessonVariantForASourceTooLargeToLineUp)
+{
+    std::string large = kReference;
+    while (large.size() < 400000) {
+        large += "int filler = 1;\n";
+    }
+    EXPECT_FALSE(variants::fits_source(
+        kLeftDown, kReference, with("left = i++", "left = i--") + large.substr(kReference.size()),
+        true));
+}
+
+struct OnlyRow {
+    const char* what;
+    std::string learner;
+    std::size_t first, last;
+    std::string before, after;
+};
+
+class Only : public testing::TestWithParam<OnlyRow> {};
+
+TEST_P(Only, NamesTheOnePlaceTheLearnerChanged)
+{
+    const OnlyRow& row = GetParam();
+    const variants::OnlyChange change = variants::only_change(kReference, row.learner);
+    EXPECT_EQ(change.first_line, row.first) << row.what;
+    EXPECT_EQ(change.last_line, row.last) << row.what;
+    EXPECT_EQ(change.before, row.before) << row.what;
+    EXPECT_EQ(change.after, row.after) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, Only,
+    testing::Values(OnlyRow{"one line changed", with("i << std::endl", "i + 1 << std::endl"), 8, 8,
+                            "std::cout << i << std::endl;", "std::cout << i + 1 << std::endl;"},
+                    OnlyRow{"a statement left out", with("    const int right = i++;\n", ""), 6, 6,
+                            "const int right = i++;", ""},
+                    OnlyRow{"two lines next to each other",
+                            with("left = i++;\n    const int right = i++;",
+                                 "left = i;\n    const int right = i;"),
+                            5, 6, "const int left = i++; const int right = i++;",
+                            "const int left = i; const int right = i;"},
+                    OnlyRow{"two places apart: none",
+                            with("int i = 5;", "int i = 6;")
+                                .replace(with("int i = 5;", "int i = 6;").find("i << std::endl"), 1,
+                                         "left"),
+                            0, 0, "", ""},
+                    OnlyRow{"comments alone: none", "// mine\n" + kReference, 0, 0, "", ""}));
+
+TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
+{
+    const variants::TokenDiff diff = variants::token_diff("a = b + 1 ;", "a = b - 1 ;");
+    ASSERT_EQ(diff.reference.size(), 6U);
+    EXPECT_EQ(diff.reference_kept, (std::vector<bool>{true, true, true, false, true, true}));
+    EXPECT_EQ(diff.learner_kept, (std::vector<bool>{true, true, true, false, true, true}));
+    EXPECT_EQ(diff.inserted_before[3], 4U); // where the "+" was: before the reference's "1"
+}
+
+} // namespace
