@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// forkpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
+// openpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
 #if __has_include(<pty.h>)
 #include <pty.h>
 #else
@@ -135,23 +135,56 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     int fd3[2];
     make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
     fd3_ = fd3[0];
-    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-    if (pid_ < 0) {
+    int program_side = -1;
+    if (openpty(&terminal_, &program_side, nullptr, nullptr, nullptr) != 0) {
         const int error = errno;
         for (const int fd : fd3) {
             if (fd >= 0) {
                 close(fd);
             }
         }
-        throw std::runtime_error(std::string("forkpty failed: ") + std::strerror(error));
+        throw std::runtime_error(std::string("openpty failed: ") + std::strerror(error));
     }
-    if (pid_ == 0) {
-        // forkpty made this process the leader of a new session and process group.
-        std::signal(SIGPIPE, SIG_DFL);
-        if (fd3[1] >= 0) {
-            report.become_descriptor_3(fd3[1]);
+    // Neither end is for the programs started after this one. (fcntl does
+    // not fail on descriptors that openpty has just made.)
+    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    fcntl(program_side, F_SETFD, FD_CLOEXEC);
+    struct Start {
+        char* const* argv;
+        char* const* envp;
+        const TerminalOptions* options;
+        const StartReport* report;
+        int program_side;
+        int fd3;
+    } start = {argv.data(), envp.empty() ? nullptr : envp.data(), &options, &report, program_side,
+               fd3[1]};
+    pid_ = start_child(
+        [](void* context) {
+            const Start& to = *static_cast<const Start*>(context);
+            // The leader of a session of its own, whose controlling terminal
+            // is this one, on its three streams.
+            static_cast<void>(setsid());
+            if (ioctl(to.program_side, TIOCSCTTY, 0) != 0) {
+                to.report->failed(StartReport::Step::program);
+            }
+            for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+                to.report->become(to.program_side, stream);
+            }
+            std::signal(SIGPIPE, SIG_DFL);
+            if (to.fd3 >= 0) {
+                to.report->become_descriptor_3(to.fd3);
+            }
+            start_in_child(to.argv, to.envp, *to.options, *to.report);
+        },
+        &start);
+    if (pid_ < 0) {
+        const int error = errno;
+        for (const int fd : {fd3[0], fd3[1], terminal_, program_side}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
-        start_in_child(argv.data(), envp.empty() ? nullptr : envp.data(), options, report);
+        throw std::runtime_error(std::string("vfork failed: ") + std::strerror(error));
     }
     // Here, in this process only, and under the start lock: until the
     // session ends, a stop of the whole checker ends its program too.
@@ -166,14 +199,9 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         close(fd3[1]);
     }
     report.close_child_end();
-    // Our end of the terminal is not for the programs started after this
-    // one; and reads and writes never block: each waits in select, up to a
-    // deadline. (fcntl does not fail on a descriptor that forkpty has just made.)
-    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    // Reads and writes of our end never block: each waits in select, up to
+    // a deadline.
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-    // ptsname's answer is shared by every thread: taken under the lock.
-    const char* side_name = ptsname(terminal_);
-    const std::string program_side = side_name != nullptr ? side_name : "";
     starting.unlock();
     start_error_ = report.outcome(command.front(), options.folder);
     if (!start_error_.empty()) {
@@ -189,11 +217,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // start lock, which on a busy machine can outlast the whole limit.
     deadline_ = Clock::now() + options.limits.time;
     last_output_ = Clock::now();
-    // The program's side, to ask how much typed input it has not read yet
-    // (-1 if it cannot be opened: then nothing is left unread, as far as
-    // the session can tell).
-    program_side_ =
-        program_side.empty() ? -1 : open(program_side.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The program's side, kept to ask how much typed input it has not read yet.
+    program_side_ = program_side;
 }
 
 TerminalSession::Platform::~Platform()
