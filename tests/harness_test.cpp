@@ -204,6 +204,21 @@ TEST(RunProgram, RefusesAConfinedProgramAnyProcessOfItsOwn)
     EXPECT_EQ(run.output, "done\n");
 }
 
+// A confined program makes no socket, of any family, and no io_uring, which
+// can make one; a pair of connected sockets reaches nothing, and is made.
+// Unconfined, each is made (where the system has io_uring).
+TEST(RunProgram, RefusesAConfinedProgramEverySocketButAPair)
+{
+    RunOptions options;
+    options.confined_processes = 1;
+    const auto run = run_program(helper("sockets"), options);
+    EXPECT_EQ(run.output, "inet failed\ninet6 failed\nunix failed\nnetlink failed\npair made\n"
+                          "io_uring failed\n");
+    const auto free = run_program(helper("sockets"), RunOptions());
+    EXPECT_EQ(free.output.substr(0, free.output.find("io_uring")),
+              "inet made\ninet6 made\nunix made\nnetlink made\npair made\n");
+}
+
 // No keyring of the runner's: the program starts with a session keyring of
 // its own, where the system has keyrings.
 TEST(RunProgram, GivesTheProgramASessionKeyringOfItsOwn)

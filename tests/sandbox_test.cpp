@@ -1,6 +1,7 @@
 // How a run inside the sandbox is told, from made-up runs: bubblewrap's
 // exit status beside report-exit's report on descriptor 3; and how a
 // check's bound on processes is told to the runner and to report-exit.
+#include "program_filter.hpp"
 #include "sandbox.hpp"
 
 #include <algorithm>
@@ -103,6 +104,27 @@ TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
         EXPECT_EQ(command.end()[-2], row.report_exit_given) << what;
         EXPECT_NE(std::find(command.begin(), command.end(), "--as-pid-1"), command.end()) << what;
     }
+}
+
+// A check's program is kept off the network by its filter, which refuses
+// it every socket: its box makes no network namespace, which costs each run
+// time. A compile (its compiler has no filter) has one of its own, and so
+// does a check where the filter does not hold.
+TEST(Sandbox, GivesACompileANetworkNamespaceAndACheckItsFilter)
+{
+    lessoncheck::Sandbox sandbox;
+    sandbox.on = true;
+    sandbox.bwrap = "/usr/bin/bwrap";
+    auto own_network = [](const std::vector<std::string>& command) {
+        return std::find(command.begin(), command.end(), "--unshare-net") != command.end();
+    };
+    EXPECT_TRUE(own_network(lessoncheck::boxed_compile({"/usr/bin/c++", "-c", "probe.cpp"},
+                                                       "/tmp/scratch/probe.cpp", "/tmp/scratch",
+                                                       sandbox)));
+    const std::vector<std::string> check =
+        lessoncheck::sandboxed("/tmp/scratch/stopmean", "/tmp/scratch", sandbox, 1);
+    EXPECT_EQ(own_network(check), !runner::program_filter_holds());
+    EXPECT_NE(std::find(check.begin(), check.end(), "--unshare-ipc"), check.end());
 }
 
 } // namespace

@@ -130,6 +130,15 @@ bool confine_program(std::size_t processes)
 #endif
     filter.answer(SYS_process_vm_readv, refused(EPERM));
     filter.answer(SYS_process_vm_writev, refused(EPERM));
+    // The network: a check's box shares the machine's network namespace,
+    // where an AF_UNIX socket reaches the machine's abstract names too, so
+    // no socket of any family; io_uring would open one without the call.
+    filter.answer(SYS_socket, refused(EACCES));
+#if defined(SYS_io_uring_setup)
+    filter.answer(SYS_io_uring_setup, refused(EPERM));
+#else
+    filter.answer(425, refused(EPERM)); // io_uring_setup, the same on both
+#endif
     if (processes == 1) {
         // With more, LeakSanitizer's tracer needs ptrace; all it can reach
         // then is report-exit, which cannot be traced, and processes of the
@@ -155,6 +164,11 @@ bool confine_program(std::size_t processes)
     }
     filter.answer(kAllow);
     return filter.set();
+}
+
+bool program_filter_holds()
+{
+    return kArchitecture != 0;
 }
 
 bool leave_callers_keyring()

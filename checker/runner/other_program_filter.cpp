@@ -8,6 +8,11 @@ bool confine_program(std::size_t)
     return true;
 }
 
+bool program_filter_holds()
+{
+    return false;
+}
+
 bool leave_callers_keyring()
 {
     return true;
