@@ -40,25 +40,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
 
-// Whether a process is blocked reading its standard input, as /proc says.
-bool blocked_reading(pid_t pid)
+// Whether a process is blocked reading its standard input, as its
+// /proc/<pid>/syscall says.
+bool blocked_reading(const std::string& syscall_file)
 {
 #if defined(__linux__)
-    std::istringstream syscall(first_line("/proc/" + std::to_string(pid) + "/syscall"));
+    std::istringstream syscall(syscall_file.substr(0, syscall_file.find('\n')));
     std::string number, first_argument;
     syscall >> number >> first_argument;
     return number == std::to_string(SYS_read) && first_argument == "0x0";
 #else
-    static_cast<void>(pid);
+    static_cast<void>(syscall_file);
     return false;
 #endif
 }
 
-// How many reads a process has finished so far (`syscr` in /proc/<pid>/io),
-// or -1 where /proc does not tell.
-long long reads_finished(pid_t pid)
+// How many reads a process has finished so far (`syscr` in its
+// /proc/<pid>/io), or -1 where /proc does not tell.
+long long reads_finished(const std::string& io)
 {
-    const std::string io = file_start("/proc/" + std::to_string(pid) + "/io");
     const std::string key = "\nsyscr:";
     const std::size_t at = io.find(key);
     return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + key.size());
@@ -93,6 +93,7 @@ struct TerminalSession::Platform {
     std::string raw_;
     std::map<pid_t, long long> reads_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
+    ProcFiles files_;                  // and their files there
     std::unique_ptr<Running> running_; // while the program runs
     std::unique_ptr<RunWatch> watch_;
     Clock::time_point last_scan_;
@@ -114,7 +115,7 @@ bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)
     static const bool readable =
-        !first_line("/proc/self/syscall").empty() && reads_finished(getpid()) >= 0;
+        !first_line("/proc/self/syscall").empty() && reads_finished(file_start("/proc/self/io")) >= 0;
     return readable;
 #else
     return false;
@@ -314,10 +315,10 @@ bool TerminalSession::Platform::blocked_reading_input()
         // and pass for the next one.
         const auto typed = reads_when_typed_.find(pid);
         if (typed != reads_when_typed_.end() && typed->second >= 0 &&
-            reads_finished(pid) <= typed->second) {
+            reads_finished(files_.read(pid, "io")) <= typed->second) {
             return false;
         }
-        return blocked_reading(pid);
+        return blocked_reading(files_.read(pid, "syscall"));
     };
     for (const pid_t pid : group_) {
         if (waits(pid)) {
@@ -329,7 +330,7 @@ bool TerminalSession::Platform::blocked_reading_input()
         return false;
     }
     last_scan_ = now;
-    group_ = processes_of(pid_);
+    group_ = processes_of(pid_, files_);
     for (const pid_t pid : group_) {
         if (waits(pid)) {
             return true;
@@ -394,10 +395,10 @@ void TerminalSession::Platform::type(const std::string& keys)
     reads_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
         if (group_.empty()) {
-            group_ = processes_of(pid_);
+            group_ = processes_of(pid_, files_);
         }
         for (const pid_t pid : group_) {
-            reads_when_typed_[pid] = reads_finished(pid);
+            reads_when_typed_[pid] = reads_finished(files_.read(pid, "io"));
         }
     }
     last_output_ = Clock::now();
