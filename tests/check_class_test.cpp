@@ -25,7 +25,7 @@ class StandIns : public lessoncheck::CheckSteps {
   public:
     int stop_after = -1;
     mutable std::atomic<int> cases_checked{0};
-    mutable std::atomic<int> slow_checks{0};            // of slow-once's case a
+    mutable std::atomic<int> slow_checks{0}; // of slow-once's case a
     mutable std::atomic<bool> slow_compile_ended{false};
     mutable std::atomic<bool> checked_again_after_it{false};
 
@@ -150,7 +150,8 @@ TEST(CheckClass, RunsACaseThatMetItsTimeLimitAgainWhenCrowdedOrBesideCompiles)
     for (const auto& row : rows) {
         lessoncheck::Class checked = three_cases();
         const StandIns steps;
-        lessoncheck::check_class(checked, row.given, {}, row.jobs, []() {}, steps);
+        lessoncheck::check_class(
+            checked, row.given, {}, row.jobs, []() {}, steps);
         ASSERT_EQ(checked.submissions.size(), row.given.size()) << row.what;
         EXPECT_EQ(checked.submissions[0].status, row.checks == 2 ? Status::passed : Status::failed)
             << row.what;

@@ -109,22 +109,24 @@ TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
 // A check's program is kept off the network by its filter, which refuses
 // it every socket: its box makes no network namespace, which costs each run
 // time. A compile (its compiler has no filter) has one of its own, and so
-// does a check where the filter does not hold.
+// does a check where the filter does not hold. Both have an IPC namespace
+// of their own.
 TEST(Sandbox, GivesACompileANetworkNamespaceAndACheckItsFilter)
 {
     lessoncheck::Sandbox sandbox;
     sandbox.on = true;
     sandbox.bwrap = "/usr/bin/bwrap";
-    auto own_network = [](const std::vector<std::string>& command) {
-        return std::find(command.begin(), command.end(), "--unshare-net") != command.end();
-    };
-    EXPECT_TRUE(own_network(lessoncheck::boxed_compile({"/usr/bin/c++", "-c", "probe.cpp"},
-                                                       "/tmp/scratch/probe.cpp", "/tmp/scratch",
-                                                       sandbox)));
+    const std::vector<std::string> compile = lessoncheck::boxed_compile(
+        {"/usr/bin/c++", "-c", "probe.cpp"}, "/tmp/scratch/probe.cpp", "/tmp/scratch", sandbox);
     const std::vector<std::string> check =
         lessoncheck::sandboxed("/tmp/scratch/stopmean", "/tmp/scratch", sandbox, 1);
-    EXPECT_EQ(own_network(check), !runner::program_filter_holds());
-    EXPECT_NE(std::find(check.begin(), check.end(), "--unshare-ipc"), check.end());
+    auto has = [](const std::vector<std::string>& command, const char* option) {
+        return std::find(command.begin(), command.end(), option) != command.end();
+    };
+    EXPECT_TRUE(has(compile, "--unshare-net"));
+    EXPECT_EQ(has(check, "--unshare-net"), !runner::program_filter_holds());
+    EXPECT_TRUE(has(compile, "--unshare-ipc"));
+    EXPECT_TRUE(has(check, "--unshare-ipc"));
 }
 
 } // namespace

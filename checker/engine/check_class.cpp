@@ -274,9 +274,8 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                             // run that met its time limit then is run again alone,
                             // so that a busy machine is never taken for a slow program;
                             // one beside compiles, once they have all ended.
-                            const bool again =
-                                result.verdict.kind == runner::Kind::time_limit &&
-                                (crowded || beside_compiles) && !steps.stopped();
+                            const bool again = result.verdict.kind == runner::Kind::time_limit &&
+                                               (crowded || beside_compiles) && !steps.stopped();
                             if (again && !crowded) {
                                 compiles_left.wait_for_all();
                             }

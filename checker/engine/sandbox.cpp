@@ -128,11 +128,10 @@ std::vector<std::string> box(const Sandbox& sandbox, bool own_network)
     if (std::filesystem::is_regular_file("/etc/ld.so.cache", error)) {
         command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
     }
-    command.insert(command.end(),
-                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--size",
-                    std::to_string(kCheckTemporaryBytes), "--tmpfs", "/tmp", "--unshare-user",
-                    "--unshare-ipc", "--unshare-pid", "--cap-drop", "ALL", "--disable-userns",
-                    "--die-with-parent"});
+    command.insert(command.end(), {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc",
+                                   "--size", std::to_string(kCheckTemporaryBytes), "--tmpfs",
+                                   "/tmp", "--unshare-user", "--unshare-ipc", "--unshare-pid",
+                                   "--cap-drop", "ALL", "--disable-userns", "--die-with-parent"});
     if (own_network) {
         command.push_back("--unshare-net");
     }

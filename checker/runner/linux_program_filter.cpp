@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -78,7 +79,7 @@ class Filter {
         }
         code_[size_++] = {static_cast<std::uint16_t>(code), if_true, if_false, value};
     }
-    static constexpr unsigned short kLength = 64;
+    static constexpr unsigned short kLength = 96;
     sock_filter code_[kLength] = {};
     unsigned short size_ = 0;
     bool full_ = false; // a filter cut short would let through what it lacks
@@ -112,12 +113,16 @@ bool confine_program(std::size_t processes)
     filter.answer(SYS_request_key, refused(EPERM));
     filter.answer(SYS_keyctl, refused(EPERM));
     // Memory that no process holds: System V shared memory, message queues
-    // and semaphores, POSIX message queues, memory files.
-    filter.answer(SYS_shmget, refused(EPERM));
-    filter.answer(SYS_shmat, refused(EPERM));
-    filter.answer(SYS_msgget, refused(EPERM));
-    filter.answer(SYS_semget, refused(EPERM));
-    filter.answer(SYS_mq_open, refused(EPERM));
+    // and semaphores, POSIX message queues, memory files. Without
+    // bubblewrap the program shares the machine's IPC namespace, whose
+    // objects are reached by id or by name: every call on them is refused,
+    // not only the ones that make them.
+    for (const long call :
+         {SYS_shmget, SYS_shmat, SYS_shmctl, SYS_shmdt, SYS_msgget, SYS_msgsnd, SYS_msgrcv,
+          SYS_msgctl, SYS_semget, SYS_semop, SYS_semtimedop, SYS_semctl, SYS_mq_open, SYS_mq_unlink,
+          SYS_mq_timedsend, SYS_mq_timedreceive, SYS_mq_notify, SYS_mq_getsetattr}) {
+        filter.answer(call, refused(EPERM));
+    }
     filter.answer(SYS_memfd_create, refused(EPERM));
 #if defined(SYS_memfd_secret)
     filter.answer(SYS_memfd_secret, refused(EPERM));
@@ -137,7 +142,7 @@ bool confine_program(std::size_t processes)
 #if defined(SYS_io_uring_setup)
     filter.answer(SYS_io_uring_setup, refused(EPERM));
 #else
-    filter.answer(425, refused(EPERM)); // io_uring_setup, the same on both
+    filter.answer(425, refused(EPERM));      // io_uring_setup, the same on both
 #endif
     if (processes == 1) {
         // With more, LeakSanitizer's tracer needs ptrace; all it can reach

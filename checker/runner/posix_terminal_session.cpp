@@ -114,8 +114,8 @@ bool TerminalSession::can_type(const std::string&)
 bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)
-    static const bool readable =
-        !first_line("/proc/self/syscall").empty() && reads_finished(file_start("/proc/self/io")) >= 0;
+    static const bool readable = !first_line("/proc/self/syscall").empty() &&
+                                 reads_finished(file_start("/proc/self/io")) >= 0;
     return readable;
 #else
     return false;

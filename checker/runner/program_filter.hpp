@@ -10,15 +10,14 @@
 namespace runner {
 
 // In the process about to exec the program: refuses it the system's
-// keyrings, shared memory and message queues that outlive it, memory
-// files (memfd), and the calls that read or take from another process
-// (pidfd_getfd, process_vm_readv, process_vm_writev), every socket but a
-// pair (socketpair) and io_uring, which can open sockets; with `processes` 1
-// also any process of its own (fork, vfork, clone without CLONE_THREAD;
-// clone3 says it does not exist, so that the C library starts a thread
-// with clone) and ptrace, while its threads still start. On a
-// processor whose system calls it does not know it refuses nothing. False,
-// with errno set, when the system would not set it.
+// keyrings, every call on System V IPC and POSIX message queues (the
+// machine's, and ones that would outlive it), memory files (memfd), and the calls that read or take
+// from another process (pidfd_getfd, process_vm_readv, process_vm_writev), every socket but a pair
+// (socketpair) and io_uring, which can open sockets; with `processes` 1 also any process of its own
+// (fork, vfork, clone without CLONE_THREAD; clone3 says it does not exist, so that the C library
+// starts a thread with clone) and ptrace, while its threads still start. On a processor whose
+// system calls it does not know it refuses nothing. False, with errno set, when the system would
+// not set it.
 bool confine_program(std::size_t processes);
 
 // Whether confine_program refuses anything here: on Linux, on a processor

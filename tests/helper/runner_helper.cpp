@@ -17,6 +17,8 @@
 //   runner_helper fork-many     (POSIX) a hundred children that sleep for 2 s
 //   runner_helper threads       a hundred threads that sleep for 2 s
 //   runner_helper session-keyring  (Linux) writes its session keyring's id
+//   runner_helper shared-memory ID  (Linux) says whether it could read and attach the
+//                               System V shared memory segment ID, made by its caller
 //   runner_helper sockets       (Linux) makes a socket of each of four families, a pair
 //                               and an io_uring, and writes which it made and which failed
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
@@ -27,6 +29,7 @@
 //   runner_helper write-fd3     writes "three" on descriptor 3 (POSIX)
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -39,6 +42,7 @@
 #include <unistd.h>
 #endif
 #if defined(__linux__)
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <utility>
@@ -141,6 +145,18 @@ int main(int argc, char* argv[])
     else if (mode == "session-keyring") {
         constexpr long kGetKeyringId = 0, kSessionKeyring = -3; // KEYCTL_*, KEY_SPEC_*
         std::cout << syscall(SYS_keyctl, kGetKeyringId, kSessionKeyring, 0) << std::endl;
+    }
+    else if (mode == "shared-memory" && argc > 2) {
+        const int id = std::atoi(argv[2]);
+        shmid_ds segment = {};
+        const bool read = shmctl(id, IPC_STAT, &segment) == 0;
+        void* attached = shmat(id, nullptr, SHM_RDONLY);
+        const bool attach = attached != reinterpret_cast<void*>(-1);
+        if (attach) {
+            shmdt(attached);
+        }
+        std::cout << (read ? "read" : "not read") << (attach ? ", attached" : ", not attached")
+                  << std::endl;
     }
     else if (mode == "sockets") {
         const std::pair<const char*, int> families[] = {
