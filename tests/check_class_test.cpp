@@ -19,16 +19,23 @@ using lessoncheck::Status;
 
 // "throws" fails to be prepared, "no-compile" does not compile, "wrong"
 // fails case b, "slow-once" meets its time limit on case a the first time
-// alone; the rest pass. Stopped once `stop_after` cases were checked.
+// alone, "slow-compile" takes 300 ms to compile; the rest pass. Stopped
+// once `stop_after` cases were checked.
 class StandIns : public lessoncheck::CheckSteps {
   public:
     int stop_after = -1;
     mutable std::atomic<int> cases_checked{0};
     mutable std::atomic<int> slow_checks{0}; // of slow-once's case a
+    mutable std::atomic<bool> slow_compile_ended{false};
+    mutable std::atomic<bool> checked_again_after_it{false};
 
     void prepare(lessoncheck::Prepared& prepared, const std::string& given, const std::string&,
                  const lessoncheck::Settings&) const override
     {
+        if (given == "slow-compile") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            slow_compile_ended = true;
+        }
         if (given == "throws") {
             throw std::runtime_error("the disk is full");
         }
@@ -49,9 +56,13 @@ class StandIns : public lessoncheck::CheckSteps {
         if (prepared.command.front() == "wrong" && test_case.name == "b") {
             result.verdict.kind = runner::Kind::wrong_output;
         }
-        if (prepared.command.front() == "slow-once" && test_case.name == "a" &&
-            slow_checks++ == 0) {
-            result.verdict.kind = runner::Kind::time_limit;
+        if (prepared.command.front() == "slow-once" && test_case.name == "a") {
+            if (slow_checks++ == 0) {
+                result.verdict.kind = runner::Kind::time_limit;
+            }
+            else {
+                checked_again_after_it = slow_compile_ended.load();
+            }
         }
         ++cases_checked;
         return result;
@@ -120,22 +131,69 @@ TEST(CheckClass, KeepsOnlyWhatWasCheckedWholeWhenStopped)
 }
 
 // With more threads than processors, a case that met its time limit is run
-// once more, alone, and that run's verdict counts; with no more, it is not.
-TEST(CheckClass, RunsACaseThatMetItsTimeLimitAgainAloneWhenCrowded)
+// once more, alone, and that run's verdict counts; beside a compile, once
+// every compile has ended; with neither, it is not.
+TEST(CheckClass, RunsACaseThatMetItsTimeLimitAgainWhenCrowdedOrBesideCompiles)
 {
     const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
-    for (const bool crowded : {false, true}) {
+    const struct {
+        const char* what;
+        std::vector<std::string> given;
+        unsigned jobs;
+        int checks; // of slow-once's case a
+    } rows[] = {
+        {"alone, not crowded", {"slow-once"}, processors, 1},
+        {"beside a compile", {"slow-once", "slow-compile"}, processors, 2},
+        {"crowded", {"slow-once"}, processors + 1, 2},
+        {"crowded, beside a compile", {"slow-once", "slow-compile"}, processors + 1, 2},
+    };
+    for (const auto& row : rows) {
         lessoncheck::Class checked = three_cases();
         const StandIns steps;
         lessoncheck::check_class(
-            checked, {"slow-once", "right"}, {}, crowded ? processors + 1 : processors, []() {},
-            steps);
-        ASSERT_EQ(checked.submissions.size(), 2U);
-        EXPECT_EQ(checked.submissions[0].status, crowded ? Status::passed : Status::failed)
-            << (crowded ? "crowded" : "not crowded");
-        EXPECT_EQ(steps.slow_checks, crowded ? 2 : 1);
-        EXPECT_EQ(checked.submissions[1].status, Status::passed);
+            checked, row.given, {}, row.jobs, []() {}, steps);
+        ASSERT_EQ(checked.submissions.size(), row.given.size()) << row.what;
+        EXPECT_EQ(checked.submissions[0].status, row.checks == 2 ? Status::passed : Status::failed)
+            << row.what;
+        EXPECT_EQ(steps.slow_checks, row.checks) << row.what;
+        if (row.given.size() == 2) {
+            EXPECT_EQ(checked.submissions[1].status, Status::passed) << row.what;
+        }
+        if (row.given.size() == 2 && row.jobs == processors) { // crowded: alone, whenever
+            EXPECT_TRUE(steps.checked_again_after_it) << row.what << ": checked again too soon";
+        }
     }
+}
+
+// A class's cases run while its other submissions compile, and never more
+// than --jobs of them at once.
+TEST(CheckClass, RunsCasesWhileOthersCompile)
+{
+    lessoncheck::WorkQueue queue(2, 3);
+    std::atomic<unsigned> compiling{0}, cases_now{0}, most_cases{0}, cases_while_compiling{0};
+    for (int i = 0; i < 4; ++i) {
+        queue.add(
+            [&]() {
+                ++compiling;
+                for (int c = 0; c < 4; ++c) {
+                    queue.add_first([&]() {
+                        const unsigned now = ++cases_now;
+                        for (unsigned seen = most_cases;
+                             now > seen && !most_cases.compare_exchange_weak(seen, now);) {
+                        }
+                        cases_while_compiling += compiling > 0 ? 1 : 0;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        --cases_now;
+                    });
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                --compiling;
+            },
+            true);
+    }
+    queue.run(5);
+    EXPECT_LE(most_cases, 3U);
+    EXPECT_GT(cases_while_compiling, 0U) << "cases waited for every compile";
 }
 
 // How many submissions a class check compiles at once.

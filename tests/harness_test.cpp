@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 #if defined(__linux__)
+#include <sys/shm.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -202,6 +203,39 @@ TEST(RunProgram, RefusesAConfinedProgramAnyProcessOfItsOwn)
     const auto run = run_program(helper("fork-many"), options);
     EXPECT_FALSE(run.hit_process_limit);
     EXPECT_EQ(run.output, "done\n");
+}
+
+// A confined program makes no socket, of any family, and no io_uring, which
+// can make one; a pair of connected sockets reaches nothing, and is made.
+// Unconfined, each is made (where the system has io_uring).
+TEST(RunProgram, RefusesAConfinedProgramEverySocketButAPair)
+{
+    RunOptions options;
+    options.confined_processes = 1;
+    const auto run = run_program(helper("sockets"), options);
+    EXPECT_EQ(run.output, "inet failed\ninet6 failed\nunix failed\nnetlink failed\npair made\n"
+                          "io_uring failed\n");
+    const auto free = run_program(helper("sockets"), RunOptions());
+    EXPECT_EQ(free.output.substr(0, free.output.find("io_uring")),
+              "inet made\ninet6 made\nunix made\nnetlink made\npair made\n");
+}
+
+// Without bubblewrap a program shares the machine's IPC namespace: a
+// confined one can neither read nor attach a segment of its user's by its
+// id. Unconfined, it can.
+TEST(RunProgram, RefusesAConfinedProgramTheMachinesSharedMemory)
+{
+    const int segment = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    ASSERT_GE(segment, 0);
+    std::vector<std::string> command = helper("shared-memory");
+    command.push_back(std::to_string(segment));
+    RunOptions options;
+    options.confined_processes = 1;
+    const auto confined = run_program(command, options);
+    const auto free = run_program(command, RunOptions());
+    shmctl(segment, IPC_RMID, nullptr);
+    EXPECT_EQ(confined.output, "not read, not attached\n");
+    EXPECT_EQ(free.output, "read, attached\n");
 }
 
 // No keyring of the runner's: the program starts with a session keyring of

@@ -1,6 +1,7 @@
 // How a run inside the sandbox is told, from made-up runs: bubblewrap's
 // exit status beside report-exit's report on descriptor 3; and how a
 // check's bound on processes is told to the runner and to report-exit.
+#include "program_filter.hpp"
 #include "sandbox.hpp"
 
 #include <algorithm>
@@ -122,6 +123,29 @@ TEST(Sandbox, TellsTheBoundOnProcessesToTheRunnerAndToReportExit)
         EXPECT_EQ(command.end()[-2], row.report_exit_tasks) << what;
         EXPECT_NE(std::find(command.begin(), command.end(), "--as-pid-1"), command.end()) << what;
     }
+}
+
+// A check's program is kept off the network by its filter, which refuses
+// it every socket: its box makes no network namespace, which costs each run
+// time. A compile (its compiler has no filter) has one of its own, and so
+// does a check where the filter does not hold. Both have an IPC namespace
+// of their own.
+TEST(Sandbox, GivesACompileANetworkNamespaceAndACheckItsFilter)
+{
+    lessoncheck::Sandbox sandbox;
+    sandbox.on = true;
+    sandbox.bwrap = "/usr/bin/bwrap";
+    const std::vector<std::string> compile = lessoncheck::boxed_compile(
+        {"/usr/bin/c++", "-c", "probe.cpp"}, "/tmp/scratch/probe.cpp", "/tmp/scratch", sandbox);
+    const std::vector<std::string> check =
+        lessoncheck::sandboxed("/tmp/scratch/stopmean", "/tmp/scratch", sandbox, 1);
+    auto has = [](const std::vector<std::string>& command, const char* option) {
+        return std::find(command.begin(), command.end(), option) != command.end();
+    };
+    EXPECT_TRUE(has(compile, "--unshare-net"));
+    EXPECT_EQ(has(check, "--unshare-net"), !runner::program_filter_holds());
+    EXPECT_TRUE(has(compile, "--unshare-ipc"));
+    EXPECT_TRUE(has(check, "--unshare-ipc"));
 }
 
 } // namespace

@@ -141,6 +141,57 @@ class RunGate {
     bool alone_ = false;
 };
 
+// How many of a class's compiles have yet to end, and a wait until none has.
+class CompilesLeft {
+  public:
+    explicit CompilesLeft(std::size_t count) : left_(count) {}
+    void one_ended()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        --left_;
+        ended_.notify_all();
+    }
+    bool any() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return left_ > 0;
+    }
+    void wait_for_all() const
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ended_.wait(lock, [this] { return left_ == 0; });
+    }
+
+    // Counts one compile as ended once told, or when it goes, however its
+    // task ends.
+    class Ending {
+      public:
+        explicit Ending(CompilesLeft& left) : left_(left) {}
+        ~Ending()
+        {
+            now();
+        }
+        void now()
+        {
+            if (!ended_) {
+                ended_ = true;
+                left_.one_ended();
+            }
+        }
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+
+      private:
+        CompilesLeft& left_;
+        bool ended_ = false;
+    };
+
+  private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable ended_;
+    std::size_t left_;
+};
+
 } // namespace
 
 unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
@@ -172,11 +223,17 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
     std::mutex done_mutex;
     RunGate gate;
     const bool crowded = jobs > std::max(1U, std::thread::hardware_concurrency());
-    WorkQueue queue(compiles_at_once(available_memory(), jobs));
+    // Compiles and cases on threads of their own: a case mostly waits for
+    // its program, so a class's cases run while others compile.
+    const unsigned compiling = compiles_at_once(available_memory(), jobs);
+    const unsigned cases_at_once = std::max(1U, jobs);
+    WorkQueue queue(compiling, cases_at_once);
+    CompilesLeft compiles_left(given.size());
     for (std::size_t i = 0; i < given.size(); ++i) {
         InCheck& in_check = *all[i];
         queue.add(
             [&, i]() {
+                CompilesLeft::Ending ending(compiles_left);
                 if (steps.stopped()) {
                     in_check.stopped = true;
                     return;
@@ -196,6 +253,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                 if (in_check.prepared.command.empty()) {
                     return;
                 }
+                ending.now(); // before its cases, which look
                 in_check.results.resize(case_count);
                 for (std::size_t c = 0; c < case_count; ++c) {
                     queue.add_first([&, c]() {
@@ -206,6 +264,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                         }
                         try {
                             CaseResult result;
+                            const bool beside_compiles = compiles_left.any();
                             {
                                 const RunGate::Held beside_others(gate, false);
                                 result =
@@ -213,10 +272,15 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
                             }
                             // More runs at once than processors stretch each one: a
                             // run that met its time limit then is run again alone,
-                            // so that a busy machine is never taken for a slow program.
-                            if (result.verdict.kind == runner::Kind::time_limit && crowded &&
-                                !steps.stopped()) {
-                                const RunGate::Held alone(gate, true);
+                            // so that a busy machine is never taken for a slow program;
+                            // one beside compiles, once they have all ended.
+                            const bool again = result.verdict.kind == runner::Kind::time_limit &&
+                                               (crowded || beside_compiles) && !steps.stopped();
+                            if (again && !crowded) {
+                                compiles_left.wait_for_all();
+                            }
+                            if (again && !steps.stopped()) {
+                                const RunGate::Held held(gate, crowded);
                                 result =
                                     steps.check_case(in_check.prepared, checked.cases[c], settings);
                             }
@@ -236,7 +300,8 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
             },
             true);
     }
-    queue.run(jobs);
+    // At --jobs 1, one thing at a time.
+    queue.run(jobs <= 1 ? 1 : cases_at_once + compiling);
 
     std::size_t not_checked = 0;
     for (std::size_t i = 0; i < given.size(); ++i) {

@@ -41,10 +41,13 @@ class CheckSteps {
 // The steps themselves: submission.hpp's, and the runner's stop.
 const CheckSteps& real_steps();
 
-// Makes each of `given` ready and checks every case in `checked.cases` on
-// up to `jobs` threads (at most compiles_at_once of them compiling), and fills in
+// Makes each of `given` ready and checks every case in `checked.cases`, up to `jobs` cases
+// and compiles_at_once compiles at once, each on a thread of its own (at `jobs` 1, one thing at
+// a time), and fills in
 // `checked.submissions` in the order given, and `checked.date` with the time it began. A
-// submission's cases are checked as soon as it is ready, while others are still being compiled.
+// submission's cases are checked as soon as it is ready, while others are still being compiled;
+// a case that met its time limit beside compiles is checked again once they have all ended (with
+// more jobs than processors, alone), and that verdict counts.
 // `case_done` is called after each case, one call at a time. A failure inside one submission's
 // check makes that submission cannot-start, with the reason; it never stops the others. Once
 // runner::end_all_runs() has been called (lessoncheck was told to stop), nothing more starts, and

@@ -1,5 +1,7 @@
 #include "sandbox.hpp"
 
+#include "program_filter.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -105,11 +107,12 @@ namespace {
 // Inside bubblewrap the program sees the system's programs and libraries
 // read-only, /dev/null, its own /proc (which programs built with
 // AddressSanitizer read) and a private /tmp of a bounded size, and nothing
-// else; it has its own user, process, IPC and network namespaces, no
-// capability, and cannot make a user namespace of its own. Only what a
-// program needs to start is bound in: each bind costs time, and a class
-// runs hundreds of programs.
-std::vector<std::string> box(const Sandbox& sandbox)
+// else; it has its own user, process and IPC namespaces, no capability,
+// and cannot make a user namespace of its own. With `own_network` also a
+// network namespace of its own, which costs a run some time to make and
+// more to end. Only what a program needs to start is bound in: each bind
+// costs time, and a class runs hundreds of programs.
+std::vector<std::string> box(const Sandbox& sandbox, bool own_network)
 {
     std::vector<std::string> command = {sandbox.bwrap, "--ro-bind", "/usr", "/usr"};
     const std::vector<std::string> binds = system_folder_binds();
@@ -118,19 +121,26 @@ std::vector<std::string> box(const Sandbox& sandbox)
     if (std::filesystem::is_regular_file("/etc/ld.so.cache", error)) {
         command.insert(command.end(), {"--ro-bind", "/etc/ld.so.cache", "/etc/ld.so.cache"});
     }
-    command.insert(command.end(),
-                   {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc", "--size",
-                    std::to_string(kCheckTemporaryBytes), "--tmpfs", "/tmp", "--unshare-user",
-                    "--unshare-ipc", "--unshare-net", "--unshare-pid", "--cap-drop", "ALL",
-                    "--disable-userns", "--die-with-parent"});
+    command.insert(command.end(), {"--dev-bind", "/dev/null", "/dev/null", "--proc", "/proc",
+                                   "--size", std::to_string(kCheckTemporaryBytes), "--tmpfs",
+                                   "/tmp", "--unshare-user", "--unshare-ipc", "--unshare-pid",
+                                   "--cap-drop", "ALL", "--disable-userns", "--die-with-parent"});
+    if (own_network) {
+        command.push_back("--unshare-net");
+    }
     return command;
 }
 
 } // namespace
 
+// A check's box: as box(), with report-exit as the first process in it,
+// in place of bubblewrap's own, so that none is there but report-exit
+// (which cannot be traced) and the program's own processes. The program's
+// filter refuses it every socket, so it needs no network namespace of its
+// own, unless that filter does not hold here.
 std::vector<std::string> check_box(const Sandbox& sandbox)
 {
-    std::vector<std::string> command = box(sandbox);
+    std::vector<std::string> command = box(sandbox, !runner::program_filter_holds());
     command.push_back("--as-pid-1");
     return command;
 }
@@ -285,7 +295,8 @@ std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
     if (!sandbox.on) {
         return compile;
     }
-    std::vector<std::string> command = box(sandbox);
+    // The compiler has no filter (it starts processes): a network of its own.
+    std::vector<std::string> command = box(sandbox, true);
     // The compiler runs by the name it was given (clang's driver, or a
     // wrapper such as ccache, acts on it). Outside /usr, each link on the
     // way from that name to the program (/etc/alternatives/c++) is made in

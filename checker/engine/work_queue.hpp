@@ -15,14 +15,19 @@
 namespace lessoncheck {
 
 // Tasks run on a number of threads; a task may add more tasks. Tasks
-// marked `bounded` (compiles) run at most `bounded_at_once` at a time (no
-// bound unless given): the others go ahead of them meanwhile.
+// marked `bounded` (compiles) run at most `bounded_at_once` at a time, and
+// the others (cases) at most `others_at_once` (no bound unless given): the
+// others go ahead of them meanwhile.
 class WorkQueue {
   public:
     using Task = std::function<void()>;
 
     WorkQueue() = default;
-    explicit WorkQueue(unsigned bounded_at_once) : bounded_at_once_(bounded_at_once) {}
+    explicit WorkQueue(unsigned bounded_at_once,
+                       unsigned others_at_once = std::numeric_limits<unsigned>::max())
+        : bounded_at_once_(bounded_at_once), others_at_once_(others_at_once)
+    {
+    }
 
     void add(Task task, bool bounded = false)
     {
@@ -61,7 +66,8 @@ class WorkQueue {
     std::deque<Queued>::iterator next()
     {
         return std::find_if(tasks_.begin(), tasks_.end(), [this](const Queued& queued) {
-            return !queued.bounded || bounded_running_ < bounded_at_once_;
+            return queued.bounded ? bounded_running_ < bounded_at_once_
+                                  : running_ - bounded_running_ < others_at_once_;
         });
     }
 
@@ -98,6 +104,7 @@ class WorkQueue {
     unsigned running_ = 0;
     unsigned bounded_running_ = 0;
     const unsigned bounded_at_once_ = std::numeric_limits<unsigned>::max();
+    const unsigned others_at_once_ = std::numeric_limits<unsigned>::max();
 };
 
 } // namespace lessoncheck

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -98,7 +99,7 @@ class Filter {
         }
         code_[size_++] = {static_cast<std::uint16_t>(code), if_true, if_false, value};
     }
-    static constexpr unsigned short kLength = 64;
+    static constexpr unsigned short kLength = 96;
     sock_filter code_[kLength] = {};
     unsigned short size_ = 0;
     bool full_ = false; // a filter cut short would let through what it lacks
@@ -123,12 +124,16 @@ void make_filter(Filter& filter, std::size_t processes, std::uint32_t start)
     filter.answer(SYS_request_key, refused(EPERM));
     filter.answer(SYS_keyctl, refused(EPERM));
     // Memory that no process holds: System V shared memory, message queues
-    // and semaphores, POSIX message queues, memory files.
-    filter.answer(SYS_shmget, refused(EPERM));
-    filter.answer(SYS_shmat, refused(EPERM));
-    filter.answer(SYS_msgget, refused(EPERM));
-    filter.answer(SYS_semget, refused(EPERM));
-    filter.answer(SYS_mq_open, refused(EPERM));
+    // and semaphores, POSIX message queues, memory files. Without
+    // bubblewrap the program shares the machine's IPC namespace, whose
+    // objects are reached by id or by name: every call on them is refused,
+    // not only the ones that make them.
+    for (const long call :
+         {SYS_shmget, SYS_shmat, SYS_shmctl, SYS_shmdt, SYS_msgget, SYS_msgsnd, SYS_msgrcv,
+          SYS_msgctl, SYS_semget, SYS_semop, SYS_semtimedop, SYS_semctl, SYS_mq_open, SYS_mq_unlink,
+          SYS_mq_timedsend, SYS_mq_timedreceive, SYS_mq_notify, SYS_mq_getsetattr}) {
+        filter.answer(call, refused(EPERM));
+    }
     filter.answer(SYS_memfd_create, refused(EPERM));
 #if defined(SYS_memfd_secret)
     filter.answer(SYS_memfd_secret, refused(EPERM));
@@ -141,6 +146,15 @@ void make_filter(Filter& filter, std::size_t processes, std::uint32_t start)
 #endif
     filter.answer(SYS_process_vm_readv, refused(EPERM));
     filter.answer(SYS_process_vm_writev, refused(EPERM));
+    // The network: a check's box shares the machine's network namespace,
+    // where an AF_UNIX socket reaches the machine's abstract names too, so
+    // no socket of any family; io_uring would open one without the call.
+    filter.answer(SYS_socket, refused(EACCES));
+#if defined(SYS_io_uring_setup)
+    filter.answer(SYS_io_uring_setup, refused(EPERM));
+#else
+    filter.answer(425, refused(EPERM));      // io_uring_setup, the same on both
+#endif
     if (processes == 1) {
         // With more, LeakSanitizer's tracer needs ptrace; all it can reach
         // then is report-exit, which cannot be traced, and processes of the
@@ -221,6 +235,11 @@ bool answer_refused_start(int listener)
     while (ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, answer) != 0 && errno == EINTR) {
     }
     return true;
+}
+
+bool program_filter_holds()
+{
+    return kArchitecture != 0;
 }
 
 bool leave_callers_keyring()

@@ -16,6 +16,11 @@ bool answer_refused_start(int)
     return false;
 }
 
+bool program_filter_holds()
+{
+    return false;
+}
+
 bool leave_callers_keyring()
 {
     return true;

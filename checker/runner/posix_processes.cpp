@@ -1,5 +1,6 @@
 #include "posix_processes.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
@@ -31,7 +32,63 @@ std::string first_line(const std::string& path)
     return text.substr(0, text.find('\n'));
 }
 
+ProcFiles::~ProcFiles()
+{
+    keep_only({});
+}
+
+std::string ProcFiles::read(pid_t pid, const std::string& name)
+{
+    auto at = open_.find({pid, name});
+    if (at == open_.end()) {
+        // Bound to the process itself: once it has gone, its reads fail,
+        // whoever gets its id.
+        const int opened =
+            open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened < 0) {
+            return "";
+        }
+        at = open_.emplace(std::make_pair(pid, name), opened).first;
+    }
+    char buffer[2048];
+    const ssize_t n = pread(at->second, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+}
+
+void ProcFiles::keep_only(const std::vector<pid_t>& pids)
+{
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (std::find(pids.begin(), pids.end(), it->first.first) == pids.end()) {
+            close(it->second);
+            it = open_.erase(it);
+        }
+        else {
+            ++it;
+        }
+    }
+}
+
 namespace {
+
+// How many threads /proc/<pid>/stat says the process has (its 20th field),
+// or 0 where it cannot be read.
+std::size_t threads_in(const std::string& stat)
+{
+    const auto name_end = stat.rfind(')'); // the name may hold spaces and parentheses
+    if (name_end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(stat.substr(name_end + 1));
+    // state ppid pgrp session tty_nr tpgid flags, four fault counts, four
+    // times, priority, nice, then num_threads.
+    std::string skipped;
+    for (int i = 0; i < 17; ++i) {
+        fields >> skipped;
+    }
+    std::size_t threads = 0;
+    fields >> threads;
+    return threads;
+}
 
 // The processes of process group `group` by a look through all of /proc,
 // and their threads in all.
@@ -75,7 +132,7 @@ std::vector<pid_t> group_by_scan(pid_t group, std::size_t& tasks)
 
 } // namespace
 
-std::vector<pid_t> processes_of(pid_t leader, std::size_t* tasks)
+std::vector<pid_t> processes_of(pid_t leader, ProcFiles& files, std::size_t* tasks)
 {
     std::size_t counted = 0;
     const std::string children_of_leader =
@@ -88,26 +145,38 @@ std::vector<pid_t> processes_of(pid_t leader, std::size_t* tasks)
         return group;
     }
     std::vector<pid_t> found = {leader};
+    auto add_children = [&found](const std::string& listed) {
+        std::istringstream children(listed);
+        long child = 0;
+        while (children >> child) {
+            found.push_back(static_cast<pid_t>(child));
+        }
+    };
     for (std::size_t next = 0; next < found.size(); ++next) {
-        // A child is listed under the thread that started it.
-        const std::string threads = "/proc/" + std::to_string(found[next]) + "/task";
-        DIR* listed = opendir(threads.c_str());
-        if (listed == nullptr) {
+        const pid_t pid = found[next];
+        const std::size_t threads = threads_in(files.read(pid, "stat"));
+        if (threads == 0) {
             continue; // it has ended meanwhile
         }
+        counted += threads;
+        // A child is listed under the thread that started it: with one
+        // thread, that is the process itself.
+        if (threads == 1) {
+            add_children(files.read(pid, "task/" + std::to_string(pid) + "/children"));
+            continue;
+        }
+        DIR* listed = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+        if (listed == nullptr) {
+            continue;
+        }
         while (const dirent* entry = readdir(listed)) {
-            if (entry->d_name[0] == '.') {
-                continue;
-            }
-            ++counted;
-            std::istringstream children(file_start(threads + "/" + entry->d_name + "/children"));
-            long child = 0;
-            while (children >> child) {
-                found.push_back(static_cast<pid_t>(child));
+            if (entry->d_name[0] != '.') {
+                add_children(files.read(pid, std::string("task/") + entry->d_name + "/children"));
             }
         }
         closedir(listed);
     }
+    files.keep_only(found);
     if (tasks != nullptr) {
         *tasks = counted;
     }
@@ -127,23 +196,23 @@ RunWatch::Over RunWatch::over()
     }
     last_look_ = now;
     std::size_t tasks = 0;
-    const std::vector<pid_t> processes = processes_of(leader_, &tasks);
+    const std::vector<pid_t> processes = processes_of(leader_, files_, &tasks);
     if (process_limit_ > 0 && tasks > process_limit_) {
         return Over::processes;
     }
-    if (memory_limit_ > 0 && resident_bytes(processes) > memory_limit_) {
+    if (memory_limit_ > 0 && resident_bytes(processes, files_) > memory_limit_) {
         return Over::memory;
     }
     return Over::nothing;
 }
 
-std::size_t resident_bytes(const std::vector<pid_t>& processes)
+std::size_t resident_bytes(const std::vector<pid_t>& processes, ProcFiles& files)
 {
     static const long page = sysconf(_SC_PAGESIZE);
     std::size_t total = 0;
     for (const pid_t pid : processes) {
         // /proc/<pid>/statm: size resident shared ...; in pages.
-        std::istringstream fields(file_start("/proc/" + std::to_string(pid) + "/statm"));
+        std::istringstream fields(files.read(pid, "statm"));
         unsigned long long size = 0, resident = 0;
         if (fields >> size >> resident) {
             total += static_cast<std::size_t>(resident) * static_cast<std::size_t>(page);

@@ -86,7 +86,7 @@ class PipeRun {
         int in = -1, out = -1, err = -1, fd3 = -1;
     };
     ChildEnds make_streams();
-    [[noreturn]] void become_program(const ChildEnds& ends, StartReport& report);
+    [[noreturn]] void become_program(const ChildEnds& ends, const StartReport& report) const;
     void write_input(short revents, std::size_t& written);
 
     const RunOptions& options_;
@@ -139,7 +139,7 @@ PipeRun::ChildEnds PipeRun::make_streams()
     return child;
 }
 
-void PipeRun::become_program(const ChildEnds& ends, StartReport& report)
+void PipeRun::become_program(const ChildEnds& ends, const StartReport& report) const
 {
     // A session of its own, and so a process group of its own, which ends
     // with the run, and no terminal: a program that opens /dev/tty cannot
@@ -172,14 +172,19 @@ std::string PipeRun::start(const std::vector<std::string>& command)
     refuse_start_once_ended();
     const ChildEnds child = make_streams();
     StartReport report;
-    pid_ = fork();
-    check(pid_ >= 0, "fork");
-    if (pid_ == 0) {
-        become_program(child, report);
-    }
-    // Here, in this process only: between fork and exec the child may take
-    // no lock and allocate nothing.
-    const pid_t pid = pid_;
+    struct Start {
+        PipeRun* run;
+        const ChildEnds* child;
+        const StartReport* report;
+    } start = {this, &child, &report};
+    const pid_t pid = start_child(
+        [](void* context) {
+            const Start& to = *static_cast<const Start*>(context);
+            to.run->become_program(*to.child, *to.report);
+        },
+        &start);
+    check(pid >= 0, "vfork");
+    pid_ = pid;
     running_ = std::make_unique<Running>(
         [pid]() {
             kill(-pid, SIGKILL);

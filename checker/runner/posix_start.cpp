@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,6 +98,13 @@ StartReport::StartReport()
     make_pipe(ends);
     read_end_ = ends[0];
     write_end_ = ends[1];
+    if (write_end_ == 3) {
+        // Never descriptor 3, which the child may need for the program: it
+        // cannot move it there, where its memory is the parent's.
+        write_end_ = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        close(3);
+        check(write_end_ >= 0, "fcntl");
+    }
 }
 
 StartReport::~StartReport()
@@ -127,15 +135,8 @@ void StartReport::become(int fd, int target) const
     }
 }
 
-void StartReport::become_descriptor_3(int fd)
+void StartReport::become_descriptor_3(int fd) const
 {
-    if (write_end_ == 3) {
-        const int moved = fcntl(3, F_DUPFD_CLOEXEC, 4);
-        if (moved < 0) {
-            failed(Step::program);
-        }
-        write_end_ = moved;
-    }
     // A copy made by dup2 stays open across execv; a descriptor that is
     // already 3 must be told so.
     if (fd == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(fd, 3) != 3) {
@@ -212,6 +213,30 @@ int end_group_and_reap(pid_t pid, std::unique_ptr<Running>& running)
     return status;
 }
 
+pid_t start_child(void (*body)(void*), void* context)
+{
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    const pid_t pid = vfork();
+    if (pid == 0) {
+        // A handler of the parent's would run on the parent's memory.
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction action = {};
+            if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_DFL &&
+                action.sa_handler != SIG_IGN) {
+                action.sa_handler = SIG_DFL;
+                sigaction(signal, &action, nullptr);
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        body(context);
+        _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return pid;
+}
+
 void start_in_child(char* const argv[], char* const envp[], const StartOptions& options,
                     const StartReport& report)
 {
@@ -224,7 +249,14 @@ void start_in_child(char* const argv[], char* const envp[], const StartOptions& 
         // No group of root's, then the group, then the user: once the user
         // has changed, the groups cannot be.
         const auto id = static_cast<uid_t>(options.user);
+#if defined(__linux__)
+        // The system calls themselves: the C library's would change the
+        // user of every thread of the parent, whose memory this child shares.
+        if (syscall(SYS_setgroups, 0, nullptr) != 0 || syscall(SYS_setgid, id) != 0 ||
+            syscall(SYS_setuid, id) != 0) {
+#else
         if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(id)) != 0 || setuid(id) != 0) {
+#endif
             report.failed(StartReport::Step::program);
         }
     }

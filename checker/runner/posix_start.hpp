@@ -52,9 +52,8 @@ class StartReport {
     void become(int fd, int target) const;
 
     // In the child, once the three streams are in place: makes `fd` its
-    // descriptor 3 across execv, first moving this pipe's own end away
-    // should it be descriptor 3.
-    void become_descriptor_3(int fd);
+    // descriptor 3 across execv (this pipe's own end is never 3).
+    void become_descriptor_3(int fd) const;
 
     // In the parent, right after fork: closes its copy of the child's end,
     // so that the pipe ends with the child's execv alone.
@@ -69,6 +68,16 @@ class StartReport {
     int read_end_ = -1;
     int write_end_ = -1;
 };
+
+// Starts a child that runs `body(context)`, which must end in execve or
+// _exit, and returns its process id (-1 where it could not be made). The
+// child shares this process's memory until then (vfork): far quicker than
+// fork for a large process of many threads, and the start lock is held for
+// less. So `body` may only make system calls: it takes no lock, allocates
+// nothing, changes no memory that this process uses, and changes no user
+// through the C library (which would change every thread's). Signals are
+// held until its exec, and their handlers are not run in it.
+pid_t start_child(void (*body)(void*), void* context);
 
 // A close-on-exec pipe for the program's descriptor 3 (`ends[1]`), or
 // both ends -1 when `wanted` is false.

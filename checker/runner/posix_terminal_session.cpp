@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// forkpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
+// openpty is declared in <pty.h> on Linux and in <util.h> on macOS and the BSDs.
 #if __has_include(<pty.h>)
 #include <pty.h>
 #else
@@ -40,25 +40,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietPeriod = std::chrono::milliseconds(300);
 
-// Whether a process is blocked reading its standard input, as /proc says.
-bool blocked_reading(pid_t pid)
+// Whether a process is blocked reading its standard input, as its
+// /proc/<pid>/syscall says.
+bool blocked_reading(const std::string& syscall_file)
 {
 #if defined(__linux__)
-    std::istringstream syscall(first_line("/proc/" + std::to_string(pid) + "/syscall"));
+    std::istringstream syscall(syscall_file.substr(0, syscall_file.find('\n')));
     std::string number, first_argument;
     syscall >> number >> first_argument;
     return number == std::to_string(SYS_read) && first_argument == "0x0";
 #else
-    static_cast<void>(pid);
+    static_cast<void>(syscall_file);
     return false;
 #endif
 }
 
-// How many reads a process has finished so far (`syscr` in /proc/<pid>/io),
-// or -1 where /proc does not tell.
-long long reads_finished(pid_t pid)
+// How many reads a process has finished so far (`syscr` in its
+// /proc/<pid>/io), or -1 where /proc does not tell.
+long long reads_finished(const std::string& io)
 {
-    const std::string io = file_start("/proc/" + std::to_string(pid) + "/io");
     const std::string key = "\nsyscr:";
     const std::size_t at = io.find(key);
     return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + key.size());
@@ -93,6 +93,7 @@ struct TerminalSession::Platform {
     std::string raw_;
     std::map<pid_t, long long> reads_when_typed_;
     std::vector<pid_t> group_;         // the program's processes, as last seen in /proc
+    ProcFiles files_;                  // and their files there
     std::unique_ptr<Running> running_; // while the program runs
     std::unique_ptr<RunWatch> watch_;
     Clock::time_point last_scan_;
@@ -113,8 +114,8 @@ bool TerminalSession::can_type(const std::string&)
 bool TerminalSession::waiting_is_detected()
 {
 #if defined(__linux__)
-    static const bool readable =
-        !first_line("/proc/self/syscall").empty() && reads_finished(getpid()) >= 0;
+    static const bool readable = !first_line("/proc/self/syscall").empty() &&
+                                 reads_finished(file_start("/proc/self/io")) >= 0;
     return readable;
 #else
     return false;
@@ -135,23 +136,56 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     int fd3[2];
     make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
     fd3_ = fd3[0];
-    pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-    if (pid_ < 0) {
+    int program_side = -1;
+    if (openpty(&terminal_, &program_side, nullptr, nullptr, nullptr) != 0) {
         const int error = errno;
         for (const int fd : fd3) {
             if (fd >= 0) {
                 close(fd);
             }
         }
-        throw std::runtime_error(std::string("forkpty failed: ") + std::strerror(error));
+        throw std::runtime_error(std::string("openpty failed: ") + std::strerror(error));
     }
-    if (pid_ == 0) {
-        // forkpty made this process the leader of a new session and process group.
-        std::signal(SIGPIPE, SIG_DFL);
-        if (fd3[1] >= 0) {
-            report.become_descriptor_3(fd3[1]);
+    // Neither end is for the programs started after this one. (fcntl does
+    // not fail on descriptors that openpty has just made.)
+    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    fcntl(program_side, F_SETFD, FD_CLOEXEC);
+    struct Start {
+        char* const* argv;
+        char* const* envp;
+        const TerminalOptions* options;
+        const StartReport* report;
+        int program_side;
+        int fd3;
+    } start = {argv.data(), envp.empty() ? nullptr : envp.data(), &options, &report, program_side,
+               fd3[1]};
+    pid_ = start_child(
+        [](void* context) {
+            const Start& to = *static_cast<const Start*>(context);
+            // The leader of a session of its own, whose controlling terminal
+            // is this one, on its three streams.
+            static_cast<void>(setsid());
+            if (ioctl(to.program_side, TIOCSCTTY, 0) != 0) {
+                to.report->failed(StartReport::Step::program);
+            }
+            for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+                to.report->become(to.program_side, stream);
+            }
+            std::signal(SIGPIPE, SIG_DFL);
+            if (to.fd3 >= 0) {
+                to.report->become_descriptor_3(to.fd3);
+            }
+            start_in_child(to.argv, to.envp, *to.options, *to.report);
+        },
+        &start);
+    if (pid_ < 0) {
+        const int error = errno;
+        for (const int fd : {fd3[0], fd3[1], terminal_, program_side}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
-        start_in_child(argv.data(), envp.empty() ? nullptr : envp.data(), options, report);
+        throw std::runtime_error(std::string("vfork failed: ") + std::strerror(error));
     }
     // Here, in this process only, and under the start lock: until the
     // session ends, a stop of the whole checker ends its program too.
@@ -166,14 +200,9 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
         close(fd3[1]);
     }
     report.close_child_end();
-    // Our end of the terminal is not for the programs started after this
-    // one; and reads and writes never block: each waits in select, up to a
-    // deadline. (fcntl does not fail on a descriptor that forkpty has just made.)
-    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    // Reads and writes of our end never block: each waits in select, up to
+    // a deadline.
     fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
-    // ptsname's answer is shared by every thread: taken under the lock.
-    const char* side_name = ptsname(terminal_);
-    const std::string program_side = side_name != nullptr ? side_name : "";
     starting.unlock();
     start_error_ = report.outcome(command.front(), options.folder);
     if (!start_error_.empty()) {
@@ -189,11 +218,8 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // start lock, which on a busy machine can outlast the whole limit.
     deadline_ = Clock::now() + options.limits.time;
     last_output_ = Clock::now();
-    // The program's side, to ask how much typed input it has not read yet
-    // (-1 if it cannot be opened: then nothing is left unread, as far as
-    // the session can tell).
-    program_side_ =
-        program_side.empty() ? -1 : open(program_side.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The program's side, kept to ask how much typed input it has not read yet.
+    program_side_ = program_side;
 }
 
 TerminalSession::Platform::~Platform()
@@ -289,10 +315,10 @@ bool TerminalSession::Platform::blocked_reading_input()
         // and pass for the next one.
         const auto typed = reads_when_typed_.find(pid);
         if (typed != reads_when_typed_.end() && typed->second >= 0 &&
-            reads_finished(pid) <= typed->second) {
+            reads_finished(files_.read(pid, "io")) <= typed->second) {
             return false;
         }
-        return blocked_reading(pid);
+        return blocked_reading(files_.read(pid, "syscall"));
     };
     for (const pid_t pid : group_) {
         if (waits(pid)) {
@@ -304,7 +330,7 @@ bool TerminalSession::Platform::blocked_reading_input()
         return false;
     }
     last_scan_ = now;
-    group_ = processes_of(pid_);
+    group_ = processes_of(pid_, files_);
     for (const pid_t pid : group_) {
         if (waits(pid)) {
             return true;
@@ -369,10 +395,10 @@ void TerminalSession::Platform::type(const std::string& keys)
     reads_when_typed_.clear();
     if (waiting_is_detected() && pid_ > 0) {
         if (group_.empty()) {
-            group_ = processes_of(pid_);
+            group_ = processes_of(pid_, files_);
         }
         for (const pid_t pid : group_) {
-            reads_when_typed_[pid] = reads_finished(pid);
+            reads_when_typed_[pid] = reads_finished(files_.read(pid, "io"));
         }
     }
     last_output_ = Clock::now();

@@ -17,6 +17,10 @@
 //   runner_helper fork-many     (POSIX) a hundred children that sleep for 2 s
 //   runner_helper threads       a hundred threads that sleep for 2 s
 //   runner_helper session-keyring  (Linux) writes its session keyring's id
+//   runner_helper shared-memory ID  (Linux) says whether it could read and attach the
+//                               System V shared memory segment ID, made by its caller
+//   runner_helper sockets       (Linux) makes a socket of each of four families, a pair
+//                               and an io_uring, and writes which it made and which failed
 //   runner_helper allocate      uses 256 MiB of memory, then ends: under a smaller
 //                               memory limit it fails, where the limit holds
 //   runner_helper says-cannot-start
@@ -25,6 +29,7 @@
 //   runner_helper write-fd3     writes "three" on descriptor 3 (POSIX)
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -37,7 +42,10 @@
 #include <unistd.h>
 #endif
 #if defined(__linux__)
+#include <sys/shm.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <utility>
 #endif
 
 int main(int argc, char* argv[])
@@ -137,6 +145,43 @@ int main(int argc, char* argv[])
     else if (mode == "session-keyring") {
         constexpr long kGetKeyringId = 0, kSessionKeyring = -3; // KEYCTL_*, KEY_SPEC_*
         std::cout << syscall(SYS_keyctl, kGetKeyringId, kSessionKeyring, 0) << std::endl;
+    }
+    else if (mode == "shared-memory" && argc > 2) {
+        const int id = std::atoi(argv[2]);
+        shmid_ds segment = {};
+        const bool read = shmctl(id, IPC_STAT, &segment) == 0;
+        void* attached = shmat(id, nullptr, SHM_RDONLY);
+        const bool attach = attached != reinterpret_cast<void*>(-1);
+        if (attach) {
+            shmdt(attached);
+        }
+        std::cout << (read ? "read" : "not read") << (attach ? ", attached" : ", not attached")
+                  << std::endl;
+    }
+    else if (mode == "sockets") {
+        const std::pair<const char*, int> families[] = {
+            {"inet", AF_INET}, {"inet6", AF_INET6}, {"unix", AF_UNIX}, {"netlink", AF_NETLINK}};
+        for (const auto& [name, family] : families) {
+            const int made = socket(family, family == AF_NETLINK ? SOCK_RAW : SOCK_STREAM, 0);
+            std::cout << name << (made >= 0 ? " made" : " failed") << "\n";
+            if (made >= 0) {
+                close(made);
+            }
+        }
+        int pair[2];
+        const bool paired = socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0;
+        std::cout << "pair" << (paired ? " made" : " failed") << "\n";
+        if (paired) {
+            close(pair[0]);
+            close(pair[1]);
+        }
+        constexpr long kIoUringSetup = 425; // the same on x86-64 and AArch64
+        char parameters[120] = {};          // struct io_uring_params, all zero
+        const long ring = syscall(kIoUringSetup, 1, parameters);
+        std::cout << "io_uring" << (ring >= 0 ? " made" : " failed") << std::endl;
+        if (ring >= 0) {
+            close(static_cast<int>(ring));
+        }
     }
 #endif
 #if !defined(_WIN32)
