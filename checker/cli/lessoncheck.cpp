@@ -20,6 +20,7 @@
 #include "installed_cases.hpp"
 #include "kinds.hpp"
 #include "merge.hpp"
+#include "precompiled_header.hpp"
 #include "record.hpp"
 #include "report_paths.hpp"
 #include "reports.hpp"
@@ -141,6 +142,15 @@ void exit_if_stopped(int stopped_by, const std::string& program)
     }
 }
 
+// `settings` for the variants of one reference answer, which share its leading includes:
+// those are compiled once, if a variant is compiled at all, and go with the copy.
+Settings with_header(const Settings& settings)
+{
+    Settings shared = settings;
+    shared.header = std::make_shared<lessoncheck::PrecompiledHeader>(settings.sandbox);
+    return shared;
+}
+
 // The variants of the program for the hints of a check (variant_hints.hpp).
 std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,
                                                     const std::string& program,
@@ -148,9 +158,9 @@ std::optional<variants::VariantFile> check_variants(const char* argv0, const std
 {
     std::optional<variants::VariantFile> found;
     const int stopped_by = lessoncheck::run_until_stopped([&]() {
-        found =
-            lessoncheck::variants_for_check(folder, program, settings, lessoncheck::job_count(jobs),
-                                            is_lessons_folder(argv0, folder), std::cerr);
+        found = lessoncheck::variants_for_check(folder, program, with_header(settings),
+                                                lessoncheck::job_count(jobs),
+                                                is_lessons_folder(argv0, folder), std::cerr);
     });
     exit_if_stopped(stopped_by, program);
     return found;
@@ -1125,7 +1135,7 @@ int variants_command(int argc, char* argv[])
     const Settings settings = run_settings(Options{}, checked);
     lessoncheck::MadeVariants made;
     const int stopped_by = lessoncheck::run_until_stopped([&]() {
-        made = lessoncheck::make_variant_file(program, model, folder, settings,
+        made = lessoncheck::make_variant_file(program, model, folder, with_header(settings),
                                               lessoncheck::job_count(jobs),
                                               is_lessons_folder(argv[0], folder));
     });
