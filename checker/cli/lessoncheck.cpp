@@ -9,7 +9,8 @@
 //   lessoncheck --list [--cases DIR]
 //   lessoncheck record PROGRAM MODEL [CASE] ...   (record.hpp)
 //   lessoncheck selftest PROGRAM [--cases DIR] [--jobs N] [limits] [report files]
-//   lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]
+//   lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check | --accepted]
+#include "accepted_variants.hpp"
 #include "check_class.hpp"
 #include "class_summary.hpp"
 #include "compare.hpp"
@@ -75,7 +76,8 @@ const char* const kUsage =
     "                   [--memory-limit MIB] [--process-limit N] [--no-cache]\n"
     "                   [--csv FILE] [--html FILE] [--json FILE] [--junit FILE]\n"
     "                   [--markdown FILE] [--feedback DIR]\n"
-    "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]\n"
+    "       lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N]\n"
+    "                            [--check | --accepted]\n"
     "A SUBMISSION is a program, a .cpp file, or a folder holding PROGRAM.cpp or a\n"
     "program named PROGRAM. See lessoncheck(1).\n";
 
@@ -936,22 +938,90 @@ int merge_command(int argc, char* argv[])
     return merged.passed == merged.submissions ? kExitPassed : kExitFailed;
 }
 
-// The small changes to the model answer that pass every case, for the
-// teacher to catch with a case of their own; "" where there are none.
-std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases)
+// FOLDER/PROGRAM/accepted-variants: the changes to the model answer that
+// pass every case and are accepted so, each with its reason.
+std::string accepted_path(const std::string& folder, const std::string& program)
 {
-    const std::vector<const variants::StoredVariant*> passing = variants::passing_variants(file);
-    if (passing.empty()) {
-        return "";
+    return (std::filesystem::path(folder) / program / "accepted-variants").string();
+}
+
+// The accepted changes of PROGRAM's cases in FOLDER (none where there is no
+// such file); throws std::runtime_error, with the file and the cause, where
+// it cannot be read or is not such a file.
+std::vector<variants::AcceptedVariant> accepted_variants(const std::string& folder,
+                                                         const std::string& program)
+{
+    const std::string path = accepted_path(folder, program);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return {};
     }
-    std::string text = "\n" + std::to_string(passing.size()) +
-                       (passing.size() == 1 ? " small change" : " small changes") +
-                       " to the model answer " + (passing.size() == 1 ? "passes" : "pass") +
-                       (cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases") +
-                       " (a case that shows a difference catches a learner who makes it; "
-                       "some change nothing a program can show):\n";
-    for (const variants::StoredVariant* variant : passing) {
-        text += "  " + lessoncheck::printable(variants::change_text(*variant, file.lesson)) + "\n";
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || !std::filesystem::is_regular_file(path, error)) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    try {
+        return variants::read_accepted(text.str());
+    }
+    catch (const std::runtime_error& bad) {
+        throw std::runtime_error(path + ": " + bad.what());
+    }
+}
+
+// `count` small change(s).
+std::string small_changes(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " small change" : " small changes");
+}
+
+// The small changes to the model answer that pass every case: those not
+// accepted, for the teacher to catch with a case of their own, then the
+// accepted ones with their reasons, then the accepted ones that no longer
+// pass; "" where there are none.
+std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases,
+                                  const std::vector<variants::AcceptedVariant>& accepted)
+{
+    const variants::PassingVariants passing = variants::sort_passing(file, accepted);
+    const std::string every_case =
+        cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases";
+    auto change = [&file](const variants::StoredVariant* variant) {
+        return "  " + lessoncheck::printable(variants::change_text(*variant, file.lesson)) + "\n";
+    };
+    std::string text;
+    if (!passing.not_accepted.empty()) {
+        const std::size_t count = passing.not_accepted.size();
+        text += "\n" + small_changes(count) + " to the model answer " +
+                (count == 1 ? "passes" : "pass") + every_case + " and " +
+                (count == 1 ? "is" : "are") +
+                " not accepted (a case that shows a difference catches a learner who makes it; a "
+                "change that no program can show goes in accepted-variants beside the cases, with "
+                "why):\n";
+        for (const variants::StoredVariant* variant : passing.not_accepted) {
+            text += change(variant);
+        }
+    }
+    if (!passing.accepted.empty()) {
+        const std::size_t count = passing.accepted.size();
+        text += "\n" + small_changes(count) + " to the model answer " +
+                (count == 1 ? "passes" : "pass") + every_case +
+                ", accepted in accepted-variants:\n";
+        for (const auto& [variant, entry] : passing.accepted) {
+            text += change(variant) + "      " + lessoncheck::printable(entry->reason) + "\n";
+        }
+    }
+    if (!passing.stale.empty()) {
+        text += "\naccepted-variants lists " + small_changes(passing.stale.size()) + " that " +
+                (passing.stale.size() == 1 ? "no longer passes" : "no longer pass") +
+                " every case (a case catches it now, or the model changed): take " +
+                (passing.stale.size() == 1 ? "it" : "them") + " out\n";
+        for (const variants::AcceptedVariant* entry : passing.stale) {
+            text += "  " + lessoncheck::printable(entry->change) + " (line " +
+                    std::to_string(entry->line) + " of accepted-variants)\n";
+        }
     }
     return text;
 }
@@ -1039,13 +1109,21 @@ int selftest(int argc, char* argv[])
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
     const auto found = check_variants(argv[0], folder, options.program, settings, options.jobs);
+    std::vector<variants::AcceptedVariant> accepted;
+    try {
+        accepted = accepted_variants(folder, options.program);
+    }
+    catch (const std::runtime_error& error) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
+        return kExitFailed;
+    }
     return check_until_stopped(checked, options, settings, [&]() {
         if (found) {
             lessoncheck::name_variants(checked, *found);
         }
         print_how_they_ran(checked);
         if (found) {
-            std::cout << passing_variants_text(*found, checked.cases.size());
+            std::cout << passing_variants_text(*found, checked.cases.size(), accepted);
         }
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "
@@ -1062,6 +1140,58 @@ int selftest(int argc, char* argv[])
     });
 }
 
+// lessoncheck variants PROGRAM --accepted: whether each variant in PROGRAM's data file that
+// passes every case is accepted in accepted-variants beside it, and each one listed there
+// still passes; exit 1 where not, or where either file cannot be read.
+int accepted_command(const std::string& folder, const std::string& program, bool lesson)
+{
+    const std::string path = lessoncheck::variants_file_path(folder, program);
+    variants::VariantFile file;
+    std::vector<variants::AcceptedVariant> accepted;
+    try {
+        errno = 0;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            throw std::runtime_error("cannot read " + path + ": " +
+                                     std::strerror(errno != 0 ? errno : EIO) +
+                                     " (lessoncheck variants " + program + " makes it)");
+        }
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        try {
+            file = variants::read_file_text(text);
+        }
+        catch (const std::runtime_error& error) {
+            throw std::runtime_error(path + ": " + error.what());
+        }
+        accepted = accepted_variants(folder, program);
+    }
+    catch (const std::runtime_error& error) {
+        std::cerr << "lessoncheck: " << lessoncheck::printable_name(error.what()) << "\n";
+        return kExitFailed;
+    }
+    file.lesson = file.lesson || lesson;
+    const variants::PassingVariants passing = variants::sort_passing(file, accepted);
+    const std::size_t passing_count = passing.accepted.size() + passing.not_accepted.size();
+    const std::string list = lessoncheck::printable(accepted_path(folder, program));
+    std::cout << program << ": " << small_changes(passing_count)
+              << (passing_count == 1 ? " passes" : " pass") << " every case, "
+              << passing.accepted.size() << " accepted in " << list << std::endl;
+    for (const variants::StoredVariant* variant : passing.not_accepted) {
+        std::cout << "not accepted: "
+                  << lessoncheck::printable(variants::change_text(*variant, file.lesson))
+                  << " (add a case that shows it, or list it with why it may pass)" << std::endl;
+    }
+    for (const variants::AcceptedVariant* entry : passing.stale) {
+        std::cout << "no longer passes: " << lessoncheck::printable(entry->change) << " (line "
+                  << entry->line << " of " << list << ": take it out)" << std::endl;
+    }
+    if (!output_written()) {
+        return kExitOwnFailure;
+    }
+    return passing.not_accepted.empty() && passing.stale.empty() ? kExitPassed : kExitFailed;
+}
+
 // lessoncheck variants PROGRAM [--cases DIR] [--model FILE] [--jobs N] [--check]: makes the
 // variants of PROGRAM's reference answer (beside its cases, or --model) and writes their data
 // file beside the cases; with --check, only says whether that file is current (exit 1 if not).
@@ -1070,6 +1200,7 @@ int variants_command(int argc, char* argv[])
     std::string program, folder, model;
     unsigned jobs = 0;
     bool check_only = false;
+    bool accepted_only = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -1091,6 +1222,9 @@ int variants_command(int argc, char* argv[])
         else if (arg == "--check") {
             check_only = true;
         }
+        else if (arg == "--accepted") {
+            accepted_only = true;
+        }
         else if (arg.size() > 1 && arg[0] == '-') {
             usage_error("unknown option for variants: " + arg);
         }
@@ -1110,6 +1244,12 @@ int variants_command(int argc, char* argv[])
     }
     model = model.empty() ? lessoncheck::reference_path(folder, program) : model;
     const std::string path = lessoncheck::variants_file_path(folder, program);
+    if (check_only && accepted_only) {
+        usage_error("variants takes --check or --accepted, not both");
+    }
+    if (accepted_only) {
+        return accepted_command(folder, program, is_lessons_folder(argv[0], folder));
+    }
     if (check_only) {
         std::ifstream in(path, std::ios::binary);
         std::string why = "there is none";
