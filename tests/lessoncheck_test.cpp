@@ -437,6 +437,77 @@ TEST(LessonCheck, ReportsTheCasesInTheTeachersOrderTheLessonsFirst)
     }
 }
 
+// The changes that pass every case of a copy of launchtick's cases: each
+// accepted one with its reason, the rest and the stale ones named, by
+// `variants --accepted` (exit 1 unless all are accepted and none is stale) and by selftest.
+TEST(LessonCheck, TellsTheAcceptedChangesThatPassEveryCaseFromTheOthers)
+{
+    namespace fs = std::filesystem;
+    const ScratchFolder scratch("lessoncheck_test-accepted-");
+    const std::string cases = scratch.folder() + "/launchtick";
+    fs::create_directories(cases + "/known");
+    const std::string lesson = std::string(LESSONCHECK_SOURCE_CASES) + "/launchtick";
+    for (const fs::directory_entry& entry : fs::directory_iterator(lesson)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".case" || name == "launchtick.variants" ||
+            name == "accepted-variants") {
+            fs::copy_file(entry.path(), cases + "/" + name);
+        }
+    }
+    const std::string exe = programs_are_windows_programs() ? ".exe" : "";
+    fs::copy_file(program_command("launchtick").front(), cases + "/known/passed-itself" + exe);
+    const std::vector<std::string> accepted = {"variants", "launchtick", "--cases",
+                                               scratch.folder(), "--accepted"};
+    const std::vector<std::string> selftest = {
+        "selftest",       "launchtick", "--cases",         scratch.folder(),
+        "--memory-limit", "0",          "--process-limit", "2"};
+    auto expect_lines = [](const std::string& output, const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            EXPECT_NE(with_unix_line_ends(output).find(line), std::string::npos)
+                << "no \"" << line << "\" in\n"
+                << output;
+        }
+    };
+
+    const auto all = run_program(lessoncheck(accepted), program_options());
+    EXPECT_EQ(all.exit_code, 0) << all.output << all.errors;
+    expect_lines(all.output, {"launchtick: 4 small changes pass every case, 4 accepted in "});
+    const auto listed = run_program(lessoncheck(selftest), program_options());
+    EXPECT_EQ(listed.exit_code, 0) << listed.output << listed.errors;
+    expect_lines(listed.output,
+                 {"\n4 small changes to the model answer pass all 15 cases, accepted in "
+                  "accepted-variants:\n  line 17's `counter = 0` is `counter = -1`\n      a start "
+                  "of 0 or less counts nothing"});
+    EXPECT_EQ(listed.output.find("not accepted"), std::string::npos) << listed.output;
+
+    std::ofstream(cases + "/accepted-variants", std::ios::binary | std::ios::trunc)
+        << "# one left out, one stale\n"
+           "line 8's `int counter = 0` is `int counter = 1`\n  read first\n"
+           "line 8's `int counter = 0` is `int counter = -1`\n  read first\n"
+           "line 8's `int counter = 0` is `int counter`\n  read first\n"
+           "line 9's `x` is `y`\n  no such change\n";
+    const auto some = run_program(lessoncheck(accepted), program_options());
+    EXPECT_EQ(some.exit_code, 1) << some.output << some.errors;
+    expect_lines(some.output,
+                 {"launchtick: 4 small changes pass every case, 3 accepted in ",
+                  "\nnot accepted: line 17's `counter = 0` is `counter = -1` (add a case",
+                  "\nno longer passes: line 9's `x` is `y` (line 8 of "});
+    const auto told = run_program(lessoncheck(selftest), program_options());
+    EXPECT_EQ(told.exit_code, 0) << told.output << told.errors;
+    expect_lines(told.output,
+                 {"\n1 small change to the model answer passes all 15 cases and is not accepted ",
+                  "\n  line 17's `counter = 0` is `counter = -1`\n\n3 small changes",
+                  "\naccepted-variants lists 1 small change that no longer passes every case",
+                  "\n  line 9's `x` is `y` (line 8 of accepted-variants)\n"});
+
+    std::ofstream(cases + "/accepted-variants", std::ios::binary | std::ios::trunc)
+        << "line 8's `int counter = 0` is `int counter = 1`\n";
+    const auto bad = run_program(lessoncheck(accepted), program_options());
+    EXPECT_EQ(bad.exit_code, 1) << bad.output << bad.errors;
+    expect_lines(bad.errors, {"accepted-variants: line 1: `line 8's `int counter = 0` is `int "
+                              "counter = 1`` has no reason"});
+}
+
 std::string text_of_file(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

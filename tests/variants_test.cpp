@@ -1,6 +1,8 @@
 // The variant maker and the variants' data file: tokens with their places,
 // each kind of change on a small program (its source before and after), the
-// file read back, and the matching of made-up screens.
+// file read back, the matching of made-up screens, and the accepted
+// changes that pass every case.
+#include "accepted_variants.hpp"
 #include "make_variants.hpp"
 #include "tokens.hpp"
 #include "variant_file.hpp"
@@ -377,6 +379,78 @@ TEST_F(Matching, MatchesAStoppedRunAsFarAsItWent)
     // Stopped, but different as far as it went.
     EXPECT_EQ(named({{"three", false, screens("3\n4\n", "T3\nT4\n", true)}, {"one", true, {}}}),
               "none");
+}
+
+} // namespace
+
+namespace {
+
+TEST(AcceptedVariants, ReadsEachChangeWithItsReason)
+{
+    const std::vector<variants::AcceptedVariant> accepted =
+        variants::read_accepted("# the changes no case shows\n"
+                                "\n"
+                                "line 8's `int n = 0` is `int n = 1`\r\n"
+                                "    the read gives n its value\n"
+                                "\tbefore it is used\n"
+                                "line 3: its step comes one statement later\n"
+                                "  nothing is printed between the two steps\n");
+    ASSERT_EQ(accepted.size(), 2U);
+    EXPECT_EQ(accepted[0].change, "line 8's `int n = 0` is `int n = 1`");
+    EXPECT_EQ(accepted[0].reason, "the read gives n its value before it is used");
+    EXPECT_EQ(accepted[0].line, 3U);
+    EXPECT_EQ(accepted[1].change, "line 3: its step comes one statement later");
+    EXPECT_EQ(accepted[1].reason, "nothing is printed between the two steps");
+    EXPECT_TRUE(variants::read_accepted("# none\n\n").empty());
+}
+
+TEST(AcceptedVariants, RefusesAChangeWithoutItsReasonOrListedTwice)
+{
+    struct Row {
+        const char* text;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"line 1: a\n", "line 1: `line 1: a` has no reason"},
+        {"line 1: a\nline 2: b\n    why\n", "line 1: `line 1: a` has no reason"},
+        {"    why\nline 1: a\n", "line 1: a reason with no change above it"},
+        {"line 1: a\n  why\n# again\nline 1: a\n  why\n", "line 4: `line 1: a` is listed twice"},
+    };
+    for (const Row& row : rows) {
+        try {
+            variants::read_accepted(row.text);
+            ADD_FAILURE() << "read: " << row.text;
+        }
+        catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(row.says, 0), 0U) << error.what();
+        }
+    }
+}
+
+TEST(AcceptedVariants, SortsThePassingVariantsByTheList)
+{
+    variants::VariantFile file;
+    file.lesson = true;
+    auto variant = [](const std::string& words, bool passes) {
+        variants::StoredVariant made;
+        made.lesson_words = "Your screen is what x.cpp shows when " + words + ": look at it.";
+        if (!passes) {
+            made.cases["one"] = variants::Shown();
+        }
+        return made;
+    };
+    file.variants = {variant("line 1's `a` is `b`", true), variant("line 2's `c` is `d`", true),
+                     variant("line 3's `e` is `f`", false)};
+    const std::vector<variants::AcceptedVariant> accepted = variants::read_accepted(
+        "line 2's `c` is `d`\n  same screen\nline 3's `e` is `f`\n  caught now\n");
+    const variants::PassingVariants sorted = variants::sort_passing(file, accepted);
+    ASSERT_EQ(sorted.accepted.size(), 1U);
+    EXPECT_EQ(sorted.accepted[0].first, &file.variants[1]);
+    EXPECT_EQ(sorted.accepted[0].second->reason, "same screen");
+    ASSERT_EQ(sorted.not_accepted.size(), 1U);
+    EXPECT_EQ(sorted.not_accepted[0], &file.variants[0]);
+    ASSERT_EQ(sorted.stale.size(), 1U);
+    EXPECT_EQ(sorted.stale[0]->change, "line 3's `e` is `f`");
 }
 
 } // namespace

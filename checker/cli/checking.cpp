@@ -3,6 +3,7 @@
 #include "check_class.hpp"
 #include "compile_cache.hpp"
 #include "installed_cases.hpp"
+#include "precompiled_header.hpp"
 #include "sandbox.hpp"
 #include "stop.hpp"
 #include "stopping.hpp"
@@ -12,6 +13,11 @@
 #include "variant_hints.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -80,13 +86,54 @@ void exit_if_stopped(int stopped_by, const std::string& program)
     }
 }
 
+Settings with_header(const Settings& settings)
+{
+    Settings shared = settings;
+    shared.header = std::make_shared<PrecompiledHeader>(settings.sandbox);
+    return shared;
+}
+
+std::string accepted_path(const std::string& folder, const std::string& program)
+{
+    return (std::filesystem::path(folder) / program / "accepted-variants").string();
+}
+
+std::vector<variants::AcceptedVariant> accepted_variants(const std::string& folder,
+                                                         const std::string& program)
+{
+    const std::string path = accepted_path(folder, program);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return {};
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || !std::filesystem::is_regular_file(path, error)) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    }
+    try {
+        return variants::read_accepted(text.str());
+    }
+    catch (const std::runtime_error& bad) {
+        throw std::runtime_error(path + ": " + bad.what());
+    }
+}
+
+std::string small_changes(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " small change" : " small changes");
+}
+
 std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,
                                                     const std::string& program,
                                                     const Settings& settings, unsigned jobs)
 {
     std::optional<variants::VariantFile> found;
     const int stopped_by = run_until_stopped([&]() {
-        found = variants_for_check(folder, program, settings, job_count(jobs),
+        found = variants_for_check(folder, program, with_header(settings), job_count(jobs),
                                    is_lessons_folder(argv0, folder), std::cerr);
     });
     exit_if_stopped(stopped_by, program);

@@ -3,6 +3,7 @@
 // hints, and the class checked until told to stop.
 #pragma once
 
+#include "accepted_variants.hpp"
 #include "options.hpp"
 #include "results.hpp"
 #include "submission.hpp"
@@ -21,6 +22,24 @@ bool is_lessons_folder(const char* argv0, const std::string& folder);
 // Told to stop while the variants were made: every compiler and run has
 // ended, and lessoncheck ends with the stop's exit status.
 void exit_if_stopped(int stopped_by, const std::string& program);
+
+// `settings` for the variants of one reference answer, which share its
+// leading includes: those are compiled once, if a variant is compiled at
+// all, and go with the copy.
+Settings with_header(const Settings& settings);
+
+// FOLDER/PROGRAM/accepted-variants: the changes to the model answer that
+// pass every case and are accepted so, each with its reason.
+std::string accepted_path(const std::string& folder, const std::string& program);
+
+// The accepted changes of PROGRAM's cases in FOLDER (none where there is no
+// such file); throws std::runtime_error, with the file and the cause, where
+// it cannot be read or is not such a file.
+std::vector<variants::AcceptedVariant> accepted_variants(const std::string& folder,
+                                                         const std::string& program);
+
+// `count` small change(s).
+std::string small_changes(std::size_t count);
 
 // The variants of the program for the hints of a check (variant_hints.hpp).
 std::optional<variants::VariantFile> check_variants(const char* argv0, const std::string& folder,

@@ -102,6 +102,9 @@ const std::vector<OptionRow> kRows = {
      [](Options& options, const std::string& value) { options.model = value; }},
     {"--check", nullptr, kVariants, "only say whether the variants' data file is current",
      [](Options& options, const std::string&) { options.check_only = true; }},
+    {"--accepted", nullptr, kVariants,
+     "only say whether each variant that passes every case is accepted, with why",
+     [](Options& options, const std::string&) { options.accepted_only = true; }},
     {"--points", "N", kRecord, "the case's points header (1 point when not given)",
      [](Options& options, const std::string& value) {
          options.points = static_cast<int>(

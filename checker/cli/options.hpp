@@ -49,6 +49,7 @@ struct Options {
     std::string shard;             // "K/N": the K-th of N parts of the submissions
     std::string model;             // variants: the reference answer, when not beside the cases
     bool check_only = false;       // variants: only whether the data file is current
+    bool accepted_only = false;    // variants: only whether the passing ones are accepted
     bool force = false;            // record: write over a case that exists
     int points = -1;               // record: the case's points header; -1: none
     bool hidden = false;           // record: the case is hidden

@@ -18,22 +18,50 @@ namespace lessoncheck {
 
 namespace {
 
-// The small changes to the model answer that pass every case, for the
-// teacher to catch with a case of their own; "" where there are none.
-std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases)
+// The small changes to the model answer that pass every case: those not
+// accepted, for the teacher to catch with a case of their own, then the
+// accepted ones with their reasons, then the accepted ones that no longer
+// pass; "" where there are none.
+std::string passing_variants_text(const variants::VariantFile& file, std::size_t cases,
+                                  const std::vector<variants::AcceptedVariant>& accepted)
 {
-    const std::vector<const variants::StoredVariant*> passing = variants::passing_variants(file);
-    if (passing.empty()) {
-        return "";
+    const variants::PassingVariants passing = variants::sort_passing(file, accepted);
+    const std::string every_case =
+        cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases";
+    auto change = [&file](const variants::StoredVariant* variant) {
+        return "  " + printable(variants::change_text(*variant, file.lesson)) + "\n";
+    };
+    std::string text;
+    if (!passing.not_accepted.empty()) {
+        const std::size_t count = passing.not_accepted.size();
+        text += "\n" + small_changes(count) + " to the model answer " +
+                (count == 1 ? "passes" : "pass") + every_case + " and " +
+                (count == 1 ? "is" : "are") +
+                " not accepted (a case that shows a difference catches a learner who makes it; a "
+                "change that no program can show goes in accepted-variants beside the cases, with "
+                "why):\n";
+        for (const variants::StoredVariant* variant : passing.not_accepted) {
+            text += change(variant);
+        }
     }
-    std::string text = "\n" + std::to_string(passing.size()) +
-                       (passing.size() == 1 ? " small change" : " small changes") +
-                       " to the model answer " + (passing.size() == 1 ? "passes" : "pass") +
-                       (cases == 1 ? " its one case" : " all " + std::to_string(cases) + " cases") +
-                       " (a case that shows a difference catches a learner who makes it; "
-                       "some change nothing a program can show):\n";
-    for (const variants::StoredVariant* variant : passing) {
-        text += "  " + printable(variants::change_text(*variant, file.lesson)) + "\n";
+    if (!passing.accepted.empty()) {
+        const std::size_t count = passing.accepted.size();
+        text += "\n" + small_changes(count) + " to the model answer " +
+                (count == 1 ? "passes" : "pass") + every_case +
+                ", accepted in accepted-variants:\n";
+        for (const auto& [variant, entry] : passing.accepted) {
+            text += change(variant) + "      " + printable(entry->reason) + "\n";
+        }
+    }
+    if (!passing.stale.empty()) {
+        text += "\naccepted-variants lists " + small_changes(passing.stale.size()) + " that " +
+                (passing.stale.size() == 1 ? "no longer passes" : "no longer pass") +
+                " every case (a case catches it now, or the model changed): take " +
+                (passing.stale.size() == 1 ? "it" : "them") + " out\n";
+        for (const variants::AcceptedVariant* entry : passing.stale) {
+            text += "  " + printable(entry->change) + " (line " + std::to_string(entry->line) +
+                    " of accepted-variants)\n";
+        }
     }
     return text;
 }
@@ -89,11 +117,19 @@ int selftest_command(const Options& given, const char* argv0)
     std::vector<ReportFile> files = open_report_files(options);
     const Settings settings = run_settings(options, checked);
     const auto found = check_variants(argv0, folder, options.program, settings, options.jobs);
+    std::vector<variants::AcceptedVariant> accepted;
+    try {
+        accepted = accepted_variants(folder, options.program);
+    }
+    catch (const std::runtime_error& error) {
+        std::cerr << "lessoncheck: " << printable_name(error.what()) << "\n";
+        return kExitFailed;
+    }
     return check_until_stopped(checked, options, settings, [&]() {
         explain_screens(checked, folder, options.program, found);
         print_how_they_ran(checked);
         if (found) {
-            std::cout << passing_variants_text(*found, checked.cases.size());
+            std::cout << passing_variants_text(*found, checked.cases.size(), accepted);
         }
         std::cout << "\n"
                   << known.size() << " known versions of " << options.program << " in "

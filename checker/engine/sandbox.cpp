@@ -290,7 +290,7 @@ bool in_every_box(const std::string& folder)
 
 std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
                                        const std::string& source, const std::string& folder,
-                                       const Sandbox& sandbox)
+                                       const Sandbox& sandbox, const std::string& also_read)
 {
     if (!sandbox.on) {
         return compile;
@@ -323,6 +323,9 @@ std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
     if (!error && !in_every_box(compiler.parent_path().parent_path().string())) {
         const std::string installed = compiler.parent_path().parent_path().string();
         command.insert(command.end(), {"--ro-bind", installed, installed});
+    }
+    if (!also_read.empty()) {
+        command.insert(command.end(), {"--ro-bind", also_read, also_read});
     }
     command.insert(command.end(), {"--ro-bind", source, source, "--bind", folder, folder, "--chdir",
                                    folder, "--", given.string()});

@@ -77,11 +77,11 @@ runner::StartOptions start_options(const Sandbox& sandbox, const runner::Limits&
 // The compiler's command, `compile` (the compiler and its arguments), in a
 // box of the same kind where bubblewrap is on: it sees the system's
 // programs, headers and libraries read-only, `source` read-only, `folder`
-// to write its program in, a private /tmp of a bounded size, and nothing
-// else; no device but /dev/null, no network.
+// to write its program in, `also_read` (where not "") read-only, a private
+// /tmp of a bounded size, and nothing else; no device but /dev/null, no network.
 std::vector<std::string> boxed_compile(const std::vector<std::string>& compile,
                                        const std::string& source, const std::string& folder,
-                                       const Sandbox& sandbox);
+                                       const Sandbox& sandbox, const std::string& also_read = "");
 
 // Where lessoncheck is root, "" when the users that checks run as can reach
 // `folder` (every folder on its path open to others); else a sentence that

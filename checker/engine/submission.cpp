@@ -5,6 +5,7 @@
 #include "file_copy.hpp"
 #include "files.hpp"
 #include "formats.hpp"
+#include "precompiled_header.hpp"
 
 #include "run_program.hpp"
 #include "terminal_session.hpp"
@@ -318,15 +319,21 @@ std::string compiler_identity(const std::string& path, bool is_cl)
 
 // What a compile gives besides its source: the compiler itself, its whole
 // command (the sandbox's with it) and its environment, but for the names
-// of the scratch folder and the files in it.
+// of the scratch folder and the files in it, and of the precompiled
+// header's folder (its header is the source's own includes, compiled with
+// this compiler and these flags).
 std::string compile_key(const std::string& compiler_path, const std::vector<std::string>& command,
-                        const std::vector<std::string>& environment, const Compiled& names)
+                        const std::vector<std::string>& environment, const Compiled& names,
+                        const std::string& header_folder)
 {
     const bool is_cl = std::find(command.begin(), command.end(), "/nologo") != command.end();
     std::string key = "compiler " + compiler_identity(compiler_path, is_cl);
-    auto add = [&key, &names](const std::string& what, const std::string& value) {
-        const std::string named =
+    auto add = [&key, &names, &header_folder](const std::string& what, const std::string& value) {
+        std::string named =
             replaced(replaced(value, names.copy, "{source}"), names.folder, "{folder}");
+        if (!header_folder.empty()) {
+            named = replaced(named, header_folder, "{header}");
+        }
         key += what + " " + std::to_string(named.size()) + ":" + named + "\n";
     };
     for (const std::string& word : command) {
@@ -414,6 +421,14 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     options.environment = compiler_environment(output_folder, sandbox);
     std::vector<std::string> command = {compiler_path};
     command.insert(command.end(), flags.begin(), flags.end());
+    const std::optional<std::string> source_bytes =
+        settings.header ? file_bytes(copy) : std::optional<std::string>();
+    const std::string header =
+        source_bytes ? settings.header->for_source(*source_bytes, compiler_path, flags) : "";
+    const std::string header_folder = header.empty() ? "" : settings.header->folder();
+    if (!header.empty()) {
+        command.insert(command.end(), {"-include", header});
+    }
     if (flags.front() == "/nologo") { // cl: its objects go in the compile's folder too
         command.insert(command.end(), {"/Fe:" + output, "/Fo:" + output_folder + "/", copy});
     }
@@ -422,7 +437,8 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     }
     options.folder = output_folder;
     options.user = user.id();
-    const std::vector<std::string> boxed = boxed_compile(command, copy, output_folder, sandbox);
+    const std::vector<std::string> boxed =
+        boxed_compile(command, copy, output_folder, sandbox, header_folder);
 
     // The copy's bytes, not the learner's file, which may have changed since.
     const CompileCache cache(settings.compile_cache, cache_bound());
@@ -432,7 +448,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
     names.copy = copy;
     names.folder = folder;
     const std::string key =
-        bytes ? compile_key(compiler_path, boxed, *options.environment, names) : "";
+        bytes ? compile_key(compiler_path, boxed, *options.environment, names, header_folder) : "";
     std::optional<Compiled> found = bytes ? cache.find(key, *bytes) : std::nullopt;
     if (found && found->compiled && !write_program(executable, found->program)) {
         found.reset(); // compiled again, as without the cache

@@ -10,16 +10,22 @@
 #include "sandbox.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lessoncheck {
+
+class PrecompiledHeader;
 
 struct Settings {
     runner::Limits limits = runner::case_limits();
     Sandbox sandbox;
     std::string compile_cache; // the folder of programs compiled before (compile_cache.hpp);
                                // "": every source is compiled
+    // The leading includes of the sources compiled, compiled once (precompiled_header.hpp):
+    // set for a reference answer's variants, which share them; none for learners.
+    std::shared_ptr<PrecompiledHeader> header;
 };
 
 // The settings of a check as its command gives them: the sandbox, found;
