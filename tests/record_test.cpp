@@ -321,7 +321,8 @@ TEST(Record, RecordsEveryCaseAnew)
 }
 
 // record --list, as lessoncheck --list: each case with its level, its
-// points and whether it is hidden; --points and --hidden need a case.
+// points, whether it is hidden and its order header; --points and
+// --hidden need a case.
 TEST(Record, ListsEachCaseWithItsPointsAndWhetherItIsHidden)
 {
     SKIP_WITHOUT_A_COMPILER();
@@ -342,6 +343,15 @@ TEST(Record, ListsEachCaseWithItsPointsAndWhetherItIsHidden)
         EXPECT_EQ(with_unix_line_ends(run.output),
                   "asks\n  one (lesson, 3 points, hidden)\n  two (edge, 1 point)\n");
     }
+    // A case given its place by an order header comes first, and says so.
+    const std::string two = scratch.folder() + "/asks/two.case";
+    const std::string recorded = text_of(two);
+    std::ofstream(two, std::ios::binary) << "order: 2\n" << recorded;
+    const RunResult ordered = run_program(
+        {LESSONCHECK_PATH, "record", "--list", "--cases", scratch.folder()}, program_options());
+    EXPECT_EQ(with_unix_line_ends(ordered.output),
+              "asks\n  two (edge, 1 point, order 2)\n  one (lesson, 3 points, hidden)\n")
+        << ordered.errors;
     const RunResult without_case = record(scratch, {"asks", model("asks"), "--hidden"}, "");
     EXPECT_EQ(without_case.exit_code, 2);
     EXPECT_EQ(without_case.errors.rfind("lessoncheck: --hidden is for recording one case", 0), 0U)

@@ -18,11 +18,14 @@ void list_cases(const std::vector<runner::Case>& all)
     for (const runner::Case& test_case : all) {
         if (test_case.program != program) {
             program = test_case.program;
-            std::cout << program << "\n";
+            std::cout << printable_name(program) << "\n";
         }
-        std::cout << "  " << test_case.name << " (" << test_case.level << ", " << test_case.points
+        std::cout << "  " << printable_name(test_case.name) << " ("
+                  << printable_name(test_case.level) << ", " << test_case.points
                   << (test_case.points == 1 ? " point" : " points")
-                  << (test_case.hidden ? ", hidden" : "") << ")\n";
+                  << (test_case.hidden ? ", hidden" : "")
+                  << (test_case.order >= 0 ? ", order " + std::to_string(test_case.order) : "")
+                  << ")\n";
     }
 }
 

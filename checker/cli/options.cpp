@@ -48,7 +48,7 @@ const std::vector<OptionRow> kRows = {
      "each failed case in full, not only the first of each kind",
      [](Options& options, const std::string&) { options.every_failure = true; }},
     {"--list", nullptr, kList,
-     "the programs and their cases, each with its level, points and whether it is hidden",
+     "the programs and their cases, each with its level, points, hidden and order",
      [](Options& options, const std::string&) { options.list = true; }},
     {"--jobs", "N", kChecks | kRecord | kVariants,
      "up to N cases at once (the default: the number of cores)",
