@@ -14,13 +14,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 namespace lessoncheck {

@@ -7,7 +7,7 @@ namespace lessoncheck {
 
 namespace {
 
-constexpr unsigned kChecks = kCheck | kSelftest;      // the options of a class checked
+constexpr unsigned kChecks = kCheck | kSelftest;               // the options of a class checked
 constexpr unsigned kReportFiles = kCheck | kSelftest | kMerge; // the report files of a class
 
 void take_level(Options& options, const std::string& value)
@@ -83,7 +83,8 @@ const std::vector<OptionRow> kRows = {
      [](Options& options, const std::string& value) { options.html = value; }},
     {"--json", "FILE", kReportFiles, "the class as JSON, with the version and the date",
      [](Options& options, const std::string& value) { options.json = value; }},
-    {"--gradescope", "FILE", kCheck | kMerge, "Gradescope's results.json of the one submission given",
+    {"--gradescope", "FILE", kCheck | kMerge,
+     "Gradescope's results.json of the one submission given",
      [](Options& options, const std::string& value) { options.gradescope = value; }},
     {"--gradescope-hidden", "after_due_date|after_published|hidden", kCheck | kMerge,
      "when the learner sees a hidden case in Gradescope (after_published by default)",

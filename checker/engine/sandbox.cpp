@@ -232,10 +232,10 @@ std::string sandbox_sentence(const Sandbox& sandbox, const runner::Limits& limit
             ? " (" + std::to_string(process_memory(memory_bytes, limits.processes) >> 20) +
                   " MiB for each process)"
             : "";
-    const std::string memory = memory_bytes > 0 ? std::to_string(memory_bytes >> 20) +
-                                                      " MiB of memory" +
-                                                      memory_bound_words(limits, each_process)
-                                                : "no memory limit";
+    const std::string memory = memory_bytes > 0
+                                   ? std::to_string(memory_bytes >> 20) + " MiB of memory" +
+                                         memory_bound_words(limits, each_process)
+                                   : "no memory limit";
     const std::string bounds = "Each check had " + memory + process_bound_words(sandbox, limits) +
                                " and files of " + std::to_string(kCheckFileBytes >> 20) +
                                " MiB at most.";

@@ -1,12 +1,12 @@
 #include "variant_hints.hpp"
 
 #include "formats.hpp"
-#include "whole_file.hpp"
 #include "make_variants.hpp"
 #include "run_program.hpp"
 #include "screen_words.hpp"
 #include "source_check.hpp"
 #include "tokens.hpp"
+#include "whole_file.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -353,7 +353,8 @@ std::vector<const StoredVariant*> matching_variants(const VariantFile& file,
                                                     const std::vector<Seen>& seen)
 {
     std::vector<const StoredVariant*> found;
-    if (std::all_of(seen.begin(), seen.end(), [](const Seen& case_seen) { return case_seen.passed; })) {
+    if (std::all_of(seen.begin(), seen.end(),
+                    [](const Seen& case_seen) { return case_seen.passed; })) {
         return found;
     }
     for (const StoredVariant& variant : file.variants) {
