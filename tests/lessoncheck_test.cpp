@@ -4,6 +4,7 @@
 #include "files.hpp"
 #include "programs.hpp"
 #include "submission.hpp"
+#include "text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -526,6 +527,24 @@ std::string without_date_and_times(std::string text)
     return text;
 }
 
+// Where `text` holds a byte a learner may have written raw: a control
+// character but a line end and a tab, a byte that is not UTF-8, or a turn
+// of direction; npos where none.
+std::size_t raw_byte_at(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const lessoncheck::Utf8Character character = lessoncheck::utf8_at(text, at);
+        const unsigned long code = character.code;
+        if (character.size == 0 || (code < 0x20 && code != '\n' && code != '\t') ||
+            (code >= 0x7F && code < 0xA0) || (code >= 0x202A && code <= 0x202E) ||
+            (code >= 0x2066 && code <= 0x2069)) {
+            return at;
+        }
+        at += character.size;
+    }
+    return std::string::npos;
+}
+
 // A class checked once, and in three parts (--shard K/N), each with its
 // JSON, and the parts merged: every report is that of one run, dates and
 // times aside. A learner's control characters, bytes that are not UTF-8 and
@@ -540,7 +559,8 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
 #if !defined(_WIN32) // a cross-built lessoncheck has no compiler to try
     std::ofstream(at + "bumporder.cpp")
         << "#include <iostream>\nint main() {\n"
-           "    std::cout << \"before: \\x1b[31mi\\a = 5\\r\\n\\xff\\xfe \\u202E\\x01\\n\";\n"
+           "    std::cout << \"before: \\x1b[31mi\\a = 5\\r\\n\\xff\\xfe \\xc3( "
+           "\\u202E\\x01\\n\";\n"
            "    for (int i = 0; i < 3000; ++i) std::cout << \"i++ = 6  i++ = 5\\n\";\n}\n";
     given.push_back(at + "bumporder.cpp");
 #endif
@@ -582,16 +602,8 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
         const std::string again = text_of_file(at + "merged." + format);
         EXPECT_FALSE(one.empty()) << format;
         EXPECT_EQ(without_date_and_times(again), without_date_and_times(one)) << format;
-        // No byte the learner wrote is raw: no control character but a line
-        // end and a tab, no byte that is not UTF-8, no turn of direction.
         for (const std::string& text : {one, again}) {
-            const bool raw = std::any_of(text.begin(), text.end(), [](char c) {
-                const auto byte = static_cast<unsigned char>(c);
-                return (byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F || byte == 0xFF ||
-                       byte == 0xFE;
-            });
-            EXPECT_FALSE(raw) << format;
-            EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos) << format;
+            EXPECT_EQ(raw_byte_at(text), std::string::npos) << format;
         }
 #if !defined(_WIN32)
         // The page, the JSON and the JUnit file show the screens; the
@@ -610,8 +622,9 @@ TEST(LessonCheck, MergesTheClassesPartsAsOneRun)
     std::size_t feedback = 0;
     for (const auto& entry : std::filesystem::directory_iterator(at + "whole-feedback")) {
         const std::string name = entry.path().filename().string();
-        EXPECT_EQ(text_of_file(at + "merged-feedback/" + name), text_of_file(entry.path().string()))
-            << name;
+        const std::string report = text_of_file(entry.path().string());
+        EXPECT_EQ(text_of_file(at + "merged-feedback/" + name), report) << name;
+        EXPECT_EQ(raw_byte_at(report), std::string::npos) << name;
         ++feedback;
     }
     EXPECT_EQ(feedback, given.size());

@@ -577,6 +577,15 @@ TEST(Words, TellACrashByItsCause)
 
 namespace {
 
+// A failed submission with these cases' results.
+lessoncheck::Submission submission(std::vector<lessoncheck::CaseResult> cases)
+{
+    lessoncheck::Submission made;
+    made.status = lessoncheck::Status::failed;
+    made.cases = std::move(cases);
+    return made;
+}
+
 // Each submission by the part of its path that tells it from the others.
 TEST(ClassSummary, NamesEachSubmissionByWhatTellsItApart)
 {
@@ -611,12 +620,6 @@ TEST(ClassSummary, CountsTheClassesMistakes)
     runner::Verdict added, passed, other;
     added.kind = other.kind = Kind::wrong_output;
     added.hint = 0;
-    auto submission = [](std::vector<lessoncheck::CaseResult> cases) {
-        lessoncheck::Submission made;
-        made.status = lessoncheck::Status::failed;
-        made.cases = std::move(cases);
-        return made;
-    };
     lessoncheck::Class checked;
     checked.submissions = {submission({{&one, {}, added}, {&two, {}, added}}),
                            submission({{&one, {}, added}, {&two, {}, passed}}),
@@ -686,12 +689,6 @@ TEST(ClassSummary, CountsAMistakeOnceWhateverItsWords)
     const std::string read_words = lessoncheck::hint(ended, busy_read);
     ASSERT_NE(ended_words, failed_words);
     ASSERT_NE(read_words, lessoncheck::hint(ended, busy_unread));
-    auto submission = [](std::vector<lessoncheck::CaseResult> cases) {
-        lessoncheck::Submission made;
-        made.status = lessoncheck::Status::failed;
-        made.cases = std::move(cases);
-        return made;
-    };
     lessoncheck::Class checked;
     checked.submissions = {submission({{&ended, {}, flood}, {&failed, {}, flood}}),
                            submission({{&failed, {}, flood}, {&ended, {}, busy_read}}),

@@ -11,7 +11,6 @@ namespace lessoncheck {
 
 namespace {
 
-// Lists every case, program by program.
 void list_cases(const std::vector<runner::Case>& all)
 {
     std::string program;

@@ -70,9 +70,10 @@ int merge_command(const Options& given, const char* /*argv0*/)
     std::vector<ReportFile> files = open_report_files(options);
     const bool written = write_report_files(files, merged);
     const std::size_t passed = count_by_status(merged.submissions).passed;
-    std::cout << parts.size() << " parts, " << merged.submissions.size()
-              << " submissions: " << passed << " passed, " << merged.submissions.size() - passed
-              << " failed" << std::endl;
+    std::cout << parts.size() << (parts.size() == 1 ? " part, " : " parts, ")
+              << merged.submissions.size()
+              << (merged.submissions.size() == 1 ? " submission: " : " submissions: ") << passed
+              << " passed, " << merged.submissions.size() - passed << " failed" << std::endl;
     if (!output_written() || !written) {
         return kExitOwnFailure;
     }

@@ -1,6 +1,7 @@
 #include "precompiled_header.hpp"
 
 #include "submission.hpp"
+#include "tokens.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -11,18 +12,9 @@
 namespace lessoncheck {
 
 namespace fs = std::filesystem;
+using variants::trimmed;
 
 namespace {
-
-// `line` without the spaces and tabs at its two ends.
-std::string trimmed(const std::string& line)
-{
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
 
 // The `#include <name>` of `line` written plainly; "" where it is none.
 std::string system_include(const std::string& line)

@@ -1,5 +1,5 @@
 // No sandbox on Windows: a check runs as lessoncheck's own user, in a job
-// object, which bounds its time, its memory and its processes.
+// object, which holds its memory and ends every process it started with it.
 #include "sandbox.hpp"
 
 #include <stdexcept>
@@ -31,20 +31,16 @@ std::string memory_bound_words(const runner::Limits& limits, const std::string& 
     return limits.processes > 1 ? each_process : " for each of its processes";
 }
 
-std::string process_bound_words(const Sandbox& sandbox, const runner::Limits& limits)
+std::string process_bound_words(const Sandbox&, const runner::Limits&)
 {
-    // No filter: the system's bound on the user's processes alone, where root.
-    const bool processes_counted = sandbox.as_root;
-    return processes_counted && limits.processes > 0
-               ? ", " + std::to_string(program_tasks(limits.processes)) + " processes at once"
-               : "";
+    return ""; // the job object does not bound how many processes run at once
 }
 
 std::string without_sandbox_sentence(const Sandbox&, const std::string&)
 {
     return "Each program ran in a scratch folder of its own, without a file-system sandbox: it "
-           "could read and change your files, as you can. A job object still bounded its time, "
-           "its memory and every process that it started.";
+           "could read and change your files, as you can. A job object still held its memory, "
+           "and every process that it started ended with it.";
 }
 
 } // namespace lessoncheck

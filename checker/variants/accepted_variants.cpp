@@ -1,5 +1,7 @@
 #include "accepted_variants.hpp"
 
+#include "tokens.hpp"
+
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -7,16 +9,6 @@
 namespace variants {
 
 namespace {
-
-// `line` without the spaces, tabs and carriage return at its two ends.
-std::string trimmed(const std::string& line)
-{
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
 
 [[noreturn]] void refuse(std::size_t line, const std::string& why)
 {

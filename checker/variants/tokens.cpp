@@ -194,4 +194,13 @@ std::vector<Token> code_tokens(const std::vector<Token>& tokens)
     return code;
 }
 
+std::string trimmed(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
 } // namespace variants

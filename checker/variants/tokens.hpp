@@ -26,4 +26,7 @@ std::vector<Token> tokenize(const std::string& source);
 // The tokens that are code: comments and preprocessor lines left out.
 std::vector<Token> code_tokens(const std::vector<Token>& tokens);
 
+// `line` without the spaces, tabs and carriage return at its two ends.
+std::string trimmed(const std::string& line);
+
 } // namespace variants
