@@ -156,7 +156,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
     for (const std::string& word : command) {
         command_line += (command_line.empty() ? L"" : L" ") + quoted_argument(wide(word));
     }
-    Handle job(make_job(options.limits.memory_bytes));
+    Handle job(make_job(options.limits.memory_bytes, options.limits.total_memory_bytes));
 
     // No other thread may start a program while this one's inheritable
     // pipe ends are open, or that program would keep them open.

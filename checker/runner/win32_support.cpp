@@ -1,5 +1,6 @@
 #include "win32_support.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace runner {
@@ -64,7 +65,7 @@ std::wstring quoted_argument(const std::wstring& argument)
     return quoted;
 }
 
-HANDLE make_job(std::size_t memory_bytes)
+HANDLE make_job(std::size_t memory_bytes, std::size_t job_memory_bytes)
 {
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);
     if (job == nullptr) {
@@ -75,11 +76,11 @@ HANDLE make_job(std::size_t memory_bytes)
         JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
     if (memory_bytes > 0) {
         // Each process, and all of the job's together: a program's children
-        // cannot add up to more than one program may hold.
+        // cannot add up to more than the whole check may hold.
         limits.BasicLimitInformation.LimitFlags |=
             JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_JOB_MEMORY;
         limits.ProcessMemoryLimit = memory_bytes;
-        limits.JobMemoryLimit = memory_bytes;
+        limits.JobMemoryLimit = std::max(memory_bytes, job_memory_bytes);
     }
     if (SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ==
         0) {

@@ -57,8 +57,9 @@ class Handle {
 
 // A job for one run: everything in it ends when its handle is closed, a
 // crash ends a program at once instead of waiting for a debugger, and each
-// process in it has at most `memory_bytes` of memory (0: no limit).
-HANDLE make_job(std::size_t memory_bytes);
+// process in it has at most `memory_bytes` of memory (0: no limit), and all
+// of them together at most `job_memory_bytes`, where that is more.
+HANDLE make_job(std::size_t memory_bytes, std::size_t job_memory_bytes = 0);
 
 // Starts the program that `command_line` names first, suspended, as
 // CreateProcessW does with `inherit` (the handles marked inheritable),

@@ -162,7 +162,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     Handle console_in, console_out; // the console's ends of its pipes
     make_console(console_in, console_out);
     // As in run_program: a job that holds the program and all it starts.
-    *job_.out() = make_job(options.limits.memory_bytes);
+    *job_.out() = make_job(options.limits.memory_bytes, options.limits.total_memory_bytes);
     PROCESS_INFORMATION process = {};
     const DWORD error = start_on_console(command_line, report_end.get(), process);
     report_end.reset();
