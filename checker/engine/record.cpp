@@ -53,11 +53,6 @@ struct Recording {
     std::string problem; // why it cannot be a case; "" when it can
 };
 
-// The keys to type next once the model waits; none: nothing more is given.
-using NextKeys = std::function<std::optional<std::string>()>;
-// Shown the whole screen at each wait and at the end.
-using ShowScreen = std::function<void(const std::string&)>;
-
 std::string megabytes(std::size_t bytes)
 {
     return std::to_string(bytes >> 20) + " MiB";
@@ -102,57 +97,20 @@ std::string problem_of(const runner::TerminalRun& run, const runner::Limits& lim
     return "";
 }
 
-// Runs the prepared model at a terminal, as run_case does, typing what
-// `next_keys` gives each time it waits for input.
-Recording record_at_terminal(const Prepared& prepared, const Settings& settings,
-                             const std::vector<std::string>& arguments, const NextKeys& next_keys,
-                             const ShowScreen& show)
+// Runs the prepared model at a terminal through `steps`, and tells why
+// the run cannot be a case.
+Recording record_at_terminal(const RecordSteps& steps, const Prepared& prepared,
+                             const Settings& settings, const std::vector<std::string>& arguments,
+                             const NextKeys& next_keys, const ShowScreen& show)
 {
-    std::vector<std::string> command = prepared.command;
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const CheckUser user(settings.sandbox);
-    runner::TerminalOptions options;
-    static_cast<runner::StartOptions&>(options) =
-        start_options(settings.sandbox, settings.limits, prepared.folder, user);
-    runner::TerminalSession session(command, options);
+    TerminalRecording at_terminal =
+        steps.at_terminal(prepared, settings, arguments, next_keys, show);
     Recording recording;
-    runner::TerminalRun run;
-    State state = State::ended;
-    while (true) {
-        state = session.wait_for_input_or_end();
-        if (state == State::waiting_for_input && !runner::TerminalSession::waiting_is_detected()) {
-            state = session.wait_for_input_or_end(kSlowQuiet);
-        }
-        if (state != State::waiting_for_input) {
-            break;
-        }
-        if (show) {
-            show(session.screen());
-        }
-        const std::optional<std::string> keys = next_keys();
-        if (!keys) {
-            run.wanted_more_input = !runner::runs_ended();
-            session.kill_program();
-            break;
-        }
-        if (!runner::TerminalSession::can_type(*keys)) {
-            session.kill_program();
-            recording.problem = "this system's terminal cannot type " + printable(*keys) +
-                                " as a case means it (Ctrl-D or a tab at a Windows console)";
-            break;
-        }
-        recording.typing.push_back({session.screen(), *keys});
-        session.type(*keys);
-    }
-    runner::take_end(run, session, state);
-    recording.ran.terminal = run;
-    unwrap_sandbox(recording.ran, prepared.executable, settings.sandbox);
-    if (show) {
-        show(recording.ran.terminal->screen);
-    }
-    if (recording.problem.empty()) {
-        recording.problem = problem_of(*recording.ran.terminal, settings.limits);
-    }
+    recording.typing = std::move(at_terminal.typing);
+    recording.ran.terminal = std::move(at_terminal.run);
+    recording.problem = at_terminal.problem.empty()
+                            ? problem_of(*recording.ran.terminal, settings.limits)
+                            : at_terminal.problem;
     return recording;
 }
 
@@ -174,15 +132,10 @@ bool reads_back(const runner::Case& back, const Recording& recording)
 
 // How the model's run through a pipe, with the case's standard input,
 // differs from what the case expects there; "" when it does not.
-std::string pipe_disagreement(const Prepared& prepared, const Settings& settings,
-                              const runner::Case& recorded)
+std::string pipe_disagreement(const RecordSteps& steps, const Prepared& prepared,
+                              const Settings& settings, const runner::Case& recorded)
 {
-    const CheckUser user(settings.sandbox);
-    runner::CaseRun ran = runner::run_case(
-        prepared.command, recorded,
-        start_options(settings.sandbox, settings.limits, prepared.folder, user), false);
-    unwrap_sandbox(ran, prepared.executable, settings.sandbox);
-    const runner::RunResult& pipe = ran.pipe;
+    const runner::RunResult pipe = steps.through_pipe(prepared, settings, recorded);
     const std::string lead =
         "through a pipe, given the case's input, the model does not do what the case expects "
         "there (its screen without the typed input): ";
@@ -224,10 +177,9 @@ std::string screen_told(const std::string& screen)
     return out;
 }
 
-Settings settings_for(const RecordOptions& options)
+Settings settings_for(const RecordSteps& steps, const RecordOptions& options)
 {
-    Settings settings =
-        check_settings(options.time_limit_seconds, options.memory_mib, kCheckProcesses);
+    Settings settings = steps.settings(options.time_limit_seconds, options.memory_mib);
     if (options.no_cache) {
         settings.compile_cache.clear();
     }
@@ -236,9 +188,10 @@ Settings settings_for(const RecordOptions& options)
 
 // Makes the model ready; false, once told why on standard error, when it
 // did not compile or cannot start.
-bool prepare_model(Prepared& prepared, const RecordOptions& options, const Settings& settings)
+bool prepare_model(const RecordSteps& steps, Prepared& prepared, const RecordOptions& options,
+                   const Settings& settings)
 {
-    prepare(prepared, options.model, options.program, settings);
+    steps.prepare(prepared, options.model, options.program, settings);
     if (!prepared.command.empty()) {
         return true;
     }
@@ -301,7 +254,7 @@ std::string shown_case(const std::string& text)
     return out;
 }
 
-int record_one(const RecordOptions& options, const std::string& folder)
+int record_one(const RecordSteps& steps, const RecordOptions& options, const std::string& folder)
 {
     const std::string program_folder = folder + "/" + options.program;
     const std::string path = program_folder + "/" + options.case_name + ".case";
@@ -311,7 +264,8 @@ int record_one(const RecordOptions& options, const std::string& folder)
                   << " exists already: --force writes over it\n";
         return kExitFailed;
     }
-    const bool live = is_terminal(0);
+    const std::optional<std::string> input = steps.given_input();
+    const bool live = !input;
 #if defined(_WIN32)
     if (live) {
         throw UsageError("on Windows record types what is on its standard input, from a file or "
@@ -321,11 +275,11 @@ int record_one(const RecordOptions& options, const std::string& folder)
 #endif
     std::vector<std::string> given;
     if (!live) {
-        given = keys_of_input(whole_standard_input());
+        given = keys_of_input(*input);
     }
-    const Settings settings = settings_for(options);
+    const Settings settings = settings_for(steps, options);
     Prepared prepared;
-    if (!prepare_model(prepared, options, settings)) {
+    if (!prepare_model(steps, prepared, options, settings)) {
         return kExitFailed;
     }
 
@@ -339,7 +293,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
                          "(after text, press it twice: the first hands the text over); the "
                          "recording ends when it ends.\n";
             recording = record_at_terminal(
-                prepared, settings, {},
+                steps, prepared, settings, {},
                 [&screen]() {
                     std::optional<std::string> keys = typed_at_terminal(runner::runs_ended);
                     if (keys) {
@@ -351,7 +305,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
         }
         else {
             recording = record_at_terminal(
-                prepared, settings, {},
+                steps, prepared, settings, {},
                 [&]() -> std::optional<std::string> {
                     if (next == given.size()) {
                         return std::nullopt;
@@ -402,7 +356,7 @@ int record_one(const RecordOptions& options, const std::string& folder)
                   << screen_told(run.screen);
         return kExitFailed;
     }
-    const std::string disagreement = pipe_disagreement(prepared, settings, recorded);
+    const std::string disagreement = pipe_disagreement(steps, prepared, settings, recorded);
 
     fs::create_directories(program_folder, error);
     if (error) {
@@ -427,8 +381,9 @@ struct RecordedAnew {
     std::string warning;
 };
 
-RecordedAnew record_case_again(const Prepared& prepared, const Settings& settings,
-                               const runner::Case& old, const RecordOptions& options)
+RecordedAnew record_case_again(const RecordSteps& steps, const Prepared& prepared,
+                               const Settings& settings, const runner::Case& old,
+                               const RecordOptions& options)
 {
     RecordedAnew again;
     again.old_text = read_whole_file(old.path);
@@ -439,7 +394,7 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
     }
     std::size_t next = 0;
     const Recording recording = record_at_terminal(
-        prepared, settings, old.arguments,
+        steps, prepared, settings, old.arguments,
         [&]() -> std::optional<std::string> {
             if (next == old.typing.size()) {
                 return std::nullopt;
@@ -474,7 +429,7 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
         if (!reads_back(back, recording)) {
             throw std::runtime_error("it would read back as another case");
         }
-        again.warning = pipe_disagreement(prepared, settings, back);
+        again.warning = pipe_disagreement(steps, prepared, settings, back);
     }
     catch (const std::exception& failure) {
         again.reason = std::string("the run cannot be written as a case: ") + failure.what() +
@@ -486,7 +441,7 @@ RecordedAnew record_case_again(const Prepared& prepared, const Settings& setting
     return again;
 }
 
-int record_again(const RecordOptions& options, const std::string& folder)
+int record_again(const RecordSteps& steps, const RecordOptions& options, const std::string& folder)
 {
     std::vector<runner::Case> cases;
     try {
@@ -500,9 +455,9 @@ int record_again(const RecordOptions& options, const std::string& folder)
                              printable_name(folder) + " to record anew: name a CASE to record one",
                          false);
     }
-    const Settings settings = settings_for(options);
+    const Settings settings = settings_for(steps, options);
     Prepared prepared;
-    if (!prepare_model(prepared, options, settings)) {
+    if (!prepare_model(steps, prepared, options, settings)) {
         return kExitFailed;
     }
     std::vector<RecordedAnew> results(cases.size());
@@ -514,7 +469,7 @@ int record_again(const RecordOptions& options, const std::string& folder)
                     return;
                 }
                 try {
-                    results[i] = record_case_again(prepared, settings, cases[i], options);
+                    results[i] = record_case_again(steps, prepared, settings, cases[i], options);
                 }
                 catch (const std::exception& failure) {
                     results[i].reason = std::string(failure.what()) + "\n";
@@ -601,16 +556,112 @@ int record_again(const RecordOptions& options, const std::string& folder)
     return status;
 }
 
+// Runs the prepared model at a terminal, as run_case does, typing what
+// `next_keys` gives each time it waits for input.
+TerminalRecording real_at_terminal(const Prepared& prepared, const Settings& settings,
+                                   const std::vector<std::string>& arguments,
+                                   const NextKeys& next_keys, const ShowScreen& show)
+{
+    std::vector<std::string> command = prepared.command;
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const CheckUser user(settings.sandbox);
+    runner::TerminalOptions options;
+    static_cast<runner::StartOptions&>(options) =
+        start_options(settings.sandbox, settings.limits, prepared.folder, user);
+    runner::TerminalSession session(command, options);
+    TerminalRecording recording;
+    runner::TerminalRun run;
+    State state = State::ended;
+    while (true) {
+        state = session.wait_for_input_or_end();
+        if (state == State::waiting_for_input && !runner::TerminalSession::waiting_is_detected()) {
+            state = session.wait_for_input_or_end(kSlowQuiet);
+        }
+        if (state != State::waiting_for_input) {
+            break;
+        }
+        if (show) {
+            show(session.screen());
+        }
+        const std::optional<std::string> keys = next_keys();
+        if (!keys) {
+            run.wanted_more_input = !runner::runs_ended();
+            session.kill_program();
+            break;
+        }
+        if (!runner::TerminalSession::can_type(*keys)) {
+            session.kill_program();
+            recording.problem = "this system's terminal cannot type " + printable(*keys) +
+                                " as a case means it (Ctrl-D or a tab at a Windows console)";
+            break;
+        }
+        recording.typing.push_back({session.screen(), *keys});
+        session.type(*keys);
+    }
+    runner::take_end(run, session, state);
+    runner::CaseRun ran;
+    ran.terminal = run;
+    unwrap_sandbox(ran, prepared.executable, settings.sandbox);
+    recording.run = *ran.terminal;
+    if (show) {
+        show(recording.run.screen);
+    }
+    return recording;
+}
+
+class RealRecordSteps : public RecordSteps {
+  public:
+    Settings settings(long time_limit_seconds, std::size_t memory_mib) const override
+    {
+        return check_settings(time_limit_seconds, memory_mib, kCheckProcesses);
+    }
+    void prepare(Prepared& prepared, const std::string& model, const std::string& program,
+                 const Settings& settings) const override
+    {
+        lessoncheck::prepare(prepared, model, program, settings);
+    }
+    TerminalRecording at_terminal(const Prepared& prepared, const Settings& settings,
+                                  const std::vector<std::string>& arguments,
+                                  const NextKeys& next_keys, const ShowScreen& show) const override
+    {
+        return real_at_terminal(prepared, settings, arguments, next_keys, show);
+    }
+    runner::RunResult through_pipe(const Prepared& prepared, const Settings& settings,
+                                   const runner::Case& recorded) const override
+    {
+        const CheckUser user(settings.sandbox);
+        runner::CaseRun ran = runner::run_case(
+            prepared.command, recorded,
+            start_options(settings.sandbox, settings.limits, prepared.folder, user), false);
+        unwrap_sandbox(ran, prepared.executable, settings.sandbox);
+        return ran.pipe;
+    }
+    std::optional<std::string> given_input() const override
+    {
+        if (is_terminal(0)) {
+            return std::nullopt;
+        }
+        return whole_standard_input();
+    }
+};
+
 } // namespace
 
+const RecordSteps& real_record_steps()
+{
+    static const RealRecordSteps steps;
+    return steps;
+}
+
 int record(const RecordOptions& options,
-           const std::function<std::string(const std::string&)>& default_folder)
+           const std::function<std::string(const std::string&)>& default_folder,
+           const RecordSteps& steps)
 {
     const std::string folder =
         options.cases_folder.empty() ? default_folder(options.program) : options.cases_folder;
     try {
-        const int status =
-            options.case_name.empty() ? record_again(options, folder) : record_one(options, folder);
+        const int status = options.case_name.empty() ? record_again(steps, options, folder)
+                                                     : record_one(steps, options, folder);
         std::string why;
         if (status == kExitPassed && !remember_model(folder, options.program, options.model, why)) {
             std::cerr << "lessoncheck: " << printable(why)
