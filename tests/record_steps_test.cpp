@@ -26,9 +26,9 @@ const std::string kOff = runner::kTypedEnd;
 // it writes "No more." and ends with exit status 3.
 struct FakeModel {
     std::vector<std::string> prompts;
-    int signal = 0;               // ended by this signal after its first line read
-    bool never_ends = false;      // writes a line and runs on to the time limit
-    bool pipe_unflushed = false;  // through a pipe its prompts are lost
+    int signal = 0;              // ended by this signal after its first line read
+    bool never_ends = false;     // writes a line and runs on to the time limit
+    bool pipe_unflushed = false; // through a pipe its prompts are lost
     bool compiles = true;
 };
 
