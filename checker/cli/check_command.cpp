@@ -8,6 +8,7 @@
 #include "installed_cases.hpp"
 #include "output.hpp"
 #include "report_files.hpp"
+#include "shown.hpp"
 #include "text.hpp"
 #include "text_report.hpp"
 #include "variant_hints.hpp"
@@ -171,6 +172,9 @@ int check_command(const Options& given, const char* argv0)
 
     return check_until_stopped(checked, options, settings, [&]() {
         explain_screens(checked, folder, options.program, found);
+        if (!files.empty()) {
+            keep_shown_cases(checked);
+        }
         int status = report(checked, files, options.every_failure);
         if (!options.compare.empty()) {
             errno = 0;

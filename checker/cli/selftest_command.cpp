@@ -7,6 +7,7 @@
 #include "output.hpp"
 #include "report_files.hpp"
 #include "selftest.hpp"
+#include "shown.hpp"
 #include "text.hpp"
 #include "variant_hints.hpp"
 
@@ -127,6 +128,9 @@ int selftest_command(const Options& given, const char* argv0)
     }
     return check_until_stopped(checked, options, settings, [&]() {
         explain_screens(checked, folder, options.program, found);
+        if (!files.empty()) {
+            keep_shown_cases(checked);
+        }
         print_how_they_ran(checked);
         if (found) {
             std::cout << passing_variants_text(*found, checked.cases.size(), accepted);

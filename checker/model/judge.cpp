@@ -232,16 +232,12 @@ void compare_run(const Case& test_case, const CaseRun& result, Verdict& verdict)
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        line += c;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, next - start));
+        start = next;
     }
     return lines;
 }

@@ -64,6 +64,17 @@ ShownScreen page_screen(const std::string& title, const std::vector<std::string>
 
 } // namespace
 
+void keep_shown_cases(Class& checked)
+{
+    for (Submission& submission : checked.submissions) {
+        for (CaseResult& result : submission.cases) {
+            if (!result.shown && result.verdict.kind != runner::Kind::passed) {
+                result.shown = shown_case(submission, result);
+            }
+        }
+    }
+}
+
 ShownCase shown_case(const Submission& submission, const CaseResult& result)
 {
     if (result.shown) {

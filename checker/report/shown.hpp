@@ -11,4 +11,9 @@ namespace lessoncheck {
 // case and verdict and the submission's compiler warning.
 ShownCase shown_case(const Submission& submission, const CaseResult& result);
 
+// Makes each failed case's ShownCase once its verdict is final, so that
+// each report file takes it from there, not words it again: its words look
+// through the whole screen, which a program that floods makes long.
+void keep_shown_cases(Class& checked);
+
 } // namespace lessoncheck
