@@ -1,6 +1,8 @@
 #include "case_file.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,7 +88,7 @@ std::string file_text(const std::string& path)
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw std::runtime_error(path + ": cannot be read");
+        throw std::runtime_error(path + ": cannot be read: " + std::strerror(errno));
     }
     std::string text;
     char chunk[4096];
