@@ -26,9 +26,9 @@ RunResult run_through_pipe(const std::vector<std::string>& command, const Case& 
 }
 
 // The answers of a case: each of its lines in turn, then the end of the
-// input. A wait before the screen the case shows at that point, or after
-// its last line, is believed before it counts; the first such wait that
-// stays is kept in `early`.
+// input. A wait after its last line, or before the screen the case shows
+// at that point, is believed before it counts; the first wait before that
+// screen is kept in `early` (its waited_early and the two screens).
 NextInput case_lines(const Case& test_case, TerminalRun& early)
 {
     return [&test_case, &early](const Wait& wait) {
@@ -46,6 +46,23 @@ NextInput case_lines(const Case& test_case, TerminalRun& early)
         }
         return Answer::type(next.keys);
     };
+}
+
+// Sets in `run` how a terminal session ended, `state` being what its last
+// wait gave: its screen, exit status, signal and limits (not its waits).
+void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state)
+{
+    using State = TerminalSession::State;
+    run.start_error = session.start_error();
+    run.fd3_output = session.fd3_output();
+    run.screen = session.screen();
+    run.exit_code = session.exit_code();
+    run.signal = session.signal();
+    run.time_limit = state == State::time_limit;
+    run.output_limit = state == State::output_limit;
+    run.memory_limit = state == State::memory_limit;
+    run.process_limit = state == State::process_limit;
+    run.unread_at_end = session.unread_input();
 }
 
 } // namespace
@@ -84,21 +101,6 @@ TerminalRun run_at_terminal(const std::vector<std::string>& command, const Start
     take_end(result, session, state);
     result.typed = wait.typed;
     return result;
-}
-
-void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state)
-{
-    using State = TerminalSession::State;
-    run.start_error = session.start_error();
-    run.fd3_output = session.fd3_output();
-    run.screen = session.screen();
-    run.exit_code = session.exit_code();
-    run.signal = session.signal();
-    run.time_limit = state == State::time_limit;
-    run.output_limit = state == State::output_limit;
-    run.memory_limit = state == State::memory_limit;
-    run.process_limit = state == State::process_limit;
-    run.unread_at_end = session.unread_input();
 }
 
 bool can_type_at_terminal(const Case& test_case)

@@ -18,10 +18,6 @@
 
 namespace runner {
 
-// Sets in `run` how a terminal session ended, `state` being what its last
-// wait gave: its screen, exit status, signal and limits (not its waits).
-void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state);
-
 // What the terminal loop knows each time the program waits for input.
 struct Wait {
     std::string screen;    // everything the terminal has shown so far
