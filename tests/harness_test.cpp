@@ -8,6 +8,7 @@
 #include "text_report.hpp"
 #include "words.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -441,6 +442,59 @@ TEST(RunCase, WaitsForAnAnswerThatIsSlowToShow)
 {
     SKIP_WITHOUT_A_TERMINAL();
     expect_slow_helper_to_pass("slow-answer");
+}
+
+// The one terminal loop types what its answer gives at each wait: here the
+// prompt's own word in capitals, read off the screen, until the row's last
+// answer, which ends the input or stops the program.
+struct AnswersRow {
+    const char* name;
+    std::size_t answered; // prompts answered before the last answer
+    runner::Answer::Kind last;
+    const char* screen;
+    bool wanted_more_input;
+    int exit_code;
+};
+
+const AnswersRow kAnswersRows[] = {
+    {"every prompt answered", 3, runner::Answer::Kind::stop,
+     "one: ONE\ntwo: TWO\nthree: THREE\nONE TWO THREE\n", false, 0},
+    {"the input ended after one", 1, runner::Answer::Kind::end, "one: ONE\ntwo: ", true, -1},
+    {"stopped after two", 2, runner::Answer::Kind::stop, "one: ONE\ntwo: TWO\nthree: ", false, -1},
+};
+
+TEST(RunAtTerminal, TypesWhatTheAnswersGiveAtEachWait)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    for (const AnswersRow& row : kAnswersRows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::size_t> asked; // the typed count of each wait believed
+        const runner::TerminalRun run = runner::run_at_terminal(
+            helper("three-prompts"), runner::with_limits(runner::case_limits()),
+            [&](const runner::Wait& wait) {
+                if (!wait.believed) {
+                    return runner::Answer::look_again();
+                }
+                asked.push_back(wait.typed);
+                if (wait.typed == row.answered) {
+                    return runner::Answer{row.last, {}};
+                }
+                std::string word = wait.screen.substr(wait.screen.rfind('\n') + 1);
+                word.erase(word.find(':'));
+                for (char& letter : word) {
+                    letter = static_cast<char>(letter - 'a' + 'A');
+                }
+                return runner::Answer::type(word + "\n");
+            });
+        EXPECT_EQ(run.screen, row.screen);
+        EXPECT_EQ(run.typed, row.answered);
+        EXPECT_EQ(run.wanted_more_input, row.wanted_more_input);
+        EXPECT_EQ(run.exit_code, row.exit_code);
+        EXPECT_EQ(asked.size(), std::min<std::size_t>(row.answered + 1, 3));
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i], i);
+        }
+    }
 }
 
 // run_case carries each run's start error: the terminal's too.

@@ -39,12 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using State = runner::TerminalSession::State;
-
-// Where waiting for input is guessed from a quiet period, a wait is looked
-// at again for this long before it is believed, as run_case does.
-constexpr auto kSlowQuiet = std::chrono::seconds(2);
-
 // What the model did at the terminal: what was typed, and the screen
 // before each, and how it ended.
 struct Recording {
@@ -556,8 +550,9 @@ int record_again(const RecordSteps& steps, const RecordOptions& options, const s
     return status;
 }
 
-// Runs the prepared model at a terminal, as run_case does, typing what
-// `next_keys` gives each time it waits for input.
+// Runs the prepared model at a terminal in the runner's one terminal loop,
+// as a case is run, typing what `next_keys` gives each time it waits for
+// input, once the wait is believed.
 TerminalRecording real_at_terminal(const Prepared& prepared, const Settings& settings,
                                    const std::vector<std::string>& arguments,
                                    const NextKeys& next_keys, const ShowScreen& show)
@@ -565,42 +560,29 @@ TerminalRecording real_at_terminal(const Prepared& prepared, const Settings& set
     std::vector<std::string> command = prepared.command;
     command.insert(command.end(), arguments.begin(), arguments.end());
     const CheckUser user(settings.sandbox);
-    runner::TerminalOptions options;
-    static_cast<runner::StartOptions&>(options) =
-        start_options(settings.sandbox, settings.limits, prepared.folder, user);
-    runner::TerminalSession session(command, options);
     TerminalRecording recording;
-    runner::TerminalRun run;
-    State state = State::ended;
-    while (true) {
-        state = session.wait_for_input_or_end();
-        if (state == State::waiting_for_input && !runner::TerminalSession::waiting_is_detected()) {
-            state = session.wait_for_input_or_end(kSlowQuiet);
-        }
-        if (state != State::waiting_for_input) {
-            break;
-        }
-        if (show) {
-            show(session.screen());
-        }
-        const std::optional<std::string> keys = next_keys();
-        if (!keys) {
-            run.wanted_more_input = !runner::runs_ended();
-            session.kill_program();
-            break;
-        }
-        if (!runner::TerminalSession::can_type(*keys)) {
-            session.kill_program();
-            recording.problem = "this system's terminal cannot type " + printable(*keys) +
-                                " as a case means it (Ctrl-D or a tab at a Windows console)";
-            break;
-        }
-        recording.typing.push_back({session.screen(), *keys});
-        session.type(*keys);
-    }
-    runner::take_end(run, session, state);
     runner::CaseRun ran;
-    ran.terminal = run;
+    ran.terminal = runner::run_at_terminal(
+        command, start_options(settings.sandbox, settings.limits, prepared.folder, user),
+        [&](const runner::Wait& wait) {
+            if (!wait.believed) {
+                return runner::Answer::look_again();
+            }
+            if (show) {
+                show(wait.screen);
+            }
+            const std::optional<std::string> keys = next_keys();
+            if (!keys) {
+                return runner::runs_ended() ? runner::Answer::stop() : runner::Answer::end();
+            }
+            if (!runner::TerminalSession::can_type(*keys)) {
+                recording.problem = "this system's terminal cannot type " + printable(*keys) +
+                                    " as a case means it (Ctrl-D or a tab at a Windows console)";
+                return runner::Answer::stop();
+            }
+            recording.typing.push_back({wait.screen, *keys});
+            return runner::Answer::type(*keys);
+        });
     unwrap_sandbox(ran, prepared.executable, settings.sandbox);
     recording.run = *ran.terminal;
     if (show) {

@@ -75,7 +75,7 @@ class RecordSteps {
     virtual std::optional<std::string> given_input() const = 0;
 };
 
-// The steps themselves: the runner's terminal session and run_case, and
+// The steps themselves: the runner's run_at_terminal and run_case, and
 // the console's standard input.
 const RecordSteps& real_record_steps();
 

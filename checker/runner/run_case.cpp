@@ -6,10 +6,9 @@ namespace runner {
 
 namespace {
 
-// Where waiting for input is guessed from a quiet period, a wait before the
-// expected screen, or after the last line typed, is looked at again for
-// this long before it is believed: a busy machine can take that long to
-// start a program, show its prompt or answer.
+// Where waiting for input is guessed from a quiet period, a wait that an
+// answer does not yet believe is looked at again for this long: a busy
+// machine can take that long to start a program, show its prompt or answer.
 constexpr auto kSlowScreenQuiet = std::chrono::seconds(2);
 
 RunResult run_through_pipe(const std::vector<std::string>& command, const Case& test_case,
@@ -26,61 +25,31 @@ RunResult run_through_pipe(const std::vector<std::string>& command, const Case& 
     return result;
 }
 
-// Types each of the case's lines once the program waits for it, and watches
-// for a wait that comes before the screen the case shows at that point.
-TerminalRun run_at_terminal(const std::vector<std::string>& command, const Case& test_case,
-                            const StartOptions& start)
+// The answers of a case: each of its lines in turn, then the end of the
+// input. A wait after its last line, or before the screen the case shows
+// at that point, is believed before it counts; the first wait before that
+// screen is kept in `early` (its waited_early and the two screens).
+NextInput case_lines(const Case& test_case, TerminalRun& early)
 {
-    TerminalRun result;
-    TerminalOptions options;
-    static_cast<StartOptions&>(options) = start;
-    TerminalSession session(command, options);
-    using State = TerminalSession::State;
-    State state = State::ended;
-    std::size_t typed = 0;
-    // A wait that is only guessed is looked at again, for longer, before it
-    // is believed; false when the program ended or met a limit meanwhile.
-    auto still_waiting = [&session, &state] {
-        if (TerminalSession::waiting_is_detected()) {
-            return true;
+    return [&test_case, &early](const Wait& wait) {
+        if (wait.typed == test_case.typing.size()) {
+            return wait.believed ? Answer::end() : Answer::look_again();
         }
-        state = session.wait_for_input_or_end(kSlowScreenQuiet);
-        return state == State::waiting_for_input;
+        const Keystrokes& next = test_case.typing[wait.typed];
+        if (!early.waited_early && wait.screen != next.screen_before) {
+            if (!wait.believed) {
+                return Answer::look_again();
+            }
+            early.waited_early = true;
+            early.screen_when_waiting = wait.screen;
+            early.screen_expected_when_waiting = next.screen_before;
+        }
+        return Answer::type(next.keys);
     };
-    while (true) {
-        state = session.wait_for_input_or_end();
-        if (state != State::waiting_for_input) {
-            break;
-        }
-        if (typed == test_case.typing.size()) {
-            if (!still_waiting()) {
-                break;
-            }
-            result.wanted_more_input = true;
-            session.kill_program();
-            break;
-        }
-        const Keystrokes& next = test_case.typing[typed];
-        if (!result.waited_early && session.screen() != next.screen_before) {
-            if (!still_waiting()) {
-                break;
-            }
-            if (session.screen() != next.screen_before) {
-                result.waited_early = true;
-                result.screen_when_waiting = session.screen();
-                result.screen_expected_when_waiting = next.screen_before;
-            }
-        }
-        session.type(next.keys);
-        ++typed;
-    }
-    take_end(result, session, state);
-    result.typed = typed;
-    return result;
 }
 
-} // namespace
-
+// Sets in `run` how a terminal session ended, `state` being what its last
+// wait gave: its screen, exit status, signal and limits (not its waits).
 void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state)
 {
     using State = TerminalSession::State;
@@ -94,6 +63,44 @@ void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession:
     run.memory_limit = state == State::memory_limit;
     run.process_limit = state == State::process_limit;
     run.unread_at_end = session.unread_input();
+}
+
+} // namespace
+
+TerminalRun run_at_terminal(const std::vector<std::string>& command, const StartOptions& start,
+                            const NextInput& next_input)
+{
+    TerminalRun result;
+    TerminalOptions options;
+    static_cast<StartOptions&>(options) = start;
+    TerminalSession session(command, options);
+    using State = TerminalSession::State;
+    State state = State::ended;
+    Wait wait;
+    while ((state = session.wait_for_input_or_end()) == State::waiting_for_input) {
+        wait.screen = session.screen();
+        wait.believed = TerminalSession::waiting_is_detected();
+        Answer answer = next_input(wait);
+        if (answer.kind == Answer::Kind::look_again && !wait.believed) {
+            state = session.wait_for_input_or_end(kSlowScreenQuiet);
+            if (state != State::waiting_for_input) {
+                break;
+            }
+            wait.screen = session.screen();
+            wait.believed = true;
+            answer = next_input(wait);
+        }
+        if (answer.kind != Answer::Kind::keys) {
+            result.wanted_more_input = answer.kind == Answer::Kind::end;
+            session.kill_program();
+            break;
+        }
+        session.type(answer.keys);
+        ++wait.typed;
+    }
+    take_end(result, session, state);
+    result.typed = wait.typed;
+    return result;
 }
 
 bool can_type_at_terminal(const Case& test_case)
@@ -131,7 +138,12 @@ CaseRun run_case(const std::vector<std::string>& command, const Case& test_case,
     result.pipe = run_through_pipe(full, test_case, start);
     // A case whose keys this system's terminal cannot type runs through the pipe only.
     if (at_terminal && can_type_at_terminal(test_case)) {
-        result.terminal = run_at_terminal(full, test_case, start);
+        TerminalRun early;
+        result.terminal = run_at_terminal(full, start, case_lines(test_case, early));
+        result.terminal->waited_early = early.waited_early;
+        result.terminal->screen_when_waiting = std::move(early.screen_when_waiting);
+        result.terminal->screen_expected_when_waiting =
+            std::move(early.screen_expected_when_waiting);
     }
     return result;
 }

@@ -9,15 +9,63 @@
 #include "run_result.hpp"
 #include "terminal_session.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace runner {
 
-// Sets in `run` how a terminal session ended, `state` being what its last
-// wait gave: its screen, exit status, signal and limits (not its waits).
-void take_end(TerminalRun& run, const TerminalSession& session, TerminalSession::State state);
+// What the terminal loop knows each time the program waits for input.
+struct Wait {
+    std::string screen;    // everything the terminal has shown so far
+    std::size_t typed = 0; // how many times keys were typed so far
+    // True where waiting was read off the system, or where a wait guessed
+    // from a quiet period was looked at again for longer (Answer::look_again).
+    bool believed = false;
+};
+
+// What to do at a wait.
+struct Answer {
+    enum class Kind {
+        keys,       // type `keys`
+        look_again, // a wait not yet believed: look at it again for longer, then ask again
+        end,        // the input has ended: a program still waiting wants more than it was given
+        stop,       // end the program, wanting nothing more of it
+    };
+    Kind kind = Kind::stop;
+    std::string keys;
+
+    static Answer type(std::string keys)
+    {
+        return {Kind::keys, std::move(keys)};
+    }
+    static Answer look_again()
+    {
+        return {Kind::look_again, {}};
+    }
+    static Answer end()
+    {
+        return {Kind::end, {}};
+    }
+    static Answer stop()
+    {
+        return {Kind::stop, {}};
+    }
+};
+
+// Gives the answer at each wait.
+using NextInput = std::function<Answer(const Wait&)>;
+
+// The one terminal loop: runs `command` at a terminal, started as `start`
+// says, asking `next_input` at each wait for input what to type, until the
+// program ends, meets a limit, or is ended by an answer (Answer::end sets
+// wanted_more_input; a look_again at a wait already believed is a stop).
+// Sets `typed`; waited_early is left to the answers' owner.
+TerminalRun run_at_terminal(const std::vector<std::string>& command, const StartOptions& start,
+                            const NextInput& next_input);
 
 // True when this system's terminal can type every key of the case as the
 // case means it (TerminalSession::can_type).
@@ -25,7 +73,8 @@ bool can_type_at_terminal(const Case& test_case);
 
 // Runs `command` (the program, without the case's arguments) through a pipe
 // and, unless `at_terminal` is false or the case's keys cannot be typed at
-// this system's terminal, at a terminal, each started as `start` says.
+// this system's terminal, at a terminal (run_at_terminal, typing each of
+// the case's lines in turn), each started as `start` says.
 CaseRun run_case(const std::vector<std::string>& command, const Case& test_case,
                  const StartOptions& start, bool at_terminal);
 

@@ -11,6 +11,8 @@
 //   runner_helper spin          computes for ever, writing and reading nothing
 //   runner_helper slow-prompt   says nothing for 1.5 s, as a program can on a busy
 //                               machine, then asks "ready: " and writes back the line
+//   runner_helper three-prompts asks "one: ", "two: " and "three: ", each for a line,
+//                               then writes the three lines back on one line
 //   runner_helper slow-answer   asks "ready: ", reads a line, says nothing for 1.5 s,
 //                               then writes the line back and ends
 //   runner_helper allocate-in-children  (POSIX) four children of 100 MiB each, for 3 s
@@ -119,6 +121,15 @@ int main(int argc, char* argv[])
         std::cout << "ready: ";
         std::getline(std::cin, line);
         std::cout << line << std::endl;
+    }
+    else if (mode == "three-prompts") {
+        std::string lines[3];
+        const char* const prompts[3] = {"one: ", "two: ", "three: "};
+        for (int i = 0; i < 3; ++i) {
+            std::cout << prompts[i] << std::flush;
+            std::getline(std::cin, lines[i]);
+        }
+        std::cout << lines[0] << " " << lines[1] << " " << lines[2] << std::endl;
     }
     else if (mode == "slow-answer") {
         std::string line;
