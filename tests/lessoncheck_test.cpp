@@ -230,6 +230,23 @@ TEST(LessonCheck, SaysThatASubmissionThatDidNotCompileWasNotChecked)
         << run.output;
 }
 
+// A submission that is not there was not compiled: it could not start,
+// and the others of the class are checked as ever.
+TEST(LessonCheck, SaysThatASubmissionThatIsNotThereCouldNotStart)
+{
+    const auto run = run_program(
+        lessoncheck({"bumpshow", cases_folder() + "/bumpshow/known/compile-error-syntax-error.cpp",
+                     "no-such-submission.cpp"}),
+        program_options());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("\ncannot-start: there is no file no-such-submission.cpp\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("not checked: 1 did not compile, 1 could not start\n"),
+              std::string::npos)
+        << run.output;
+}
+
 // A loop with a semicolon after its while: the compiler warns, and the
 // hint of the case that fails leads with that warning in plain words.
 TEST(LessonCheck, LeadsTheHintWithTheCompilersWarning)

@@ -371,7 +371,7 @@ bool compile(Submission& submission, const std::string& source, const std::strin
 {
     const Sandbox& sandbox = settings.sandbox;
     if (!anything_at(source)) {
-        submission.status = Status::compile_error;
+        submission.status = Status::cannot_start;
         submission.problem = "there is no file " + printable_name(source);
         return false;
     }
