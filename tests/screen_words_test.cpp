@@ -273,10 +273,32 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
          "t.cpp:5:5: error: expected \xE2\x80\x98,\xE2\x80\x99 or \xE2\x80\x98;\xE2\x80\x99 before "
          "\xE2\x80\x98while\xE2\x80\x99\n"
          "    5 |     while (counter > 0) {\n",
-         "Line 5: a semicolon (;) is missing before \xE2\x80\x98while\xE2\x80\x99, most often at "
-         "the end of the line above. The compiler's first error: \"expected "
+         "Line 5: a semicolon (;) is missing before \xE2\x80\x98while\xE2\x80\x99: at the end "
+         "of the statement above it. The compiler's first error: \"expected "
          "\xE2\x80\x98,\xE2\x80\x99"
          " or \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98while\xE2\x80\x99\"."},
+        {"a missing ; inside a line (GCC)",
+         "t.cpp:6:20: error: expected \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98"
+         "i\xE2\x80\x99\n"
+         "    6 |     int j = 0 i = 1;\n",
+         "Line 6: a semicolon (;) is missing before \xE2\x80\x98"
+         "i\xE2\x80\x99. The compiler's "
+         "first error: \"expected \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98"
+         "i\xE2\x80\x99\"."},
+        {"a missing << after a text (GCC)",
+         "t.cpp:10:32: error: expected \xE2\x80\x98;\xE2\x80\x99 before "
+         "\xE2\x80\x98"
+         "counter\xE2\x80\x99\n"
+         "   10 |         cout << \"Count Down = \" counter << endl;\n",
+         "Line 10: a << is missing between \"Count Down = \" and counter: each value written with "
+         "std::cout needs a << before it. The compiler's first error: \"expected "
+         "\xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98"
+         "counter\xE2\x80\x99\"."},
+        {"a missing << between two values (Clang)",
+         "t.cpp:7:29: error: expected ';' after expression\n"
+         "    std::cout << \"i = \" << i \" and j\" << std::endl;\n",
+         "Line 7: a << is missing between i and \" and j\": each value written with std::cout "
+         "needs a << before it. The compiler's first error: \"expected ';' after expression\"."},
         {"a missing ; (Clang)",
          "t.cpp:4:20: error: expected ';' at end of declaration\n    int counter = 3\n"
          "                   ^\n                   ;\n1 error generated.\n",

@@ -182,6 +182,57 @@ Operands operands(const Message& message, std::size_t length)
     return found;
 }
 
+// What the compiler's line holds on each side of the place it points at.
+struct Around {
+    bool first_on_line = false; // nothing but spaces before it
+    bool in_output = false;     // a << comes before it on its line
+    std::string left;           // the value just before it: a word or a quoted text
+    std::string right;          // the value just after it
+};
+
+Around around_column(const Message& message)
+{
+    Around around;
+    const std::string& line = message.source;
+    if (message.column == 0 || message.column - 1 > line.size()) {
+        return around;
+    }
+    const auto word = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    std::size_t end = message.column - 1;
+    while (end > 0 && line[end - 1] == ' ') {
+        --end;
+    }
+    around.first_on_line = line.find_first_not_of(" \t") >= end;
+    around.in_output = line.substr(0, end).find("<<") != std::string::npos;
+    std::size_t begin = end;
+    if (end >= 2 && line[end - 1] == '"') {
+        const std::size_t opening = line.rfind('"', end - 2);
+        begin = opening == std::string::npos ? end : opening;
+    }
+    else {
+        while (begin > 0 && word(line[begin - 1])) {
+            --begin;
+        }
+    }
+    around.left = line.substr(begin, end - begin);
+    std::size_t from = message.column - 1;
+    while (from < line.size() && line[from] == ' ') {
+        ++from;
+    }
+    std::size_t to = from;
+    if (from < line.size() && line[from] == '"') {
+        const std::size_t closing = line.find('"', from + 1);
+        to = closing == std::string::npos ? from : closing + 1;
+    }
+    while (to < line.size() && word(line[to])) {
+        ++to;
+    }
+    around.right = line.substr(from, to - from);
+    return around;
+}
+
 bool is_comparison(const std::string& op)
 {
     return op == "!=" || op == "==" || op.front() == '<' || op.front() == '>';
@@ -201,10 +252,21 @@ std::string known_words(const Message& message, const std::vector<Message>& all)
         has(text, "expected \xE2\x80\x98,\xE2\x80\x99 or \xE2\x80\x98;\xE2\x80\x99") ||
         has(text, "expected ',' or ';'")) {
         const std::size_t before = text.find(" before ");
-        return before == std::string::npos
-                   ? "a semicolon (;) is missing at the end of the statement."
-                   : "a semicolon (;) is missing before " + printable(text.substr(before + 8)) +
-                         ", most often at the end of the line above.";
+        const std::string next =
+            before == std::string::npos ? "" : printable(text.substr(before + 8));
+        const Around around = around_column(message);
+        if (around.in_output && !around.left.empty() && !around.right.empty()) {
+            return "a << is missing between " + printable(around.left) + " and " +
+                   printable(around.right) +
+                   ": each value written with std::cout needs a << "
+                   "before it.";
+        }
+        if (next.empty()) {
+            return "a semicolon (;) is missing at the end of the statement.";
+        }
+        return around.first_on_line ? "a semicolon (;) is missing before " + next +
+                                          ": at the end of the statement above it."
+                                    : "a semicolon (;) is missing before " + next + ".";
     }
     const std::string name = printable(quoted_name(text));
     const std::string std_name = printable(suggested(text));
