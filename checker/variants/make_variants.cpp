@@ -756,10 +756,8 @@ class Maker {
         };
         static const Swap kSwaps[] = {
             {"+", "-", ChangeKind::arithmetic, "a sum is a difference"},
-            {"+", "*", ChangeKind::arithmetic, "a sum is a product"},
             {"-", "+", ChangeKind::arithmetic, "a difference is a sum"},
             {"*", "/", ChangeKind::arithmetic, "a product is a division"},
-            {"*", "+", ChangeKind::arithmetic, "a product is a sum"},
             {"/", "*", ChangeKind::arithmetic, "a division is a product"},
             {"+=", "-=", ChangeKind::arithmetic, "a value is taken away instead of added"},
             {"-=", "+=", ChangeKind::arithmetic, "a value is added instead of taken away"},
@@ -932,8 +930,8 @@ class Maker {
         }
     }
 
-    // A loop's step `list[k]` written a second time: right below itself, at the top of
-    // the body, at its end (a step moved that was also kept where it was).
+    // A loop's step `list[k]` written a second time, at the top of the body or at its end:
+    // a step moved that was also kept where it was.
     void twice(const std::vector<Statement>& list, std::size_t k)
     {
         const Statement& s = list[k];
@@ -944,21 +942,27 @@ class Maker {
             bool above;
             const char* how;
         };
-        std::vector<Where> places = {{&s, false, "again right below it"}};
+        // Twice in a row, every second value is gone, which the screen's own words tell.
+        std::vector<Where> places;
         if (k > 0 && own_lines(list.front()).first != npos) {
-            places.push_back({&list.front(), true, "again at the top of the loop's body"});
+            places.push_back({&list.front(), true, "above it, at the top of the loop's body"});
         }
         if (k + 1 < list.size() && own_lines(list.back()).first != npos) {
-            places.push_back({&list.back(), false, "again at the end of the loop's body"});
+            places.push_back({&list.back(), false, "below it, at the end of the loop's body"});
         }
+        // Its place is the statement next to the copy, its text both.
         for (const Where& where : places) {
             const auto [start, end] = own_lines(*where.next_to);
-            add(ChangeKind::statement_twice, t_[s.first].line, step, step + " " + step,
+            const std::string next_to = span(where.next_to->first, where.next_to->last);
+            const std::size_t line = t_[where.next_to->first].line;
+            add(ChangeKind::statement_twice, line, next_to,
+                where.above ? step + " " + next_to : next_to + " " + step,
                 {{where.above ? start : end, 0, copy}}, "loop's body",
                 "its loop's step is taken twice in every pass");
-            made_.back().lesson_words = "Your screen is what " + file_ + " shows when line " +
-                                        std::to_string(t_[s.first].line) + "'s `" + step +
-                                        "` is written " + where.how + ": look at your loop's body.";
+            made_.back().lesson_words =
+                "Your screen is what " + file_ + " shows when line " + std::to_string(line) +
+                "'s `" + next_to + "` has line " + std::to_string(t_[s.first].line) + "'s `" +
+                step + "` written again " + where.how + ": look at your loop's body.";
         }
     }
 
@@ -1254,10 +1258,10 @@ class Maker {
                         {{start, 0, line}}, "loop's body",
                         "a variable that its loop adds to is set back to its starting value "
                         "at every pass");
-                    made_.back().lesson_words = "Your screen is what " + file_ + " shows when `" +
-                                                reset + "` is also written above line " +
-                                                std::to_string(t_[at->first].line) + "'s `" + was +
-                                                "`, inside the loop: look at your loop's body.";
+                    made_.back().lesson_words =
+                        "Your screen is what " + file_ + " shows when line " +
+                        std::to_string(t_[at->first].line) + "'s `" + was + "` has `" + reset +
+                        "` written above it, inside the loop: look at your loop's body.";
                 }
                 break;
             }

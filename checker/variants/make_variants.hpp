@@ -18,7 +18,7 @@ enum class ChangeKind {
     number_sign,       // a whole number's sign changed
     step_direction,    // ++ for -- and back
     prefix_postfix,    // ++x for x++ and back, where the value is used
-    arithmetic,        // + for -, += for -=, * for / and back; + for * and back
+    arithmetic,        // + for -, += for -=, * for / and back
     compound,          // -= typed =-, /= or *=; += typed =+ or *=
     unstored_step,     // a step whose value is used written x + 1 or x - 1, or left out
     while_as_if,       // while written as if
