@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,11 +107,33 @@ std::string with_line(const std::string& source, std::size_t line, const std::st
     return changed;
 }
 
+// Steps whose values are printed, a prompt, a calculation and a loop that adds up.
+const std::string kSteps = "#include <iostream>\n"
+                           "\n"
+                           "int main()\n"
+                           "{\n"
+                           "    int i = 0;\n"
+                           "    int j = 1;\n"
+                           "    double d = 1.5;\n"
+                           "    std::cout << \"How many? \" << std::flush;\n"
+                           "    std::cin >> i;\n"
+                           "    std::cout << \"new: \" << ++i << \" \" << ++d << std::endl;\n"
+                           "    std::cout << \"old: \" << i++ << \" \" << d++ << std::endl;\n"
+                           "    std::cout << 2 * i << std::endl;\n"
+                           "    while (i != 7) {\n"
+                           "        j += i;\n"
+                           "        --i;\n"
+                           "    }\n"
+                           "    std::cout << j << std::endl;\n"
+                           "    return 0;\n"
+                           "}\n";
+
 struct ChangeRow {
     ChangeKind kind;
     std::string before, after;
     std::size_t line;
     std::string expected_line; // line `line` of the variant: "" where it went
+    std::string source = kCountdown;
 };
 
 class EachKind : public testing::TestWithParam<ChangeRow> {};
@@ -118,7 +141,7 @@ class EachKind : public testing::TestWithParam<ChangeRow> {};
 TEST_P(EachKind, RewritesOnlyItsTokens)
 {
     const ChangeRow& row = GetParam();
-    const std::vector<variants::Variant> made = variants::make_variants(kCountdown, "count.cpp");
+    const std::vector<variants::Variant> made = variants::make_variants(row.source, "count.cpp");
     const variants::Variant* found = nullptr;
     for (const variants::Variant& variant : made) {
         if (variant.kind == row.kind && variant.before == row.before &&
@@ -130,7 +153,7 @@ TEST_P(EachKind, RewritesOnlyItsTokens)
     ASSERT_NE(found, nullptr) << variants::kind_name(row.kind) << ": " << row.before << " -> "
                               << row.after;
     EXPECT_EQ(found->line, row.line);
-    EXPECT_EQ(found->source, with_line(kCountdown, row.line, row.expected_line));
+    EXPECT_EQ(found->source, with_line(row.source, row.line, row.expected_line));
     EXPECT_NE(found->lesson_words.find("count.cpp shows when line " + std::to_string(row.line)),
               std::string::npos)
         << found->lesson_words;
@@ -170,7 +193,80 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeRow{ChangeKind::type, "int counter = 3", "unsigned counter = 3", 6,
                   "    unsigned counter = 3;\n"},
         ChangeRow{ChangeKind::statement_removed, "--counter;", "", 12, ""},
-        ChangeRow{ChangeKind::statement_removed, "std::cin >> counter;", "", 8, ""}));
+        ChangeRow{ChangeKind::statement_removed, "std::cin >> counter;", "", 8, ""},
+        ChangeRow{ChangeKind::compound, "total += counter", "total =+ counter", 11,
+                  "        total =+ counter;\n"},
+        ChangeRow{ChangeKind::compound, "total += counter", "total *= counter", 11,
+                  "        total *= counter;\n"},
+        ChangeRow{ChangeKind::number_sign, "double total = 0.5", "double total = -0.5", 7,
+                  "    double total = -0.5;\n"},
+        ChangeRow{ChangeKind::statement_twice, "std::cout << \"n = \" << counter << std::endl;",
+                  "--counter; std::cout << \"n = \" << counter << std::endl;", 10,
+                  "        --counter;\n        std::cout << \"n = \" << counter << std::endl;\n"},
+        ChangeRow{ChangeKind::reset_in_loop, "total += counter;", "total = 0.5; total += counter;",
+                  11, "        total = 0.5;\n        total += counter;\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EachKind,
+    testing::Values(
+        ChangeRow{ChangeKind::line_end, "std::flush", "std::endl", 8,
+                  "    std::cout << \"How many? \" << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::line_end, "<< \"How many? \" <<", "<< \"How many?\\n\" <<", 8,
+                  "    std::cout << \"How many?\\n\" << std::flush;\n", kSteps},
+        ChangeRow{ChangeKind::step_direction, "++i << \" \" << ++d", "--i << \" \" << --d", 10,
+                  "    std::cout << \"new: \" << --i << \" \" << --d << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::prefix_postfix, "i++ << \" \" << d++", "++i << \" \" << ++d", 11,
+                  "    std::cout << \"old: \" << ++i << \" \" << ++d << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::unstored_step, "++i", "i + 1", 10,
+                  "    std::cout << \"new: \" << i + 1 << \" \" << ++d << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::unstored_step, "i++", "i", 11,
+                  "    std::cout << \"old: \" << i << \" \" << d++ << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::unstored_step, "i++ << \" \" << d++", "i + 1 << \" \" << d + 1", 11,
+                  "    std::cout << \"old: \" << i + 1 << \" \" << d + 1 << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::variable, "2 * i", "i * i", 12,
+                  "    std::cout << i * i << std::endl;\n", kSteps},
+        ChangeRow{ChangeKind::variable, "j += i", "j += j", 14, "        j += j;\n", kSteps},
+        ChangeRow{ChangeKind::compound, "j += i", "j =+ i", 14, "        j =+ i;\n", kSteps},
+        ChangeRow{ChangeKind::start_value, "int i = 0", "int i = 7", 5, "    int i = 7;\n", kSteps},
+        ChangeRow{ChangeKind::number_sign, "double d = 1.5", "double d = -1.5", 7,
+                  "    double d = -1.5;\n", kSteps},
+        ChangeRow{ChangeKind::reset_in_loop, "j += i;", "j = 1; j += i;", 14,
+                  "        j = 1;\n        j += i;\n", kSteps}));
+
+TEST(Variants, SwapsTwoLinesStepsAndCopiesAStepToTheOtherEnd)
+{
+    const std::vector<variants::Variant> made = variants::make_variants(kSteps, "steps.cpp");
+    const std::string swapped = with_line(
+        with_line(kSteps, 10, "    std::cout << \"new: \" << i++ << \" \" << d++ << std::endl;\n"),
+        11, "    std::cout << \"old: \" << ++i << \" \" << ++d << std::endl;\n");
+    const auto found = std::find_if(
+        made.begin(), made.end(), [&](const variants::Variant& v) { return v.source == swapped; });
+    ASSERT_NE(found, made.end());
+    EXPECT_EQ(found->kind, ChangeKind::prefix_postfix);
+    EXPECT_EQ(found->line, 10U);
+    EXPECT_EQ(found->lesson_words, "Your screen is what steps.cpp shows when line 10's steps are "
+                                   "written postfix and line 11's prefix, each the other's: look "
+                                   "at your output lines.");
+    // A step written twice in a row is left to the screen's own words (every second value
+    // gone); a copy at the other end of the body is made.
+    for (const variants::Variant& variant : made) {
+        EXPECT_EQ(variant.source.find("--i;\n        --i;"), std::string::npos) << variant.source;
+        EXPECT_EQ(variant.source.find("j += i;\n        j += i;"), std::string::npos)
+            << variant.source;
+    }
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const variants::Variant& v) {
+        return v.kind == ChangeKind::statement_twice &&
+               v.source.find(
+                   "    while (i != 7) {\n        --i;\n        j += i;\n        --i;\n") !=
+                   std::string::npos;
+    }));
+    // i, of the loop's test, is never set back (the loop would not end); j is set back once:
+    // the top of the body is where it is added to.
+    EXPECT_EQ(std::count_if(
+                  made.begin(), made.end(),
+                  [](const variants::Variant& v) { return v.kind == ChangeKind::reset_in_loop; }),
+              1);
+}
 
 TEST(Variants, MovesAStatementIntoAndOutOfTheLoop)
 {

@@ -13,9 +13,10 @@ namespace {
 constexpr std::size_t npos = std::string::npos;
 
 const char* const kKindNames[] = {
-    "comparison", "number-off-by-one", "number-sign",       "step-direction",  "prefix-postfix",
-    "arithmetic", "while-as-if",       "decimals",          "line-end",        "start-value",
-    "type",       "variable",          "statement-removed", "statement-moved",
+    "comparison",      "number-off-by-one", "number-sign",   "step-direction", "prefix-postfix",
+    "arithmetic",      "compound",          "unstored-step", "while-as-if",    "decimals",
+    "line-end",        "start-value",       "type",          "variable",       "statement-removed",
+    "statement-moved", "statement-twice",   "reset-in-loop",
 };
 
 // One change of the source: `length` bytes at `offset` become `text`.
@@ -84,6 +85,7 @@ const std::set<std::string> kNumberTypes = {"int",   "double",   "float", "long"
 struct Declared {
     std::string name;
     std::string type;
+    std::string start; // its starting value where that is a number: "0.0", "-1"
 };
 
 class Maker {
@@ -475,10 +477,37 @@ class Maker {
                s[0] >= '0' && s[0] <= '9';
     }
 
+    // A number's sign changed: -x for x, x for -x.
+    void sign(std::size_t i, const std::string& place, const std::string& its)
+    {
+        if (unary_minus_before(i)) {
+            const auto [a, b] = clause(i - 1, i);
+            const std::string whole = source_.substr(t_[a].offset, end_of(b) - t_[a].offset);
+            std::string changed = whole;
+            changed.erase(t_[i - 1].offset - t_[a].offset, t_[i].offset - t_[i - 1].offset);
+            add(ChangeKind::number_sign, t_[i].line, one_line(whole), one_line(changed),
+                {{t_[i - 1].offset, t_[i].offset - t_[i - 1].offset, ""}}, place,
+                its + " has the opposite sign");
+        }
+        else {
+            replace(ChangeKind::number_sign, i, "-" + text(i), place,
+                    its + " has the opposite sign");
+        }
+    }
+
     void numbers(std::size_t i, const std::string& place)
     {
-        if (t_[i].kind != TokenKind::number || !whole_number(text(i)) ||
+        if (t_[i].kind != TokenKind::number ||
             (i >= 2 && text(i - 1) == "(" && text(i - 2) == "setprecision")) {
+            return;
+        }
+        if (!whole_number(text(i))) {
+            const std::string& number = text(i);
+            const std::size_t mantissa = number.find_first_of("eE");
+            if (number[0] >= '0' && number[0] <= '9' &&
+                number.substr(0, mantissa).find_first_of("123456789") != npos) {
+                sign(i, place, "a number in its " + place);
+            }
             return;
         }
         std::size_t digits = 0;
@@ -513,19 +542,164 @@ class Maker {
                 its + (by > 0 ? " is one more" : " is one less"));
         }
         if (value != 0) {
-            if (negative) {
-                const auto [a, b] = clause(i - 1, i);
-                const std::string whole = source_.substr(t_[a].offset, end_of(b) - t_[a].offset);
-                std::string changed = whole;
-                changed.erase(t_[i - 1].offset - t_[a].offset, t_[i].offset - t_[i - 1].offset);
-                add(ChangeKind::number_sign, t_[i].line, one_line(whole), one_line(changed),
-                    {{t_[i - 1].offset, t_[i].offset - t_[i - 1].offset, ""}}, place,
-                    its + " has the opposite sign");
+            sign(i, place, its);
+        }
+    }
+
+    // A ++ or -- at `i` whose value is used (not a statement of its own, nor a for's step):
+    // the tokens [first, last] of it with its variable, and whether it comes first.
+    struct ValueStep {
+        std::size_t first = npos, last = npos, name = npos;
+        bool prefix = false;
+    };
+    ValueStep value_step(std::size_t i) const
+    {
+        ValueStep step;
+        if (text(i) != "++" && text(i) != "--") {
+            return step;
+        }
+        const bool prefix = i + 1 < t_.size() && t_[i + 1].kind == TokenKind::identifier;
+        const std::size_t name = prefix ? i + 1 : i - 1;
+        if (name >= t_.size() || t_[name].kind != TokenKind::identifier) {
+            return step;
+        }
+        const std::size_t first = std::min(i, name), last = std::max(i, name);
+        const std::string& before = first > 0 ? text(first - 1) : text(first);
+        const std::string& after = text(last + 1);
+        if ((before == ";" || before == "{" || before == "}") && (after == ";" || after == ")")) {
+            return step;
+        }
+        step.first = first;
+        step.last = last;
+        step.name = name;
+        step.prefix = prefix;
+        return step;
+    }
+
+    std::vector<ValueStep> value_steps(const Statement& s) const
+    {
+        std::vector<ValueStep> found;
+        for (std::size_t i = s.first; i <= s.last; ++i) {
+            const ValueStep step = value_step(i);
+            if (step.first != npos && (i == step.first) == step.prefix) {
+                found.push_back(step);
             }
-            else {
-                replace(ChangeKind::number_sign, i, "-" + text(i), place,
-                        its + " has the opposite sign");
+        }
+        return found;
+    }
+
+    // Each step of a line changed the same way at once, as a learner who copies a line does:
+    // a line that shows two variables stepped shows both changed.
+    void steps_together(const Statement& s, const std::string& place)
+    {
+        const std::vector<ValueStep> found = value_steps(s);
+        if (found.size() < 2) {
+            return;
+        }
+        const std::string op =
+            text(found.front().prefix ? found.front().first : found.front().last);
+        const bool prefix = found.front().prefix;
+        for (const ValueStep& step : found) {
+            if (text(step.prefix ? step.first : step.last) != op || step.prefix != prefix) {
+                return;
             }
+        }
+        const std::string other = op == "++" ? "--" : "++";
+        struct Way {
+            ChangeKind kind;
+            std::string words;
+        };
+        const Way ways[] = {
+            {ChangeKind::step_direction, op == "++"
+                                             ? "each step of a line goes down instead of up"
+                                             : "each step of a line goes up instead of down"},
+            {ChangeKind::prefix_postfix,
+             prefix ? "each step of a line is taken after its value is used, not before"
+                    : "each step of a line is taken before its value is used, not after"},
+            {ChangeKind::unstored_step, "each step of a line has its new value worked out but not "
+                                        "stored, so its variable keeps its old value"},
+        };
+        for (const Way& way : ways) {
+            std::vector<Edit> edits;
+            std::string before_list, after_list;
+            for (const ValueStep& step : found) {
+                const std::string& name = text(step.name);
+                const std::string by = way.kind == ChangeKind::step_direction
+                                           ? (prefix ? other + name : name + other)
+                                       : way.kind == ChangeKind::prefix_postfix
+                                           ? (prefix ? name + op : op + name)
+                                           : name + (op == "++" ? " + 1" : " - 1");
+                edits.push_back(
+                    {t_[step.first].offset, end_of(step.last) - t_[step.first].offset, by});
+                const std::string was = span(step.first, step.last);
+                before_list += (before_list.empty() ? "`" : "` and `") + was;
+                after_list += (after_list.empty() ? "`" : "` and `") + by;
+            }
+            const std::size_t from = found.front().first, to = found.back().last;
+            std::string changed = source_.substr(t_[from].offset, end_of(to) - t_[from].offset);
+            for (std::size_t k = edits.size(); k-- > 0;) {
+                changed.replace(edits[k].offset - t_[from].offset, edits[k].length, edits[k].text);
+            }
+            add(way.kind, t_[from].line, span(from, to), one_line(changed), edits, place,
+                way.words);
+            made_.back().lesson_words = "Your screen is what " + file_ + " shows when line " +
+                                        std::to_string(t_[from].line) + "'s " + before_list +
+                                        "` are " + after_list + "`: look at your " + place + ".";
+        }
+    }
+
+    // Two statements that each use steps, one all prefix and the next all postfix, each
+    // written the other way: a learner who mixes up which line shows which.
+    void prefix_postfix_swapped(const std::vector<Statement>& list)
+    {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const std::vector<ValueStep> one = value_steps(list[k]);
+            if (one.empty() || list[k].shape != Shape::simple) {
+                continue;
+            }
+            std::size_t next = k + 1;
+            while (next < list.size() && list[next].shape == Shape::simple &&
+                   value_steps(list[next]).empty()) {
+                ++next;
+            }
+            if (next == list.size() || list[next].shape != Shape::simple) {
+                continue;
+            }
+            const std::vector<ValueStep> two = value_steps(list[next]);
+            const auto all = [](const std::vector<ValueStep>& steps, bool prefix) {
+                return std::all_of(steps.begin(), steps.end(), [prefix](const ValueStep& step) {
+                    return step.prefix == prefix;
+                });
+            };
+            if (!all(one, one.front().prefix) || !all(two, !one.front().prefix)) {
+                continue;
+            }
+            std::vector<Edit> edits;
+            for (const std::vector<ValueStep>* steps : {&one, &two}) {
+                for (const ValueStep& step : *steps) {
+                    const std::size_t op = step.prefix ? step.first : step.last;
+                    const std::string& name = text(step.name);
+                    edits.push_back({t_[step.first].offset,
+                                     end_of(step.last) - t_[step.first].offset,
+                                     step.prefix ? name + text(op) : text(op) + name});
+                }
+            }
+            const std::size_t from = one.front().first, to = one.back().last;
+            std::string changed = source_.substr(t_[from].offset, end_of(to) - t_[from].offset);
+            for (std::size_t e = one.size(); e-- > 0;) {
+                changed.replace(edits[e].offset - t_[from].offset, edits[e].length, edits[e].text);
+            }
+            const std::size_t line = t_[from].line, other_line = t_[two.front().first].line;
+            add(ChangeKind::prefix_postfix, line, span(from, to), one_line(changed), edits,
+                "output lines",
+                "two lines' steps are swapped: prefix where postfix belongs, and postfix where "
+                "prefix belongs");
+            made_.back().lesson_words = "Your screen is what " + file_ + " shows when line " +
+                                        std::to_string(line) + "'s steps are written " +
+                                        (one.front().prefix ? "postfix" : "prefix") + " and line " +
+                                        std::to_string(other_line) + "'s " +
+                                        (one.front().prefix ? "prefix" : "postfix") +
+                                        ", each the other's: look at your output lines.";
         }
     }
 
@@ -559,28 +733,60 @@ class Maker {
             {{t_[first].offset, end_of(last) - t_[first].offset, changed}}, place,
             prefix ? "a step is taken after its value is used, not before"
                    : "a step is taken before its value is used, not after");
+        // The value worked out but not stored (x + 1 changes no x), or the step left out.
+        const std::string sum = text(name) + (op == "++" ? " + 1" : " - 1");
+        for (const std::string& by : {sum, text(name)}) {
+            std::string unstored = whole;
+            unstored.replace(t_[first].offset - t_[a].offset, end_of(last) - t_[first].offset, by);
+            add(ChangeKind::unstored_step, t_[i].line, one_line(whole), one_line(unstored),
+                {{t_[first].offset, end_of(last) - t_[first].offset, by}}, place,
+                by == sum ? "a step's new value is worked out but not stored, so its variable "
+                            "keeps its old value"
+                          : "a step whose value is used is left out");
+        }
     }
 
     void arithmetic(std::size_t i, const std::string& place)
     {
-        static const std::map<std::string, std::pair<std::string, std::string>> kSwaps = {
-            {"+", {"-", "a sum is a difference"}},
-            {"-", {"+", "a difference is a sum"}},
-            {"*", {"/", "a product is a division"}},
-            {"/", {"*", "a division is a product"}},
-            {"+=", {"-=", "a value is taken away instead of added"}},
-            {"-=", {"+=", "a value is added instead of taken away"}},
-            {"*=", {"/=", "a value is divided instead of multiplied"}},
-            {"/=", {"*=", "a value is multiplied instead of divided"}},
+        struct Swap {
+            const char* from;
+            const char* to;
+            ChangeKind kind;
+            const char* words;
         };
-        const auto swap = kSwaps.find(text(i));
-        if (swap == kSwaps.end() || t_[i].kind != TokenKind::punctuation) {
+        static const Swap kSwaps[] = {
+            {"+", "-", ChangeKind::arithmetic, "a sum is a difference"},
+            {"-", "+", ChangeKind::arithmetic, "a difference is a sum"},
+            {"*", "/", ChangeKind::arithmetic, "a product is a division"},
+            {"/", "*", ChangeKind::arithmetic, "a division is a product"},
+            {"+=", "-=", ChangeKind::arithmetic, "a value is taken away instead of added"},
+            {"-=", "+=", ChangeKind::arithmetic, "a value is added instead of taken away"},
+            {"*=", "/=", ChangeKind::arithmetic, "a value is divided instead of multiplied"},
+            {"/=", "*=", ChangeKind::arithmetic, "a value is multiplied instead of divided"},
+            // A compound assignment typed with its two characters the other way round
+            // (x =- 2 sets x to -2), or with the wrong operator.
+            {"+=", "=+", ChangeKind::compound,
+             "a step sets its variable to the amount instead of adding it"},
+            {"+=", "*=", ChangeKind::compound,
+             "a step multiplies its variable instead of adding to it"},
+            {"-=", "=-", ChangeKind::compound,
+             "a step sets its variable to minus the amount instead of taking the amount away"},
+            {"-=", "/=", ChangeKind::compound,
+             "a step divides its variable instead of taking away from it"},
+            {"-=", "*=", ChangeKind::compound,
+             "a step multiplies its variable instead of taking away from it"},
+        };
+        if (t_[i].kind != TokenKind::punctuation) {
             return;
         }
         if ((text(i) == "-" || text(i) == "+") && unary_minus_before(i + 1)) {
             return; // a sign, not a sum
         }
-        replace(ChangeKind::arithmetic, i, swap->second.first, place, swap->second.second);
+        for (const Swap& swap : kSwaps) {
+            if (text(i) == swap.from) {
+                replace(swap.kind, i, swap.to, place, swap.words);
+            }
+        }
     }
 
     // The lines that statement `s` fills, whole: from its line's start to past its line end,
@@ -673,6 +879,9 @@ class Maker {
                 continue;
             }
             const std::string indent = indent_at(start);
+            if (loop != nullptr && what == "loop's step") {
+                twice(list, k);
+            }
             const std::string order = loop != nullptr ? "loop's body" : "statements' order";
             if (k > 0 && own_lines(list[k - 1]).first != npos) {
                 const Statement& above = list[k - 1];
@@ -718,6 +927,42 @@ class Maker {
                           "its " + what + " is after the loop instead of inside it", "loop's body");
                 }
             }
+        }
+    }
+
+    // A loop's step `list[k]` written a second time, at the top of the body or at its end:
+    // a step moved that was also kept where it was.
+    void twice(const std::vector<Statement>& list, std::size_t k)
+    {
+        const Statement& s = list[k];
+        const std::string step = span(s.first, s.last);
+        const std::string copy = reindented(s, indent_at(own_lines(s).first));
+        struct Where {
+            const Statement* next_to;
+            bool above;
+            const char* how;
+        };
+        // Twice in a row, every second value is gone, which the screen's own words tell.
+        std::vector<Where> places;
+        if (k > 0 && own_lines(list.front()).first != npos) {
+            places.push_back({&list.front(), true, "above it, at the top of the loop's body"});
+        }
+        if (k + 1 < list.size() && own_lines(list.back()).first != npos) {
+            places.push_back({&list.back(), false, "below it, at the end of the loop's body"});
+        }
+        // Its place is the statement next to the copy, its text both.
+        for (const Where& where : places) {
+            const auto [start, end] = own_lines(*where.next_to);
+            const std::string next_to = span(where.next_to->first, where.next_to->last);
+            const std::size_t line = t_[where.next_to->first].line;
+            add(ChangeKind::statement_twice, line, next_to,
+                where.above ? step + " " + next_to : next_to + " " + step,
+                {{where.above ? start : end, 0, copy}}, "loop's body",
+                "its loop's step is taken twice in every pass");
+            made_.back().lesson_words =
+                "Your screen is what " + file_ + " shows when line " + std::to_string(line) +
+                "'s `" + next_to + "` has line " + std::to_string(t_[s.first].line) + "'s `" +
+                step + "` written again " + where.how + ": look at your loop's body.";
         }
     }
 
@@ -797,6 +1042,24 @@ class Maker {
                         "a line end is missing after a printed line");
             }
         }
+        // A prompt that ends its line: the answer is then typed on the line below it.
+        const char* const kPromptWords = "a question ends its line, so the answer is typed on the "
+                                         "line below it";
+        for (std::size_t i = s.first; i <= s.last && !ends_line; ++i) {
+            if (t_[i].kind == TokenKind::identifier && text(i) == "flush" && streamed(i) != npos) {
+                replace(ChangeKind::line_end, i, "endl", "output line", kPromptWords);
+            }
+        }
+        std::size_t last_text = npos;
+        for (std::size_t i = s.first; i <= s.last; ++i) {
+            last_text = t_[i].kind == TokenKind::string ? i : last_text;
+        }
+        if (!ends_line && last_text != npos && text(last_text).size() >= 3 &&
+            text(last_text).compare(text(last_text).size() - 2, 2, " \"") == 0) {
+            std::string ended = text(last_text);
+            ended.replace(ended.size() - 2, 1, "\\n");
+            replace(ChangeKind::line_end, last_text, ended, "output line", kPromptWords);
+        }
         if (!ends_line && text(s.last) == ";") {
             const std::string whole = span(s.last - 1, s.last);
             add(ChangeKind::line_end, t_[s.last].line, whole,
@@ -830,7 +1093,7 @@ class Maker {
             return;
         }
         const std::size_t name = i;
-        scope.push_back({text(name), kNumberTypes.count(type) != 0 ? type : ""});
+        scope.push_back({text(name), kNumberTypes.count(type) != 0 ? type : "", ""});
         if (type == "double" || type == "float") {
             replace(ChangeKind::type, type_at, "int", place,
                     "a number that needs its fraction is kept in an int");
@@ -854,12 +1117,45 @@ class Maker {
                 {{cut, end_of(value_last) - cut, ""}}, place,
                 "a variable is given no starting value");
         }
+        const bool negative = value_last == name + 3 && text(name + 2) == "-";
+        if ((value_last == name + 2 || negative) && t_[value_last].kind == TokenKind::number) {
+            scope.back().start = span(name + 2, value_last);
+        }
         if (value_last == name + 2 && t_[name + 2].kind == TokenKind::number) {
             const bool zero = text(name + 2).find_first_not_of("0.") == npos;
             const std::string other = zero ? (text(name + 2).find('.') != npos ? "1.0" : "1") : "0";
             replace(ChangeKind::start_value, name + 2, other, place,
                     "a variable starts at " + other + " instead of " + text(name + 2));
+            // A number that the variable is compared with (a sentinel, a last value).
+            std::set<std::string> compared;
+            for (const std::string& number : numbers_compared_with(text(name))) {
+                if (number != text(name + 2) && number != other && compared.insert(number).second) {
+                    replace(ChangeKind::start_value, name + 2, number, place,
+                            "a variable starts at the value that its test compares it with");
+                }
+            }
         }
+    }
+
+    // The numbers (with a sign before them) that `name` is compared with: name != -999.0.
+    std::vector<std::string> numbers_compared_with(const std::string& name) const
+    {
+        static const std::set<std::string> kComparisons = {"<", "<=", ">", ">=", "==", "!="};
+        std::vector<std::string> found;
+        for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
+            if (text(i) != name || t_[i].kind != TokenKind::identifier ||
+                kComparisons.count(text(i + 1)) == 0 || template_brackets_.count(i + 1) != 0) {
+                continue;
+            }
+            if (t_[i + 2].kind == TokenKind::number) {
+                found.push_back(text(i + 2));
+            }
+            else if (text(i + 2) == "-" && i + 3 < t_.size() &&
+                     t_[i + 3].kind == TokenKind::number) {
+                found.push_back("-" + text(i + 3));
+            }
+        }
+        return found;
     }
 
     // Whether a name is stepped down (--, -=) or read (>> after std::cin): an unsigned
@@ -901,6 +1197,77 @@ class Maker {
         }
     }
 
+    // A number that a calculation works with written as a variable in scope: 3 * x as x * x.
+    void numbers_for_variables(std::size_t from, std::size_t to, const std::vector<Declared>& scope,
+                               const std::string& place)
+    {
+        static const std::set<std::string> kOperators = {"+", "-", "*", "/", "%"};
+        for (std::size_t i = from; i <= to && i < t_.size(); ++i) {
+            if (t_[i].kind != TokenKind::number || unary_minus_before(i) || i == 0) {
+                continue;
+            }
+            const bool operand = kOperators.count(text(i - 1)) != 0 ||
+                                 (i + 1 < t_.size() && kOperators.count(text(i + 1)) != 0);
+            if (!operand) {
+                continue;
+            }
+            std::set<std::string> names;
+            for (std::size_t k = from; k <= to; ++k) {
+                if (t_[k].kind == TokenKind::identifier) {
+                    names.insert(text(k));
+                }
+            }
+            for (const Declared& known : scope) {
+                if (!known.type.empty() && names.count(known.name) != 0) {
+                    replace(ChangeKind::variable, i, known.name, place,
+                            "a calculation uses a variable where a number belongs");
+                }
+            }
+        }
+    }
+
+    // For a loop: each variable declared before it with a number to start at, which its body
+    // adds to (+=, -=, *=, /=), set back to that number at the top of the body, and just before
+    // the statement that adds to it: a total that starts again at every pass.
+    void resets(const Statement& loop, const std::vector<Declared>& scope)
+    {
+        if (loop.body.empty() || own_lines(loop.body.front()).first == npos) {
+            return;
+        }
+        static const std::set<std::string> kAdds = {"+=", "-=", "*=", "/="};
+        for (const Declared& known : scope) {
+            bool tested = false; // set back, a variable of the loop's test would never end it
+            for (std::size_t k = loop.test_open; loop.test_open != npos && k < loop.test_close;
+                 ++k) {
+                tested = tested || text(k) == known.name;
+            }
+            if (known.start.empty() || tested) {
+                continue;
+            }
+            for (const Statement& inside : loop.body) {
+                if (inside.shape != Shape::simple || text(inside.first) != known.name ||
+                    kAdds.count(text(inside.first + 1)) == 0 || own_lines(inside).first == npos) {
+                    continue;
+                }
+                const std::string reset = known.name + " = " + known.start + ";";
+                for (const Statement* at : {&loop.body.front(), &inside}) {
+                    const std::size_t start = own_lines(*at).first;
+                    const std::string line = indent_at(start) + reset + "\n";
+                    const std::string was = span(at->first, at->last);
+                    add(ChangeKind::reset_in_loop, t_[at->first].line, was, reset + " " + was,
+                        {{start, 0, line}}, "loop's body",
+                        "a variable that its loop adds to is set back to its starting value "
+                        "at every pass");
+                    made_.back().lesson_words =
+                        "Your screen is what " + file_ + " shows when line " +
+                        std::to_string(t_[at->first].line) + "'s `" + was + "` has `" + reset +
+                        "` written above it, inside the loop: look at your loop's body.";
+                }
+                break;
+            }
+        }
+    }
+
     // Every change of the tokens [from, to] that stands for itself.
     void tokens_in(std::size_t from, std::size_t to, const Statement& s, bool in_loop)
     {
@@ -916,24 +1283,44 @@ class Maker {
     void walk(std::vector<Statement>& list, std::vector<Declared> scope, const Statement* loop)
     {
         statements_of(list, loop);
+        prefix_postfix_swapped(list);
         for (Statement& s : list) {
             if (s.error_path) {
                 continue;
             }
             const bool in_loop = loop != nullptr;
             switch (s.shape) {
-            case Shape::declaration:
+            case Shape::declaration: {
                 tokens_in(s.first, s.last, s, in_loop);
-                declaration(s, scope, s.last, describe(s, t_, in_loop));
+                const std::vector<Declared> before = scope;
+                const std::string place = describe(s, t_, in_loop);
+                declaration(s, scope, s.last, place);
+                std::size_t value = s.first;
+                while (value < s.last && text(value) != "=") {
+                    ++value;
+                }
+                variables(value + 1, s.last, before, place,
+                          "a starting value is worked out from another variable");
+                numbers_for_variables(value + 1, s.last, before, place);
+                steps_together(s, place);
                 break;
-            case Shape::simple:
+            }
+            case Shape::simple: {
                 tokens_in(s.first, s.last, s, in_loop);
+                const std::string place = describe(s, t_, in_loop);
                 if (output_statement(s)) {
                     output(s);
                     variables(s.first, s.last, scope, "output line",
                               "an output line prints another variable in one place");
                 }
+                else if (text(s.first) != "std" && text(s.first) != "cin") {
+                    variables(s.first, s.last, scope, place,
+                              "a calculation uses another variable in one place");
+                }
+                numbers_for_variables(s.first, s.last, scope, place);
+                steps_together(s, place);
                 break;
+            }
             case Shape::give_back:
                 break;
             case Shape::loop_while:
@@ -964,6 +1351,9 @@ class Maker {
                             "its loop runs at most once, as an if would");
                 }
                 const bool loops = s.shape != Shape::branch_if;
+                if (loops && s.body_open != npos) {
+                    resets(s, scope);
+                }
                 walk(s.body, inner, loops ? &s : loop);
                 for (std::vector<Statement>& part : s.more) {
                     walk(part, inner, loop);

@@ -19,6 +19,8 @@ enum class ChangeKind {
     step_direction,    // ++ for -- and back
     prefix_postfix,    // ++x for x++ and back, where the value is used
     arithmetic,        // + for -, += for -=, * for / and back
+    compound,          // -= typed =-, /= or *=; += typed =+ or *=
+    unstored_step,     // a step whose value is used written x + 1 or x - 1, or left out
     while_as_if,       // while written as if
     decimals,          // std::fixed or setprecision(N) left out, or N changed
     line_end,          // std::endl or "\n" left out or added
@@ -27,6 +29,8 @@ enum class ChangeKind {
     variable,          // a variable in an output or a test replaced by another in scope
     statement_removed, // a statement left out
     statement_moved,   // a statement one line up or down, into or out of a loop's body
+    statement_twice,   // a loop's step written a second time in its body
+    reset_in_loop,     // a variable that a loop adds to set back to its start in the body
 };
 
 // "comparison", "number-off-by-one", ...: the kind's name in a data file.
