@@ -177,3 +177,49 @@ TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
 }
 
 } // namespace
+
+// What a case hint's needs ask of the learner's code, against made-up sources.
+struct CodeRow {
+    const char* what;
+    bool in_tests; // test_has, else code_has
+    std::string pattern;
+    std::string source;
+    bool holds;
+};
+
+class CodeNeeds : public testing::TestWithParam<CodeRow> {};
+
+TEST_P(CodeNeeds, HoldAsTheSourceHasThem)
+{
+    const CodeRow& row = GetParam();
+    EXPECT_EQ(row.in_tests ? variants::test_has(row.source, row.pattern)
+                           : variants::code_has(row.source, row.pattern),
+              row.holds)
+        << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodeNeeds,
+    testing::Values(
+        CodeRow{"two increments in one statement", false, "++ ... ++",
+                kReference.substr(0, 60) + "std::cout << i++ << \" \" << i++;\n}\n", true},
+        CodeRow{"two increments in statements of their own", false, "++ ... ++", kReference, false},
+        CodeRow{"a for's header is one statement, and ++ alone in it", false, "++ ... ++",
+                "for (int i = 0; i < 3; ++i) {\n    ++total;\n}\n", false},
+        CodeRow{"a semicolon right after a for's header", false, "for ( ... ) ;",
+                "for (int i = 1; i <= n; i++);\n{\n    std::cin >> s;\n}\n", true},
+        CodeRow{"a for with its body", false, "for ( ... ) ;",
+                "for (int i = 1; i <= n; i++) {\n    std::cin >> s;\n}\n", false},
+        CodeRow{"white space and comments do not count", false, "x=-1",
+                "int x /* the start */ =\n    - 1;\n", true},
+        CodeRow{"an = in a test", true, "= -", "while (true) {\n    if (score = -999) break;\n}\n",
+                true},
+        CodeRow{"the same = outside any test", true, "= -",
+                "double score = -999;\nwhile (score != -999) {\n}\n", false},
+        CodeRow{"a for's middle part is its test", true, "< 9",
+                "for (int m = 1; m < 9; ++m) {\n}\n", true},
+        CodeRow{"a for's other parts are not", true, "= 1", "for (int m = 1; m < 9; ++m) {\n}\n",
+                false},
+        CodeRow{"a pattern's parts in their order only", false, "-- ... ++",
+                "std::cout << i++ << i--;\n", false},
+        CodeRow{"an empty pattern holds nowhere", false, " ", kReference, false}));

@@ -386,4 +386,102 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
                        [&](const std::string& text) { return has_token(own, text); });
 }
 
+namespace {
+
+// `pattern`'s parts, each as its code tokens' texts.
+std::vector<Texts> pattern_parts(const std::string& pattern)
+{
+    std::vector<Texts> parts;
+    std::size_t at = 0;
+    while (at <= pattern.size()) {
+        const std::size_t gap = std::min(pattern.find("...", at), pattern.size());
+        Texts part = texts_of(code_tokens(tokenize(pattern.substr(at, gap - at))));
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        at = gap + 3;
+    }
+    return parts;
+}
+
+bool holds_parts(const Texts& stretch, const std::vector<Texts>& parts)
+{
+    auto at = stretch.begin();
+    for (const Texts& part : parts) {
+        at = std::search(at, stretch.end(), part.begin(), part.end());
+        if (at == stretch.end()) {
+            return false;
+        }
+        at += static_cast<long>(part.size());
+    }
+    return !parts.empty();
+}
+
+// The statements of `tokens` (or, with `tests`, the tests of its if, while and for).
+std::vector<Texts> stretches(const std::vector<Token>& tokens, bool tests)
+{
+    std::vector<Texts> found(1);
+    int parentheses = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& text = tokens[i].text;
+        if (!tests) {
+            // A statement ends with its `;` (not a for's own) or at a brace.
+            parentheses += text == "(" ? 1 : text == ")" && parentheses > 0 ? -1 : 0;
+            if (text == "{" || text == "}") {
+                found.emplace_back();
+                parentheses = 0;
+                continue;
+            }
+            found.back().push_back(text);
+            if (text == ";" && parentheses == 0) {
+                found.emplace_back();
+            }
+            continue;
+        }
+        const bool loop = text == "for";
+        if ((text != "if" && text != "while" && !loop) || i + 1 >= tokens.size() ||
+            tokens[i + 1].text != "(") {
+            continue;
+        }
+        Texts test;
+        int depth = 0;
+        int clause = 0;
+        for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+            const std::string& one = tokens[j].text;
+            depth += one == "(" ? 1 : one == ")" ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+            if (depth == 1 && one == ";") {
+                ++clause;
+            }
+            else if (j > i + 1 && (!loop || clause == 1)) {
+                test.push_back(one);
+            }
+        }
+        found.push_back(test);
+    }
+    return found;
+}
+
+bool stretch_has(const std::string& source, const std::string& pattern, bool tests)
+{
+    const std::vector<Texts> parts = pattern_parts(pattern);
+    const std::vector<Texts> all = stretches(code_tokens(tokenize(source)), tests);
+    return std::any_of(all.begin(), all.end(),
+                       [&parts](const Texts& stretch) { return holds_parts(stretch, parts); });
+}
+
+} // namespace
+
+bool code_has(const std::string& source, const std::string& pattern)
+{
+    return stretch_has(source, pattern, false);
+}
+
+bool test_has(const std::string& source, const std::string& pattern)
+{
+    return stretch_has(source, pattern, true);
+}
+
 } // namespace variants

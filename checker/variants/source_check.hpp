@@ -54,4 +54,12 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
 bool fits_source(const StoredVariant& variant, const std::string& reference,
                  const std::string& learner, bool lesson);
 
+// Whether some statement of `source`'s code (its tokens after a `{`, `}` or a statement's
+// `;`, up to its own `;`: a for's header with its parts is one) holds `pattern`'s tokens in order:
+// each part between " ... " as it is written (white space aside), "..." standing for any tokens
+// between two parts.
+bool code_has(const std::string& source, const std::string& pattern);
+// The same, of the tests of `source`'s if, while and for statements alone (a for's middle part).
+bool test_has(const std::string& source, const std::string& pattern);
+
 } // namespace variants
