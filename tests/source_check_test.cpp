@@ -176,8 +176,6 @@ TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
     EXPECT_EQ(diff.inserted_before[3], 4U); // where the "+" was: before the reference's "1"
 }
 
-} // namespace
-
 // What a case hint's needs ask of the learner's code, against made-up sources.
 struct CodeRow {
     const char* what;
@@ -223,3 +221,5 @@ INSTANTIATE_TEST_SUITE_P(
         CodeRow{"a pattern's parts in their order only", false, "-- ... ++",
                 "std::cout << i++ << i--;\n", false},
         CodeRow{"an empty pattern holds nowhere", false, " ", kReference, false}));
+
+} // namespace
