@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -221,5 +222,149 @@ INSTANTIATE_TEST_SUITE_P(
         CodeRow{"a pattern's parts in their order only", false, "-- ... ++",
                 "std::cout << i++ << i--;\n", false},
         CodeRow{"an empty pattern holds nowhere", false, " ", kReference, false}));
+
+// An exercise's answer, whose variants are found again from it; the data file keeps their
+// words alone.
+const std::string kAnswer = "#include <iomanip>\n"
+                            "#include <iostream>\n"
+                            "\n"
+                            "int main()\n"
+                            "{\n"
+                            "    int counter = 0;\n"
+                            "    int steps = 0;\n"
+                            "    double total = 0.0;\n"
+                            "    std::cin >> counter;\n"
+                            "    while (counter > 0) {\n"
+                            "        total += counter;\n"
+                            "        std::cout << \"Count \" << counter << std::endl;\n"
+                            "        counter -= 2;\n"
+                            "        ++steps;\n"
+                            "    }\n"
+                            "    std::cout << steps << \" \" << std::fixed << std::setprecision(1)"
+                            " << total / 3 << std::endl;\n"
+                            "    return 0;\n"
+                            "}\n";
+
+variants::StoredVariant answer_variant(ChangeKind kind, const std::string& before,
+                                       const std::string& after)
+{
+    for (const variants::Variant& made : variants::make_variants(kAnswer, "answer.cpp")) {
+        if (made.kind == kind && made.before == before && made.after == after) {
+            variants::StoredVariant stored = variant(made.kind, made.line, "", "");
+            stored.exercise_words = made.exercise_words;
+            return stored;
+        }
+    }
+    ADD_FAILURE() << "no variant makes " << before << " " << after;
+    return {};
+}
+
+// `text` with every `from` written `to`.
+std::string every(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string answer_with(const std::string& from, const std::string& to)
+{
+    std::string text = kAnswer;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A learner's own program: other names, no std:: (a using-directive), the same steps.
+const std::string kOwn =
+    "#include <iomanip>\n"
+    "#include <iostream>\n"
+    "using namespace std;\n"
+    "int main()\n"
+    "{\n"
+    "    int n = 0;\n"
+    "    int passes = 0;\n"
+    "    double sum = 0.0;\n"
+    "    cin >> n;\n"
+    "    while (n > 0) {\n"
+    "        sum += n;\n"
+    "        cout << \"Count \" << n << endl;\n"
+    "        n -= 2;\n"
+    "        ++passes;\n"
+    "    }\n"
+    "    cout << passes << \" \" << fixed << setprecision(1) << sum / 3 << endl;\n"
+    "}\n";
+
+std::string own_with(const std::string& from, const std::string& to)
+{
+    std::string text = kOwn;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The answer's variants against learners' programs: a claim about a construct only where
+// the learner's code has it as the variant has it, or lacks it where the variant takes it out.
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, Fits,
+    testing::Values(
+        FitRow{"a precision of 0 where the learner wrote one",
+               answer_variant(ChangeKind::decimals, "setprecision(1)", "setprecision(0)"), kAnswer,
+               own_with("setprecision(1)", "setprecision(0)"), true, false},
+        FitRow{"a precision of 0 where the learner's is 1 and the sum an int",
+               answer_variant(ChangeKind::decimals, "setprecision(1)", "setprecision(0)"), kAnswer,
+               own_with("double sum = 0.0;", "int sum = 0;"), false, false},
+        FitRow{"no std::fixed where the learner has none",
+               answer_variant(ChangeKind::decimals, "<< std::fixed", ""), kAnswer,
+               own_with("<< fixed ", ""), true, false},
+        FitRow{"no std::fixed where the learner has it",
+               answer_variant(ChangeKind::decimals, "<< std::fixed", ""), kAnswer, kOwn, false,
+               false},
+        FitRow{"the loop's test that the learner changed so",
+               answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
+               own_with("n > 0", "n >= 0"), true, false},
+        FitRow{"the loop's test where the learner's step is wrong",
+               answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
+               own_with("n -= 2;", "n =- 2;"), false, false},
+        FitRow{"another variable printed, that the learner prints",
+               answer_variant(ChangeKind::variable, "<< counter <<", "<< steps <<"), kAnswer,
+               own_with("<< n << endl", "<< passes << endl"), true, false},
+        FitRow{"another variable printed, where the learner left out a statement",
+               answer_variant(ChangeKind::variable, "<< counter <<", "<< steps <<"), kAnswer,
+               own_with("        ++passes;\n", ""), false, false},
+        FitRow{"no starting value, where the learner's declaration has it",
+               answer_variant(ChangeKind::start_value, "int steps = 0", "int steps"), kAnswer,
+               own_with("        ++passes;\n", ""), false, false},
+        FitRow{"no starting value, where the learner gave none",
+               answer_variant(ChangeKind::start_value, "int steps = 0", "int steps"), kAnswer,
+               own_with("int passes = 0;", "int passes;"), true, false},
+        FitRow{"the answer itself, renamed: no change at all",
+               answer_variant(ChangeKind::statement_removed, "++steps;", ""), kAnswer,
+               every(kAnswer, "steps", "done"), false, false},
+        FitRow{"a variant that is not found again in the answer",
+               variant(ChangeKind::comparison, 10, "", ""), kAnswer, own_with("n > 0", "n >= 0"),
+               false, false},
+        FitRow{"a lesson's declaration without its = 0, where the learner renamed it and kept it",
+               variant(ChangeKind::start_value, 7, "int steps = 0", "int steps"), kAnswer,
+               every(answer_with("        ++steps;\n", ""), "steps", "done"), false},
+        FitRow{"a lesson's step left out, where the learner renamed its variable and left it out",
+               variant(ChangeKind::statement_removed, 14, "++steps;", ""), kAnswer,
+               every(answer_with("        ++steps;\n", ""), "steps", "done"), true}));
+
+// The names a learner gave the reference's variables, and those that are the learner's own.
+TEST(Renames, AreNamesThatStandWhereTheReferencesStand)
+{
+    EXPECT_EQ(variants::renames(kAnswer, kOwn),
+              (std::map<std::string, std::string>{
+                  {"n", "counter"}, {"passes", "steps"}, {"sum", "total"}}));
+    // A name that the reference uses too is not a renaming, nor one the learner also keeps.
+    EXPECT_TRUE(
+        variants::renames(kAnswer, answer_with("<< counter << std::endl", "<< steps << std::endl"))
+            .empty());
+    EXPECT_TRUE(variants::renames(kAnswer, answer_with("std::cin >> counter;",
+                                                       "int extra = 0;\n    std::cin >> counter;"))
+                    .empty());
+    EXPECT_TRUE(variants::renames(kAnswer, "").empty());
+}
 
 } // namespace
