@@ -233,6 +233,7 @@ const std::string kAnswer = "#include <iomanip>\n"
                             "    int counter = 0;\n"
                             "    int steps = 0;\n"
                             "    double total = 0.0;\n"
+                            "    std::cout << \"Start: \";\n"
                             "    std::cin >> counter;\n"
                             "    while (counter > 0) {\n"
                             "        total += counter;\n"
@@ -286,6 +287,7 @@ const std::string kOwn =
     "    int n = 0;\n"
     "    int passes = 0;\n"
     "    double sum = 0.0;\n"
+    "    cout << \"Start: \";\n"
     "    cin >> n;\n"
     "    while (n > 0) {\n"
     "        sum += n;\n"
@@ -320,6 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitRow{"no std::fixed where the learner has it",
                answer_variant(ChangeKind::decimals, "<< std::fixed", ""), kAnswer, kOwn, false,
                false},
+        FitRow{"a line end added to the prompt, that the learner added",
+               answer_variant(ChangeKind::line_end, "\"Start: \";", "\"Start: \" << std::endl;"),
+               kAnswer, own_with("\"Start: \";", "\"Start: \" << endl;"), true, false},
+        FitRow{"a line end added to the prompt, where the learner's prompt has none",
+               answer_variant(ChangeKind::line_end, "\"Start: \";", "\"Start: \" << std::endl;"),
+               kAnswer, own_with("n -= 2;", "n -= 3;"), false, false},
         FitRow{"the loop's test that the learner changed so",
                answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
                own_with("n > 0", "n >= 0"), true, false},
@@ -345,10 +353,10 @@ INSTANTIATE_TEST_SUITE_P(
                variant(ChangeKind::comparison, 10, "", ""), kAnswer, own_with("n > 0", "n >= 0"),
                false, false},
         FitRow{"a lesson's declaration without its = 0, where the learner renamed it and kept it",
-               variant(ChangeKind::start_value, 7, "int steps = 0", "int steps"), kAnswer,
+               variant(ChangeKind::start_value, 8, "int steps = 0", "int steps"), kAnswer,
                every(answer_with("        ++steps;\n", ""), "steps", "done"), false},
         FitRow{"a lesson's step left out, where the learner renamed its variable and left it out",
-               variant(ChangeKind::statement_removed, 14, "++steps;", ""), kAnswer,
+               variant(ChangeKind::statement_removed, 15, "++steps;", ""), kAnswer,
                every(answer_with("        ++steps;\n", ""), "steps", "done"), true}));
 
 // The names a learner gave the reference's variables, and those that are the learner's own.

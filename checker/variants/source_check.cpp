@@ -444,7 +444,7 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
     const Texts before = plain_texts(code_tokens(tokenize(as_made->before)));
     bool told = false;
     for (const std::string& text : brought_in(as_made->before, as_made->after)) {
-        if (std::find(answer.begin(), answer.end(), text) == answer.end()) {
+        if (text != "::" && std::find(answer.begin(), answer.end(), text) == answer.end()) {
             if (std::find(mine.begin(), mine.end(), text) == mine.end()) {
                 return false;
             }
@@ -458,7 +458,29 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
         }
         told = true;
     }
+    // What it adds (a line end after a text): the learner's code has the whole of it, more
+    // often than the answer.
+    const Texts after = plain_texts(code_tokens(tokenize(as_made->after)));
+    const std::size_t answer_after = count_texts(answer, after);
+    if (!after.empty() && count_texts(changed, after) > answer_after &&
+        count_texts(mine, after) > answer_after) {
+        told = true;
+    }
     return told;
+}
+
+// Every variant of the answer that `variant` can have been made as: its kind, line and words.
+std::vector<const Variant*> all_made_as(const std::vector<Variant>& made,
+                                        const StoredVariant& variant)
+{
+    std::vector<const Variant*> found;
+    for (const Variant& one : made) {
+        if (one.kind == variant.kind && one.line == variant.line &&
+            one.exercise_words == variant.exercise_words) {
+            found.push_back(&one);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -510,8 +532,12 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
         return false;
     }
     if (!lesson) {
+        // Several of the answer's changes may share the words: any one that the code has.
+        const std::vector<const Variant*> candidates = all_made_as(made, variant);
         return variant.kind == ChangeKind::statement_moved ||
-               has_the_change(as_made, reference_tokens, renamed);
+               std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
+                   return has_the_change(one, reference_tokens, renamed);
+               });
     }
     const TokenDiff diff = diff_tokens(reference_tokens, renamed);
     const auto [first, last] = place_of(variant, diff.reference);
