@@ -246,10 +246,11 @@ const std::string kAnswer = "#include <iomanip>\n"
                             "    return 0;\n"
                             "}\n";
 
-variants::StoredVariant answer_variant(ChangeKind kind, const std::string& before,
-                                       const std::string& after)
+// The variant of `answer` that makes that change, as an exercise's data file keeps it.
+variants::StoredVariant variant_of(const std::string& answer, ChangeKind kind,
+                                   const std::string& before, const std::string& after)
 {
-    for (const variants::Variant& made : variants::make_variants(kAnswer, "answer.cpp")) {
+    for (const variants::Variant& made : variants::make_variants(answer, "answer.cpp")) {
         if (made.kind == kind && made.before == before && made.after == after) {
             variants::StoredVariant stored = variant(made.kind, made.line, "", "");
             stored.exercise_words = made.exercise_words;
@@ -260,6 +261,22 @@ variants::StoredVariant answer_variant(ChangeKind kind, const std::string& befor
     return {};
 }
 
+variants::StoredVariant answer_variant(ChangeKind kind, const std::string& before,
+                                       const std::string& after)
+{
+    return variant_of(kAnswer, kind, before, after);
+}
+
+// Two steps on one line: their variants share the words and the place.
+const std::string kTwoSteps = "#include <iostream>\n"
+                              "int main()\n"
+                              "{\n"
+                              "    int a = 5;\n"
+                              "    double b = 3.5;\n"
+                              "    std::cout << a-- << \" \" << b-- << std::endl;\n"
+                              "    std::cout << a << \" \" << b << std::endl;\n"
+                              "}\n";
+
 // `text` with every `from` written `to`.
 std::string every(std::string text, const std::string& from, const std::string& to)
 {
@@ -267,6 +284,12 @@ std::string every(std::string text, const std::string& from, const std::string& 
          at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
+    return text;
+}
+
+std::string with_text(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
     return text;
 }
 
@@ -328,6 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitRow{"a line end added to the prompt, where the learner's prompt has none",
                answer_variant(ChangeKind::line_end, "\"Start: \";", "\"Start: \" << std::endl;"),
                kAnswer, own_with("n -= 2;", "n -= 3;"), false, false},
+        FitRow{"of two changes with the same words and place, the second",
+               variant_of(kTwoSteps, ChangeKind::step_direction, "a--", "a++"), kTwoSteps,
+               with_text(kTwoSteps, "b--", "b++"), true, false},
         FitRow{"the loop's test that the learner changed so",
                answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
                own_with("n > 0", "n >= 0"), true, false},
