@@ -103,6 +103,13 @@ const std::vector<BadFile> kBadFiles = {
      "a:1",
      {"the wrong text => the advice"}},
     {"HintWithoutText", "\nhint: $ => start at 1\n---\n", "a:2", {"the wrong text => the advice"}},
+    {"HintNeedsWithoutAHint", "hint needs: asked 1\n---\n", "a:1", {"under the hint"}},
+    {"HintNeedsAskedNoNumber",
+     "hint: x => y\nhint needs: asked once\n---\n",
+     "a:2",
+     {"\"asked N\"", "not \"asked once\""}},
+    {"HintNeedsNoTokens", "hint: x => y\nhint needs: code has:  \n---\n", "a:2", {"\"asked N\""}},
+    {"HintNeedsUnknown", "hint: x => y\nhint needs: lines 3\n---\n", "a:2", {"not \"lines 3\""}},
     {"NoRule", "level: edge\n--\nHi\n", "a", {"no line \"---\""}},
     {"CarriageReturnInHeader",
      "level: edge\nexit: 0\r\n---\n",
@@ -199,6 +206,13 @@ std::string headers_of(const Case& test_case)
     for (const runner::Hint& hint : test_case.hints) {
         text += " hint [" + hint.wrong_text + "]" + (hint.at_the_end ? "$" : "") + " [" +
                 hint.advice + "]";
+        static const char* const kWhat[] = {"asked", "code has", "code lacks", "test has"};
+        for (const runner::HintNeed& need : hint.needs) {
+            text += std::string(" needs ") + kWhat[static_cast<int>(need.what)] + " [" +
+                    (need.what == runner::HintNeed::What::asked ? std::to_string(need.count)
+                                                                : need.text) +
+                    "]";
+        }
     }
     return text;
 }
@@ -251,6 +265,16 @@ const std::vector<GoodFile> kGoodFiles = {
      "",
      "",
      "lesson exit 0 hint [3 x 8 = 24\n]$ [Let 9 through.] hint [$5] [Costs $5 => no]"},
+    {"HintsWithNeeds",
+     {{"prog/a", "hint: nan => Asked once.\nhint needs: asked 1\nhint needs: test has: = -\n"
+                 "hint: nan => Any.\nhint: inf => None.\nhint needs: code has: for ( ... ) ;\n"
+                 "hint needs: code lacks: ++\n---\n"}},
+     {},
+     "",
+     "",
+     "",
+     "lesson exit 0 hint [nan] [Asked once.] needs asked [1] needs test has [= -] hint [nan] "
+     "[Any.] hint [inf] [None.] needs code has [for ( ... ) ;] needs code lacks [++]"},
     {"SameScreenAsThroughTwoCases",
      {{"prog/a", "level: edge\nexit: 1\nthen typed: x\nsame screen as: other/b\n---\n"},
       {"other/b", "same screen as: c\n---\n"},

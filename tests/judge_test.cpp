@@ -251,4 +251,31 @@ TEST(Judge, TakesNoHintOfThePipesWhereTheTerminalWaitsForMore)
     EXPECT_EQ(verdict.hint, 0);
 }
 
+// A hint that needs a count of waits for input is left out where the terminal run waited
+// otherwise, or did not run; the hints left are given best first, for lessoncheck to pass over
+// those whose needs of the code fail.
+TEST(Judge, LeavesOutAHintWhoseRunNeedsFail)
+{
+    using Need = runner::HintNeed;
+    runner::Case test_case = one_line();
+    test_case.hints = {{"n: 5\nsix", false, "asked once", {{Need::What::asked, 1, ""}}},
+                       {"six", false, "any run", {{Need::What::code_has, 0, "++"}}},
+                       {"n: 5\nsix", false, "asked twice", {{Need::What::asked, 2, ""}}}};
+    CaseRun ran = as_expected();
+    ran.terminal->screen = "n: 5\nsix\n";
+    ran.pipe.output = ran.terminal->screen;
+    ran.terminal->typed = 1;
+    runner::Verdict verdict = runner::judge(test_case, ran);
+    EXPECT_EQ(verdict.hint, 0);
+    EXPECT_EQ(verdict.hints, (std::vector<int>{0, 1}));
+    ran.terminal->typed = 2;
+    verdict = runner::judge(test_case, ran);
+    EXPECT_EQ(verdict.hints, (std::vector<int>{2, 1}));
+    ran.terminal->typed = 0;
+    EXPECT_EQ(runner::judge(test_case, ran).hints, std::vector<int>{1});
+    ran.terminal.reset();
+    verdict = runner::judge(test_case, ran);
+    EXPECT_EQ(verdict.hints, std::vector<int>{1}) << "no terminal run: no count of waits";
+}
+
 } // namespace

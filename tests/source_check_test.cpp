@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -174,6 +175,230 @@ TEST(TokenDiff, KeepsTheCommonTokensAndPlacesTheLearnersOwn)
     EXPECT_EQ(diff.reference_kept, (std::vector<bool>{true, true, true, false, true, true}));
     EXPECT_EQ(diff.learner_kept, (std::vector<bool>{true, true, true, false, true, true}));
     EXPECT_EQ(diff.inserted_before[3], 4U); // where the "+" was: before the reference's "1"
+}
+
+// What a case hint's needs ask of the learner's code, against made-up sources.
+struct CodeRow {
+    const char* what;
+    bool in_tests; // test_has, else code_has
+    std::string pattern;
+    std::string source;
+    bool holds;
+};
+
+class CodeNeeds : public testing::TestWithParam<CodeRow> {};
+
+TEST_P(CodeNeeds, HoldAsTheSourceHasThem)
+{
+    const CodeRow& row = GetParam();
+    EXPECT_EQ(row.in_tests ? variants::test_has(row.source, row.pattern)
+                           : variants::code_has(row.source, row.pattern),
+              row.holds)
+        << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodeNeeds,
+    testing::Values(
+        CodeRow{"two increments in one statement", false, "++ ... ++",
+                kReference.substr(0, 60) + "std::cout << i++ << \" \" << i++;\n}\n", true},
+        CodeRow{"two increments in statements of their own", false, "++ ... ++", kReference, false},
+        CodeRow{"a for's header is one statement, and ++ alone in it", false, "++ ... ++",
+                "for (int i = 0; i < 3; ++i) {\n    ++total;\n}\n", false},
+        CodeRow{"a semicolon right after a for's header", false, "for ( ... ) ;",
+                "for (int i = 1; i <= n; i++);\n{\n    std::cin >> s;\n}\n", true},
+        CodeRow{"a for with its body", false, "for ( ... ) ;",
+                "for (int i = 1; i <= n; i++) {\n    std::cin >> s;\n}\n", false},
+        CodeRow{"white space and comments do not count", false, "x=-1",
+                "int x /* the start */ =\n    - 1;\n", true},
+        CodeRow{"an = in a test", true, "= -", "while (true) {\n    if (score = -999) break;\n}\n",
+                true},
+        CodeRow{"the same = outside any test", true, "= -",
+                "double score = -999;\nwhile (score != -999) {\n}\n", false},
+        CodeRow{"a for's middle part is its test", true, "< 9",
+                "for (int m = 1; m < 9; ++m) {\n}\n", true},
+        CodeRow{"a for's other parts are not", true, "= 1", "for (int m = 1; m < 9; ++m) {\n}\n",
+                false},
+        CodeRow{"a pattern's parts in their order only", false, "-- ... ++",
+                "std::cout << i++ << i--;\n", false},
+        CodeRow{"an empty pattern holds nowhere", false, " ", kReference, false}));
+
+// An exercise's answer, whose variants are found again from it; the data file keeps their
+// words alone.
+const std::string kAnswer = "#include <iomanip>\n"
+                            "#include <iostream>\n"
+                            "\n"
+                            "int main()\n"
+                            "{\n"
+                            "    int counter = 0;\n"
+                            "    int steps = 0;\n"
+                            "    double total = 0.0;\n"
+                            "    std::cout << \"Start: \";\n"
+                            "    std::cin >> counter;\n"
+                            "    while (counter > 0) {\n"
+                            "        total += counter;\n"
+                            "        std::cout << \"Count \" << counter << std::endl;\n"
+                            "        counter -= 2;\n"
+                            "        ++steps;\n"
+                            "    }\n"
+                            "    std::cout << steps << \" \" << std::fixed << std::setprecision(1)"
+                            " << total / 3 << std::endl;\n"
+                            "    return 0;\n"
+                            "}\n";
+
+// The variant of `answer` that makes that change, as an exercise's data file keeps it.
+variants::StoredVariant variant_of(const std::string& answer, ChangeKind kind,
+                                   const std::string& before, const std::string& after)
+{
+    for (const variants::Variant& made : variants::make_variants(answer, "answer.cpp")) {
+        if (made.kind == kind && made.before == before && made.after == after) {
+            variants::StoredVariant stored = variant(made.kind, made.line, "", "");
+            stored.exercise_words = made.exercise_words;
+            return stored;
+        }
+    }
+    ADD_FAILURE() << "no variant makes " << before << " " << after;
+    return {};
+}
+
+variants::StoredVariant answer_variant(ChangeKind kind, const std::string& before,
+                                       const std::string& after)
+{
+    return variant_of(kAnswer, kind, before, after);
+}
+
+// Two steps on one line: their variants share the words and the place.
+const std::string kTwoSteps = "#include <iostream>\n"
+                              "int main()\n"
+                              "{\n"
+                              "    int a = 5;\n"
+                              "    double b = 3.5;\n"
+                              "    std::cout << a-- << \" \" << b-- << std::endl;\n"
+                              "    std::cout << a << \" \" << b << std::endl;\n"
+                              "}\n";
+
+// `text` with every `from` written `to`.
+std::string every(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string with_text(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string answer_with(const std::string& from, const std::string& to)
+{
+    std::string text = kAnswer;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A learner's own program: other names, no std:: (a using-directive), the same steps.
+const std::string kOwn =
+    "#include <iomanip>\n"
+    "#include <iostream>\n"
+    "using namespace std;\n"
+    "int main()\n"
+    "{\n"
+    "    int n = 0;\n"
+    "    int passes = 0;\n"
+    "    double sum = 0.0;\n"
+    "    cout << \"Start: \";\n"
+    "    cin >> n;\n"
+    "    while (n > 0) {\n"
+    "        sum += n;\n"
+    "        cout << \"Count \" << n << endl;\n"
+    "        n -= 2;\n"
+    "        ++passes;\n"
+    "    }\n"
+    "    cout << passes << \" \" << fixed << setprecision(1) << sum / 3 << endl;\n"
+    "}\n";
+
+std::string own_with(const std::string& from, const std::string& to)
+{
+    std::string text = kOwn;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The answer's variants against learners' programs: a claim about a construct only where
+// the learner's code has it as the variant has it, or lacks it where the variant takes it out.
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, Fits,
+    testing::Values(
+        FitRow{"a precision of 0 where the learner wrote one",
+               answer_variant(ChangeKind::decimals, "setprecision(1)", "setprecision(0)"), kAnswer,
+               own_with("setprecision(1)", "setprecision(0)"), true, false},
+        FitRow{"a precision of 0 where the learner's is 1 and the sum an int",
+               answer_variant(ChangeKind::decimals, "setprecision(1)", "setprecision(0)"), kAnswer,
+               own_with("double sum = 0.0;", "int sum = 0;"), false, false},
+        FitRow{"no std::fixed where the learner has none",
+               answer_variant(ChangeKind::decimals, "<< std::fixed", ""), kAnswer,
+               own_with("<< fixed ", ""), true, false},
+        FitRow{"no std::fixed where the learner has it",
+               answer_variant(ChangeKind::decimals, "<< std::fixed", ""), kAnswer, kOwn, false,
+               false},
+        FitRow{"a line end added to the prompt, that the learner added",
+               answer_variant(ChangeKind::line_end, "\"Start: \";", "\"Start: \" << std::endl;"),
+               kAnswer, own_with("\"Start: \";", "\"Start: \" << endl;"), true, false},
+        FitRow{"a line end added to the prompt, where the learner's prompt has none",
+               answer_variant(ChangeKind::line_end, "\"Start: \";", "\"Start: \" << std::endl;"),
+               kAnswer, own_with("n -= 2;", "n -= 3;"), false, false},
+        FitRow{"of two changes with the same words and place, the second",
+               variant_of(kTwoSteps, ChangeKind::step_direction, "a--", "a++"), kTwoSteps,
+               with_text(kTwoSteps, "b--", "b++"), true, false},
+        FitRow{"the loop's test that the learner changed so",
+               answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
+               own_with("n > 0", "n >= 0"), true, false},
+        FitRow{"the loop's test where the learner's step is wrong",
+               answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
+               own_with("n -= 2;", "n =- 2;"), false, false},
+        FitRow{"another variable printed, that the learner prints",
+               answer_variant(ChangeKind::variable, "<< counter <<", "<< steps <<"), kAnswer,
+               own_with("<< n << endl", "<< passes << endl"), true, false},
+        FitRow{"another variable printed, where the learner left out a statement",
+               answer_variant(ChangeKind::variable, "<< counter <<", "<< steps <<"), kAnswer,
+               own_with("        ++passes;\n", ""), false, false},
+        FitRow{"no starting value, where the learner's declaration has it",
+               answer_variant(ChangeKind::start_value, "int steps = 0", "int steps"), kAnswer,
+               own_with("        ++passes;\n", ""), false, false},
+        FitRow{"no starting value, where the learner gave none",
+               answer_variant(ChangeKind::start_value, "int steps = 0", "int steps"), kAnswer,
+               own_with("int passes = 0;", "int passes;"), true, false},
+        FitRow{"the answer itself, renamed: no change at all",
+               answer_variant(ChangeKind::statement_removed, "++steps;", ""), kAnswer,
+               every(kAnswer, "steps", "done"), false, false},
+        FitRow{"a variant that is not found again in the answer",
+               variant(ChangeKind::comparison, 10, "", ""), kAnswer, own_with("n > 0", "n >= 0"),
+               false, false},
+        FitRow{"a lesson's declaration without its = 0, where the learner renamed it and kept it",
+               variant(ChangeKind::start_value, 8, "int steps = 0", "int steps"), kAnswer,
+               every(answer_with("        ++steps;\n", ""), "steps", "done"), false},
+        FitRow{"a lesson's step left out, where the learner renamed its variable and left it out",
+               variant(ChangeKind::statement_removed, 15, "++steps;", ""), kAnswer,
+               every(answer_with("        ++steps;\n", ""), "steps", "done"), true}));
+
+// The names a learner gave the reference's variables, and those that are the learner's own.
+TEST(Renames, AreNamesThatStandWhereTheReferencesStand)
+{
+    EXPECT_EQ(variants::renames(kAnswer, kOwn),
+              (std::map<std::string, std::string>{
+                  {"n", "counter"}, {"passes", "steps"}, {"sum", "total"}}));
+    // A name that the reference uses too is not a renaming, nor one the learner also keeps.
+    EXPECT_TRUE(
+        variants::renames(kAnswer, answer_with("<< counter << std::endl", "<< steps << std::endl"))
+            .empty());
+    EXPECT_TRUE(variants::renames(kAnswer, answer_with("std::cin >> counter;",
+                                                       "int extra = 0;\n    std::cin >> counter;"))
+                    .empty());
+    EXPECT_TRUE(variants::renames(kAnswer, "").empty());
 }
 
 } // namespace

@@ -152,3 +152,33 @@ TEST(VariantHint, TakesThePlaceOfTheKindsOwnAndLeadsTheOthers)
 }
 
 } // namespace
+
+// A case hint whose needs of the code fail is passed over for the next one that the runs
+// show; where none is left, the case gives no hint. A program handed in bears none out.
+TEST(CaseHints, TheFirstWhoseCodeNeedsHold)
+{
+    using Need = runner::HintNeed;
+    runner::Case test_case;
+    test_case.hints = {{"x", false, "two in one", {{Need::What::code_has, 0, "++ ... ++"}}},
+                       {"x", false, "no for", {{Need::What::code_lacks, 0, "for"}}},
+                       {"x", false, "any"}};
+    const auto chosen = [&test_case](const std::string& source, std::vector<int> hints) {
+        lessoncheck::Class checked;
+        lessoncheck::Submission submission;
+        submission.source = source;
+        lessoncheck::CaseResult result;
+        result.test_case = &test_case;
+        result.verdict.kind = Kind::wrong_output;
+        result.verdict.hints = std::move(hints);
+        result.verdict.hint = result.verdict.hints.empty() ? -1 : result.verdict.hints.front();
+        submission.cases.push_back(result);
+        checked.submissions.push_back(submission);
+        lessoncheck::keep_hints_the_code_bears_out(checked);
+        return checked.submissions[0].cases[0].verdict.hint;
+    };
+    EXPECT_EQ(chosen("int main() { std::cout << i++ << i++; }", {0, 1, 2}), 0);
+    EXPECT_EQ(chosen("int main() { a = i++; b = i++; }", {0, 1, 2}), 1);
+    EXPECT_EQ(chosen("int main() { for (;;) { a = i++; } }", {0, 1, 2}), 2);
+    EXPECT_EQ(chosen("int main() { for (;;) { a = i++; } }", {0, 1}), -1);
+    EXPECT_EQ(chosen("", {0, 1, 2}), 2) << "a program handed in: no claim about its code";
+}

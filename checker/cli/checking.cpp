@@ -237,6 +237,7 @@ void explain_screens(Class& checked, const std::string& folder, const std::strin
                      const std::optional<variants::VariantFile>& found)
 {
     const std::string reference = found ? reference_answer(folder, program, *found) : "";
+    keep_hints_the_code_bears_out(checked);
     observe_screens(checked, found && found->lesson ? reference : "");
     if (found) {
         name_variants(checked, *found, reference);

@@ -46,7 +46,8 @@ std::optional<variants::VariantFile> check_variants(const char* argv0, const std
                                                     const std::string& program,
                                                     const Settings& settings, unsigned jobs);
 
-// The hints from what each failed screen shows (observe_screens) and from
+// The case hints that the learner's code bears out (keep_hints_the_code_bears_out), the
+// hints from what each failed screen shows (observe_screens) and from
 // the variant that shows it, where `found` has the variants: each checked
 // against the learner's source beside the reference answer in `folder`.
 void explain_screens(Class& checked, const std::string& folder, const std::string& program,

@@ -158,6 +158,42 @@ std::string only_change_words(const std::string& program, const variants::OnlyCh
            "makes yours differ. Look at what it does to the line that differs.";
 }
 
+bool code_needs_hold(const runner::Hint& hint, const std::string& source)
+{
+    using What = runner::HintNeed::What;
+    return std::all_of(hint.needs.begin(), hint.needs.end(),
+                       [&source](const runner::HintNeed& need) {
+                           switch (need.what) {
+                           case What::asked:
+                               return true; // the judge has checked it against the run
+                           case What::code_has:
+                               return !source.empty() && variants::code_has(source, need.text);
+                           case What::code_lacks:
+                               return !source.empty() && !variants::code_has(source, need.text);
+                           case What::test_has:
+                               return !source.empty() && variants::test_has(source, need.text);
+                           }
+                           return false;
+                       });
+}
+
+void keep_hints_the_code_bears_out(Class& checked)
+{
+    for (Submission& submission : checked.submissions) {
+        for (CaseResult& result : submission.cases) {
+            runner::Verdict& verdict = result.verdict;
+            verdict.hint = -1;
+            for (const int index : verdict.hints) {
+                if (code_needs_hold(result.test_case->hints[static_cast<std::size_t>(index)],
+                                    submission.source)) {
+                    verdict.hint = index;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 void observe_screens(Class& checked, const std::string& lesson_program)
 {
     for (Submission& submission : checked.submissions) {

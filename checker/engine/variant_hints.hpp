@@ -84,6 +84,15 @@ void name_variants(Class& checked, const variants::VariantFile& file);
 // (variants::fits_source, with `reference` the answer, "" where there is none).
 void name_variants(Class& checked, const variants::VariantFile& file, const std::string& reference);
 
+// Whether the learner's code (`source`, "" where a program was handed in, which bears out no
+// claim about code) bears out each of `hint`'s needs of the code.
+bool code_needs_hold(const runner::Hint& hint, const std::string& source);
+
+// Sets each failed case's `hint` in every submission to the first of its `hints` whose needs
+// of the learner's code hold (-1 where none does), so that a case hint that claims what the
+// code does not have is left out and the next hint, or the other words, take its place.
+void keep_hints_the_code_bears_out(Class& checked);
+
 // What `source` (a learner's, "" where none was handed in) has, for the hints' claims.
 SourceFacts source_facts(const std::string& source);
 

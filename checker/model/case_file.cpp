@@ -250,6 +250,31 @@ Hint hint_from(const std::string& value)
     return hint;
 }
 
+// "asked N", "code has: TOKENS", "code lacks: TOKENS" or "test has: TOKENS"; false where
+// `value` is none of those.
+bool need_from(const std::string& value, HintNeed& need)
+{
+    static const std::pair<const char*, HintNeed::What> kCode[] = {
+        {"code has: ", HintNeed::What::code_has},
+        {"code lacks: ", HintNeed::What::code_lacks},
+        {"test has: ", HintNeed::What::test_has},
+    };
+    for (const auto& [start, what] : kCode) {
+        if (starts_with(value, start) && value.size() > std::string(start).size()) {
+            need.what = what;
+            need.text = value.substr(std::string(start).size());
+            return need.text.find_first_not_of(' ') != std::string::npos;
+        }
+    }
+    if (!starts_with(value, "asked ")) {
+        return false;
+    }
+    const int count = whole_number(value.substr(6), 9999);
+    need.what = HintNeed::What::asked;
+    need.count = count < 0 ? 0 : static_cast<std::size_t>(count);
+    return count >= 0;
+}
+
 // The headers that the screen needs: the case that it is shared with, and
 // the lines typed after it.
 struct ScreenHeaders {
@@ -333,6 +358,19 @@ ScreenHeaders read_headers(Case& test_case, const std::string& headers)
                 test_case.hints.back().advice.empty()) {
                 fail(test_case.path, number, "a hint is: the wrong text => the advice");
             }
+        }
+        else if (key == "hint needs") {
+            HintNeed need;
+            if (test_case.hints.empty()) {
+                fail(test_case.path, number, "hint needs comes under the hint that it is for");
+            }
+            if (!need_from(value, need)) {
+                fail(test_case.path, number,
+                     "hint needs is \"asked N\", \"code has: TOKENS\", \"code lacks: "
+                     "TOKENS\" or \"test has: TOKENS\", not " +
+                         in_quotes(value));
+            }
+            test_case.hints.back().needs.push_back(need);
         }
         else if (key == "same screen as") {
             if (!names_a_case(value)) {

@@ -20,10 +20,10 @@
 // `then typed` (a line typed after the program has stopped reading: it is on the standard input of
 // the pipe run, and never typed at the terminal), `hint` (a text that a known mistake writes, " =>
 // ", and what to tell the learner; in the text, \n is a line end, and a "$" at its end means that
-// the output ends with it), and `same screen as` (another case,
-// "program/case" or "case", whose screen this one shares, and its hints
-// where this one gives none; the screen is then left empty, and no case may
-// come back to itself this way).
+// the output ends with it), `hint needs` (under a hint: what its words claim beyond its text,
+// "asked N", "code has: TOKENS", "code lacks: TOKENS" or "test has: TOKENS"), and `same screen as`
+// (another case, "program/case" or "case", whose screen this one shares, and its hints where this
+// one gives none; the screen is then left empty, and no case may come back to itself this way).
 //
 // A case file is a regular file (or a link to one) of at most 1 MiB. When
 // its first line ends with "\r\n" (written on Windows), every "\r\n" in it
@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace runner {
@@ -43,10 +44,29 @@ struct Keystrokes {
     std::string keys; // "\n" is Enter, "\x04" is Ctrl-D
 };
 
+// What a hint's words claim beyond its text, checked before it is shown ("hint needs: ..."
+// under it): `asked` (the program waited for input `count` times at the terminal),
+// `code_has` / `code_lacks` (some statement of the learner's code holds `text`'s tokens in
+// order, "..." standing for any tokens of the same statement; or none does), `test_has` (the
+// test of some if, while or for holds them).
+struct HintNeed {
+    enum class What { asked, code_has, code_lacks, test_has };
+    What what = What::asked;
+    std::size_t count = 0;
+    std::string text;
+};
+
 struct Hint {
+    Hint() = default;
+    Hint(std::string wrong, bool end, std::string words, std::vector<HintNeed> hint_needs = {})
+        : wrong_text(std::move(wrong)), at_the_end(end), advice(std::move(words)),
+          needs(std::move(hint_needs))
+    {
+    }
     std::string wrong_text;  // a text that the known mistake writes
     bool at_the_end = false; // the mistake's output ends with it
     std::string advice;      // what to tell the learner
+    std::vector<HintNeed> needs;
 };
 
 struct Case {

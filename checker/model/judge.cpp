@@ -85,21 +85,36 @@ std::size_t shown_at(const Span& changed, const std::string& output, const Hint&
     return std::string::npos;
 }
 
-// The case's hint for what the runs show, -1 for none: the one whose text
+// Whether the run bears out what `hint`'s needs say of it: a count of waits for input is
+// told only by the terminal run (`asked` null where there was none).
+bool run_needs_hold(const Hint& hint, const std::size_t* asked)
+{
+    return std::all_of(hint.needs.begin(), hint.needs.end(), [asked](const HintNeed& need) {
+        return need.what != HintNeed::What::asked || (asked != nullptr && *asked == need.count);
+    });
+}
+
+// The case's hints for what the runs show, best first: the one whose text
 // comes first in the run that failed, since the first wrong line is the
 // one to mend first; of two as early, the one with the longer text, which
 // says more. A hint shown only in the other run comes after all of those.
-int chosen_hint(const Case& test_case, const std::string& failed_expected,
-                const std::string& failed, const std::string& other_expected,
-                const std::string& other)
+// A hint whose needs the run does not bear out is left out.
+std::vector<int> chosen_hints(const Case& test_case, const std::string& failed_expected,
+                              const std::string& failed, const std::string& other_expected,
+                              const std::string& other, const std::size_t* asked)
 {
     const Span failed_changed = first_changed_span(failed_expected, failed);
     const Span other_changed = first_changed_span(other_expected, other);
-    int chosen = -1;
-    std::size_t chosen_at = 0;
-    std::size_t chosen_length = 0;
+    struct Shown {
+        std::size_t at, length;
+        int index;
+    };
+    std::vector<Shown> shown;
     for (std::size_t i = 0; i < test_case.hints.size(); ++i) {
         const Hint& hint = test_case.hints[i];
+        if (!run_needs_hold(hint, asked)) {
+            continue;
+        }
         std::size_t at = shown_at(failed_changed, failed, hint);
         if (at == std::string::npos) {
             at = shown_at(other_changed, other, hint);
@@ -108,12 +123,14 @@ int chosen_hint(const Case& test_case, const std::string& failed_expected,
             }
             at += failed.size() + 1;
         }
-        const bool says_more = at == chosen_at && hint.wrong_text.size() > chosen_length;
-        if (chosen < 0 || at < chosen_at || says_more) {
-            chosen = static_cast<int>(i);
-            chosen_at = at;
-            chosen_length = hint.wrong_text.size();
-        }
+        shown.push_back({at, hint.wrong_text.size(), static_cast<int>(i)});
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        return a.at != b.at ? a.at < b.at : a.length > b.length;
+    });
+    std::vector<int> chosen;
+    for (const Shown& one : shown) {
+        chosen.push_back(one.index);
     }
     return chosen;
 }
@@ -316,13 +333,15 @@ Verdict judge(const Case& test_case, const CaseRun& result)
     // not taken.
     const bool other_run_counts = verdict.kind != Kind::waits_for_input;
     const std::string none;
-    verdict.hint = verdict.run == Run::terminal
-                       ? chosen_hint(test_case, test_case.screen, screen,
-                                     other_run_counts ? test_case.pipe_output : none,
-                                     other_run_counts ? result.pipe.output : none)
-                       : chosen_hint(test_case, test_case.pipe_output, result.pipe.output,
-                                     other_run_counts ? test_case.screen : none,
-                                     other_run_counts ? screen : none);
+    const std::size_t* asked = terminal != nullptr ? &terminal->typed : nullptr;
+    verdict.hints = verdict.run == Run::terminal
+                        ? chosen_hints(test_case, test_case.screen, screen,
+                                       other_run_counts ? test_case.pipe_output : none,
+                                       other_run_counts ? result.pipe.output : none, asked)
+                        : chosen_hints(test_case, test_case.pipe_output, result.pipe.output,
+                                       other_run_counts ? test_case.screen : none,
+                                       other_run_counts ? screen : none, asked);
+    verdict.hint = verdict.hints.empty() ? -1 : verdict.hints.front();
     return verdict;
 }
 

@@ -52,6 +52,9 @@ struct Verdict {
     bool read_all_that_was_typed = false; // at the terminal it read all that was typed at it
     bool never_waited = false;            // at the terminal it never waited for what the case types
     int hint = -1; // the case's hint whose wrong text the run shows; -1: none
+    // Every case hint that the runs show and whose needs of the run hold, best first (`hint`
+    // is the first): lessoncheck leaves out those whose needs of the learner's code fail.
+    std::vector<int> hints;
     // Starts of another process that its filter refused, in the run that
     // refused more (0: none, or not counted); told beside any kind.
     std::size_t refused_starts = 0;

@@ -753,7 +753,8 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     const std::string words = screen_words(expected, actual);
     if (source.has_loop && words.find("\" lines stop at ") != std::string::npos) {
         return words + " Your loop ends too soon: check its test (the comparison and the "
-                       "number it compares with).";
+                       "number it compares with) and what each pass does to the value that "
+                       "it tests.";
     }
     if (source.has_loop && words.find("\" lines go on past ") != std::string::npos) {
         return words + " Your loop goes on too long, or a line after it writes one more: check "

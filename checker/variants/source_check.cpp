@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace variants {
 
@@ -190,22 +191,41 @@ bool keeps_the_order(const Variant& variant, const std::vector<Token>& reference
 
 } // namespace
 
-TokenDiff token_diff(const std::string& reference, const std::string& learner)
+namespace {
+
+// The longest common subsequence table of `a` and `b` by `same`: [i][j] is the longest of
+// a[i..] and b[j..].
+template <typename Same>
+std::vector<std::vector<unsigned>> longest_common(const std::vector<Token>& a,
+                                                  const std::vector<Token>& b, Same same)
 {
-    TokenDiff diff;
-    diff.reference = code_tokens(tokenize(reference));
-    diff.learner = code_tokens(tokenize(learner));
-    const std::size_t n = diff.reference.size();
-    const std::size_t m = diff.learner.size();
     // The lessons' programs are a few hundred tokens: the whole table is small.
-    std::vector<std::vector<unsigned>> longest(n + 1, std::vector<unsigned>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;) {
-        for (std::size_t j = m; j-- > 0;) {
-            longest[i][j] = diff.reference[i].text == diff.learner[j].text
-                                ? longest[i + 1][j + 1] + 1
-                                : std::max(longest[i + 1][j], longest[i][j + 1]);
+    std::vector<std::vector<unsigned>> longest(a.size() + 1,
+                                               std::vector<unsigned>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            longest[i][j] = same(a[i], b[j]) ? longest[i + 1][j + 1] + 1
+                                             : std::max(longest[i + 1][j], longest[i][j + 1]);
         }
     }
+    return longest;
+}
+
+bool is_name(const Token& token)
+{
+    return token.kind == TokenKind::identifier && !is_keyword(token.text);
+}
+
+TokenDiff diff_tokens(std::vector<Token> reference, std::vector<Token> learner)
+{
+    TokenDiff diff;
+    diff.reference = std::move(reference);
+    diff.learner = std::move(learner);
+    const std::size_t n = diff.reference.size();
+    const std::size_t m = diff.learner.size();
+    const auto longest =
+        longest_common(diff.reference, diff.learner,
+                       [](const Token& a, const Token& b) { return a.text == b.text; });
     diff.reference_kept.assign(n, false);
     diff.learner_kept.assign(m, false);
     diff.inserted_before.assign(m, n);
@@ -229,6 +249,100 @@ TokenDiff token_diff(const std::string& reference, const std::string& learner)
     }
     return diff;
 }
+
+} // namespace
+
+std::map<std::string, std::string> renames(const std::string& reference, const std::string& learner)
+{
+    std::map<std::string, std::string> renamed;
+    const std::vector<Token> ours = code_tokens(tokenize(reference));
+    const std::vector<Token> theirs = code_tokens(tokenize(learner));
+    if (ours.empty() || theirs.empty() || ours.size() * theirs.size() > kMostDiffCells) {
+        return renamed;
+    }
+    // Lined up with every name the same as any other, each learner's name votes for the
+    // reference's names that it stands where.
+    const auto same = [](const Token& a, const Token& b) {
+        return is_name(a) && is_name(b) ? true : a.text == b.text;
+    };
+    const auto longest = longest_common(ours, theirs, same);
+    std::map<std::string, std::map<std::string, std::size_t>> votes;
+    std::map<std::string, std::size_t> uses;
+    std::map<std::string, bool> in_reference, in_learner;
+    for (const Token& token : ours) {
+        in_reference[token.text] = true;
+    }
+    for (const Token& token : theirs) {
+        in_learner[token.text] = true;
+        uses[token.text] += is_name(token) ? 1U : 0U;
+    }
+    for (std::size_t i = 0, j = 0; i < ours.size() && j < theirs.size();) {
+        if (same(ours[i], theirs[j]) && longest[i][j] == longest[i + 1][j + 1] + 1) {
+            if (is_name(ours[i]) && ours[i].text != theirs[j].text) {
+                ++votes[theirs[j].text][ours[i].text];
+            }
+            ++i;
+            ++j;
+        }
+        else if (longest[i + 1][j] >= longest[i][j + 1]) {
+            ++i;
+        }
+        else {
+            ++j;
+        }
+    }
+    // A name of the learner's own, that stands where one reference name stands more than half
+    // the times it is used, which the learner does not use: that name, renamed.
+    std::map<std::string, bool> taken;
+    for (const auto& [name, counts] : votes) {
+        const auto best =
+            std::max_element(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (!in_reference[name] && !in_learner[best->first] && !taken[best->first] &&
+            best->second * 2 > uses[name]) {
+            renamed[name] = best->first;
+            taken[best->first] = true;
+        }
+    }
+    return renamed;
+}
+
+TokenDiff token_diff(const std::string& reference, const std::string& learner)
+{
+    return diff_tokens(code_tokens(tokenize(reference)), code_tokens(tokenize(learner)));
+}
+
+namespace {
+
+// The learner's code tokens, each renamed name given the reference's.
+std::vector<Token> renamed_tokens(const std::string& reference, const std::string& learner)
+{
+    std::vector<Token> tokens = code_tokens(tokenize(learner));
+    const std::map<std::string, std::string> names = renames(reference, learner);
+    for (Token& token : tokens) {
+        const auto found = names.find(token.text);
+        if (found != names.end() && token.kind == TokenKind::identifier) {
+            token.text = found->second;
+        }
+    }
+    return tokens;
+}
+
+// The texts of `tokens` without `std ::`, which a learner may leave to a using-directive.
+Texts plain_texts(const std::vector<Token>& tokens)
+{
+    Texts texts;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].text == "std" && i + 1 < tokens.size() && tokens[i + 1].text == "::") {
+            ++i;
+            continue;
+        }
+        texts.push_back(tokens[i].text);
+    }
+    return texts;
+}
+
+} // namespace
 
 namespace {
 
@@ -265,7 +379,8 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
     if (reference.empty() || learner.empty() || cells > kMostDiffCells) {
         return change;
     }
-    const TokenDiff diff = token_diff(reference, learner);
+    const TokenDiff diff =
+        diff_tokens(code_tokens(tokenize(reference)), renamed_tokens(reference, learner));
     if (diff.reference.empty()) {
         return change;
     }
@@ -310,6 +425,66 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
     return change;
 }
 
+namespace {
+
+// For an exercise, whose learner writes a program of their own: whether the learner's code
+// (`renamed`, `std::` aside) has each operator, number or keyword that the variant brings in
+// where the answer has none of it, and has the text that it takes away or changes fewer times
+// than the answer. False where neither tells, or the
+// variant is not found again: a claim that the code cannot bear out is no hint.
+bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
+                    const std::vector<Token>& renamed)
+{
+    if (as_made == nullptr) {
+        return false;
+    }
+    const Texts mine = plain_texts(renamed);
+    const Texts answer = plain_texts(reference);
+    const Texts changed = plain_texts(code_tokens(tokenize(as_made->source)));
+    const Texts before = plain_texts(code_tokens(tokenize(as_made->before)));
+    bool told = false;
+    for (const std::string& text : brought_in(as_made->before, as_made->after)) {
+        if (text != "::" && std::find(answer.begin(), answer.end(), text) == answer.end()) {
+            if (std::find(mine.begin(), mine.end(), text) == mine.end()) {
+                return false;
+            }
+            told = true;
+        }
+    }
+    const std::size_t answer_before = count_texts(answer, before);
+    if (!before.empty() && count_texts(changed, before) < answer_before) {
+        if (count_texts(mine, before) >= answer_before) {
+            return false;
+        }
+        told = true;
+    }
+    // What it adds (a line end after a text): the learner's code has the whole of it, more
+    // often than the answer.
+    const Texts after = plain_texts(code_tokens(tokenize(as_made->after)));
+    const std::size_t answer_after = count_texts(answer, after);
+    if (!after.empty() && count_texts(changed, after) > answer_after &&
+        count_texts(mine, after) > answer_after) {
+        told = true;
+    }
+    return told;
+}
+
+// Every variant of the answer that `variant` can have been made as: its kind, line and words.
+std::vector<const Variant*> all_made_as(const std::vector<Variant>& made,
+                                        const StoredVariant& variant)
+{
+    std::vector<const Variant*> found;
+    for (const Variant& one : made) {
+        if (one.kind == variant.kind && one.line == variant.line &&
+            one.exercise_words == variant.exercise_words) {
+            found.push_back(&one);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 bool fits_source(const StoredVariant& variant, const std::string& reference,
                  const std::string& learner, bool lesson)
 {
@@ -345,23 +520,26 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
         return true;
     }
     const std::vector<Token> reference_tokens = code_tokens(tokenize(reference));
-    const std::vector<Variant> made = make_variants(reference, "answer.cpp");
-    const Variant* as_made = made_as(made, variant, lesson);
-    if (variant.kind == ChangeKind::statement_moved && as_made != nullptr &&
-        keeps_the_order(*as_made, reference_tokens, own_texts)) {
-        return false;
-    }
-    if (!lesson) {
-        // The answer's line at the change, written by the learner as the answer has it (as
-        // often): the change is not there.
-        const Texts line = line_texts(reference_tokens, variant.line);
-        return variant.kind == ChangeKind::statement_moved || line.size() < 3 ||
-               count_texts(own_texts, line) < count_texts(texts_of(reference_tokens), line);
-    }
     if (reference_tokens.size() * own_tokens.size() > kMostDiffCells) {
         return false; // too large to line up: no claim that cannot be checked
     }
-    const TokenDiff diff = token_diff(reference, learner);
+    // A name that the learner gave a variable of the reference's is no change of the code.
+    const std::vector<Token> renamed = renamed_tokens(reference, learner);
+    const std::vector<Variant> made = make_variants(reference, "answer.cpp");
+    const Variant* as_made = made_as(made, variant, lesson);
+    if (variant.kind == ChangeKind::statement_moved && as_made != nullptr &&
+        keeps_the_order(*as_made, reference_tokens, texts_of(renamed))) {
+        return false;
+    }
+    if (!lesson) {
+        // Several of the answer's changes may share the words: any one that the code has.
+        const std::vector<const Variant*> candidates = all_made_as(made, variant);
+        return variant.kind == ChangeKind::statement_moved ||
+               std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
+                   return has_the_change(one, reference_tokens, renamed);
+               });
+    }
+    const TokenDiff diff = diff_tokens(reference_tokens, renamed);
     const auto [first, last] = place_of(variant, diff.reference);
     bool changed = false;
     for (std::size_t i = first; i < last && !changed; ++i) {
@@ -384,6 +562,104 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
     const std::vector<std::string> texts = brought_in(variant.before, variant.after);
     return std::all_of(texts.begin(), texts.end(),
                        [&](const std::string& text) { return has_token(own, text); });
+}
+
+namespace {
+
+// `pattern`'s parts, each as its code tokens' texts.
+std::vector<Texts> pattern_parts(const std::string& pattern)
+{
+    std::vector<Texts> parts;
+    std::size_t at = 0;
+    while (at <= pattern.size()) {
+        const std::size_t gap = std::min(pattern.find("...", at), pattern.size());
+        Texts part = texts_of(code_tokens(tokenize(pattern.substr(at, gap - at))));
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        at = gap + 3;
+    }
+    return parts;
+}
+
+bool holds_parts(const Texts& stretch, const std::vector<Texts>& parts)
+{
+    auto at = stretch.begin();
+    for (const Texts& part : parts) {
+        at = std::search(at, stretch.end(), part.begin(), part.end());
+        if (at == stretch.end()) {
+            return false;
+        }
+        at += static_cast<long>(part.size());
+    }
+    return !parts.empty();
+}
+
+// The statements of `tokens` (or, with `tests`, the tests of its if, while and for).
+std::vector<Texts> stretches(const std::vector<Token>& tokens, bool tests)
+{
+    std::vector<Texts> found(1);
+    int parentheses = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& text = tokens[i].text;
+        if (!tests) {
+            // A statement ends with its `;` (not a for's own) or at a brace.
+            parentheses += text == "(" ? 1 : text == ")" && parentheses > 0 ? -1 : 0;
+            if (text == "{" || text == "}") {
+                found.emplace_back();
+                parentheses = 0;
+                continue;
+            }
+            found.back().push_back(text);
+            if (text == ";" && parentheses == 0) {
+                found.emplace_back();
+            }
+            continue;
+        }
+        const bool loop = text == "for";
+        if ((text != "if" && text != "while" && !loop) || i + 1 >= tokens.size() ||
+            tokens[i + 1].text != "(") {
+            continue;
+        }
+        Texts test;
+        int depth = 0;
+        int clause = 0;
+        for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+            const std::string& one = tokens[j].text;
+            depth += one == "(" ? 1 : one == ")" ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+            if (depth == 1 && one == ";") {
+                ++clause;
+            }
+            else if (j > i + 1 && (!loop || clause == 1)) {
+                test.push_back(one);
+            }
+        }
+        found.push_back(test);
+    }
+    return found;
+}
+
+bool stretch_has(const std::string& source, const std::string& pattern, bool tests)
+{
+    const std::vector<Texts> parts = pattern_parts(pattern);
+    const std::vector<Texts> all = stretches(code_tokens(tokenize(source)), tests);
+    return std::any_of(all.begin(), all.end(),
+                       [&parts](const Texts& stretch) { return holds_parts(stretch, parts); });
+}
+
+} // namespace
+
+bool code_has(const std::string& source, const std::string& pattern)
+{
+    return stretch_has(source, pattern, false);
+}
+
+bool test_has(const std::string& source, const std::string& pattern)
+{
+    return stretch_has(source, pattern, true);
 }
 
 } // namespace variants
