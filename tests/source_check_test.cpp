@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                with("    std::cout << left << \" \" << right;\n    std::cout << i << std::endl;\n",
                     "    std::cout << i << std::endl;\n    std::cout << left << \" \" << right;\n"),
                true},
+        FitRow{"another variable printed, where the learner prints it",
+               variant(ChangeKind::variable, 8, "std::cout << i", "std::cout << left"), kReference,
+               with("std::cout << i <<", "std::cout << left <<"), true},
+        FitRow{"another variable printed, where the learner left the line out",
+               variant(ChangeKind::variable, 8, "std::cout << i", "std::cout << left"), kReference,
+               with("    std::cout << i << std::endl;\n", ""), false},
         FitRow{"no source handed in: nothing to check", kLeftDown, kReference, "", true},
         FitRow{"an exercise's precision in a program of ints",
                variant(ChangeKind::decimals, 8, "", ""), "", kReference, false, false},
@@ -402,3 +408,45 @@ TEST(Renames, AreNamesThatStandWhereTheReferencesStand)
 }
 
 } // namespace
+
+// Two lines' steps swapped keep how many prefix and postfix steps there are: the order of
+// the steps whose values are printed tells, whatever form a step of its own is written in.
+TEST(Fits, TwoLinesStepsSwappedOnlyWhereTheLearnersOrderIsSwapped)
+{
+    const std::string answer = "#include <iostream>\n"
+                               "int main()\n"
+                               "{\n"
+                               "    int i = 5;\n"
+                               "    --i;\n"
+                               "    std::cout << --i << std::endl;\n"
+                               "    std::cout << i-- << std::endl;\n"
+                               "    std::cout << i << std::endl;\n"
+                               "}\n";
+    variants::StoredVariant swap;
+    for (const variants::Variant& made : variants::make_variants(answer, "answer.cpp")) {
+        if (made.kind == ChangeKind::prefix_postfix &&
+            made.exercise_words.find("swapped") != std::string::npos) {
+            swap = variant(made.kind, made.line, "", "");
+            swap.exercise_words = made.exercise_words;
+        }
+    }
+    ASSERT_FALSE(swap.exercise_words.empty()) << "no variant swaps the two lines' steps";
+    const std::string own = "#include <iostream>\n"
+                            "int main()\n"
+                            "{\n"
+                            "    int n = 5;\n"
+                            "    n--;\n"
+                            "    std::cout << n-- << std::endl;\n"
+                            "    std::cout << --n << std::endl;\n"
+                            "    std::cout << n << std::endl;\n"
+                            "}\n";
+    EXPECT_TRUE(variants::fits_source(swap, answer, own, false));
+    // The learner's steps in the answer's order, the step of its own written either way.
+    EXPECT_FALSE(variants::fits_source(
+        swap, answer,
+        "#include <iostream>\nint main()\n{\n    int n = 5;\n    n--;\n    std::cout << --n << "
+        "std::endl;\n    std::cout << n-- << std::endl;\n    std::cout << n << std::endl;\n}\n",
+        false));
+    EXPECT_FALSE(
+        variants::fits_source(swap, answer, with_text(own, "<< --n <<", "<< n-- <<"), false));
+}

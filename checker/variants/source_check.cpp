@@ -4,6 +4,7 @@
 #include "tokens.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <utility>
 
@@ -24,8 +25,9 @@ bool is_keyword(const std::string& text)
                         [&](const char* word) { return text == word; }) != std::end(kWords);
 }
 
-// The texts that `after` has more often than `before`, the learner's own names left out.
-std::vector<std::string> brought_in(const std::string& before, const std::string& after)
+// The texts that `after` has more often than `before`; names too only `with_names`.
+std::vector<std::string> brought_in(const std::string& before, const std::string& after,
+                                    bool with_names = false)
 {
     std::map<std::string, int> count;
     for (const Token& token : code_tokens(tokenize(after))) {
@@ -37,7 +39,7 @@ std::vector<std::string> brought_in(const std::string& before, const std::string
     std::vector<std::string> texts;
     for (const auto& [text, more] : count) {
         const TokenKind kind = tokenize(text).front().kind;
-        if (more > 0 && (kind != TokenKind::identifier || is_keyword(text))) {
+        if (more > 0 && (with_names || kind != TokenKind::identifier || is_keyword(text))) {
             texts.push_back(text);
         }
     }
@@ -427,6 +429,35 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
 
 namespace {
 
+// Each ++ and -- of `texts` whose value is used, in turn, told as written before its
+// variable or after it: "-x" for --x, "x-" for x--. A step that is a statement of its own
+// (or a for's step) is left out: there the two are the same.
+std::string step_forms(const Texts& texts)
+{
+    const auto at = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string(); };
+    const auto starts = [](const std::string& text) {
+        return text.empty() || text == ";" || text == "{" || text == "}";
+    };
+    const auto ends = [](const std::string& text) { return text == ";" || text == ")"; };
+    std::string forms;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] != "++" && texts[i] != "--") {
+            continue;
+        }
+        const std::string& before = i > 0 ? texts[i - 1] : std::string();
+        const bool after_a_name =
+            !before.empty() && (std::isalnum(static_cast<unsigned char>(before.back())) != 0 ||
+                                before.back() == '_' || before == ")" || before == "]");
+        const bool alone = after_a_name ? starts(i >= 2 ? texts[i - 2] : "") && ends(at(i + 1))
+                                        : starts(before) && ends(at(i + 2));
+        if (!alone) {
+            forms += after_a_name ? std::string("x") + texts[i][0] + " "
+                                  : std::string(1, texts[i][0]) + "x ";
+        }
+    }
+    return forms;
+}
+
 // For an exercise, whose learner writes a program of their own: whether the learner's code
 // (`renamed`, `std::` aside) has each operator, number or keyword that the variant brings in
 // where the answer has none of it, and has the text that it takes away or changes fewer times
@@ -456,6 +487,13 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
         if (count_texts(mine, before) >= answer_before) {
             return false;
         }
+        told = true;
+    }
+    // Steps swapped between two lines keep their counts: the order of prefix and postfix
+    // tells, where the learner's code has the variant's order and the answer's is another.
+    const std::string changed_forms = step_forms(changed);
+    if (as_made->kind == ChangeKind::prefix_postfix && changed_forms != step_forms(answer) &&
+        step_forms(mine) == changed_forms) {
         told = true;
     }
     // What it adds (a line end after a text): the learner's code has the whole of it, more
@@ -559,7 +597,9 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
     if (variant.kind == ChangeKind::statement_moved) {
         return true; // its after is words, not code
     }
-    const std::vector<std::string> texts = brought_in(variant.before, variant.after);
+    // A name that the change brings in (another variable printed or stepped) must be the
+    // learner's too: a statement left out is not the same as one that names another variable.
+    const std::vector<std::string> texts = brought_in(variant.before, variant.after, true);
     return std::all_of(texts.begin(), texts.end(),
                        [&](const std::string& text) { return has_token(own, text); });
 }

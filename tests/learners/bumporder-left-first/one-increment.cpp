@@ -1,6 +1,6 @@
 // The left-hand value is taken first, as asked, but the second value is i itself:
 // its i++ is missing, so i ends one short.
-// says: Compare your line with the expected one at the first difference
+// says: a step whose value is used is left out
 // never: prints another variable
 #include <iostream>
 using namespace std;

@@ -1,6 +1,6 @@
 // The step is written =- (an assignment of -2) where -= was meant: after the first
 // line the counter is -2, and the countdown stops.
-// says: and what each pass does to the value that it tests
+// says: a step sets its variable to minus the amount instead of taking the amount away: look at your loop's step
 // never: look at your loop's test
 #include <iostream>
 
