@@ -130,7 +130,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     std::vector<char*> envp = envp_for(options.environment);
 
     adopt_orphans();
-    std::unique_lock<std::mutex> starting(start_mutex());
+    std::shared_lock<std::shared_mutex> starting(start_mutex());
     refuse_start_once_ended();
     StartReport report;
     int fd3[2];
