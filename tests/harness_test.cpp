@@ -356,10 +356,10 @@ TEST(TerminalSession, GivesWhatTheProgramWroteOnDescriptor3)
     EXPECT_EQ(session.exit_code(), 0);
 }
 
-// Many threads start programs at once, through pipes and at a terminal:
+// Many threads run programs at once, through pipes and at a terminal:
 // no program holds a descriptor of another's (each would keep the other's
 // input from ending), and each ends.
-TEST(RunProgram, StartsProgramsOfManyThreadsAtOnceWithNoneOfEachOthersDescriptors)
+TEST(RunProgram, RunsProgramsOfManyThreadsAtOnceWithNoneOfEachOthersDescriptors)
 {
     SKIP_WITHOUT_A_TERMINAL();
     constexpr int kThreads = 8;
@@ -435,7 +435,7 @@ TEST(TerminalSession, CountsTheTimeLimitFromTheStartItself)
     std::unique_ptr<TerminalSession> session;
     std::thread starter;
     {
-        const std::lock_guard<std::shared_mutex> busy(runner::start_mutex());
+        const std::lock_guard<std::mutex> busy(runner::start_mutex());
         starter = std::thread([&session, &options] {
             session = std::make_unique<TerminalSession>(helper("echo"), options);
         });
@@ -511,7 +511,7 @@ TEST(TerminalSession, LeavesAProgramFileBeingWrittenFreeToStart)
     std::unique_ptr<TerminalSession> session;
     std::thread starter;
     {
-        const std::lock_guard<std::shared_mutex> writing(runner::start_mutex());
+        const std::lock_guard<std::mutex> writing(runner::start_mutex());
         std::ofstream out(copy, std::ios::binary);
         out << program.substr(0, program.size() / 2) << std::flush;
         starter = std::thread(

@@ -88,7 +88,7 @@ std::string make_scratch_folder()
 bool write_program(const std::string& to, const std::string& bytes)
 {
     {
-        const std::lock_guard<std::shared_mutex> no_program_starts(runner::start_mutex());
+        const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
         std::ofstream out(to, std::ios::binary);
         out << bytes;
         out.close();
@@ -105,7 +105,7 @@ bool write_program(const std::string& to, const std::string& bytes)
 // would then fail with "Text file busy". "" once copied, else why not.
 std::string copy_program_file(const std::string& from, const std::string& to)
 {
-    const std::lock_guard<std::shared_mutex> no_program_starts(runner::start_mutex());
+    const std::lock_guard<std::mutex> no_program_starts(runner::start_mutex());
     return copy_regular_file(from, to, kLargestProgram);
 }
 

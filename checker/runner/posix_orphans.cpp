@@ -103,7 +103,7 @@ void end_orphans()
         {
             // Under the start lock: every child that is not an orphan is then
             // a registered run, none half started.
-            const std::lock_guard<std::shared_mutex> starting(start_mutex());
+            const std::lock_guard<std::mutex> starting(start_mutex());
             for (const pid_t child : children()) {
                 const std::lock_guard<std::mutex> lock(reaping_mutex());
                 if (is_running(child) || !being_reaped().insert(child).second) {

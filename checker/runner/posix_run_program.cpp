@@ -165,10 +165,10 @@ std::string PipeRun::start(const std::vector<std::string>& command)
     argv_ = argv_for(command);
     envp_ = envp_for(options_.environment);
 
-    // Held shared: other threads start their programs meanwhile, and each
-    // child marks these pipes close-on-exec in its own copy of them.
+    // No other thread may start a program while this one's pipes are open
+    // without FD_CLOEXEC, or that program would keep them open.
     adopt_orphans();
-    std::shared_lock<std::shared_mutex> starting(start_mutex());
+    std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
     const ChildEnds child = make_streams();
     StartReport report;

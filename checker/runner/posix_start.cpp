@@ -205,7 +205,7 @@ bool has_ended(pid_t pid, bool wait)
 int end_group_and_reap(pid_t pid, std::unique_ptr<Running>& running)
 {
     kill(-pid, SIGKILL); // not looked at: the group may be gone already
-    const std::lock_guard<std::shared_mutex> starting(start_mutex());
+    const std::lock_guard<std::mutex> starting(start_mutex());
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -131,17 +130,13 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     std::vector<char*> envp = envp_for(options.environment);
 
     adopt_orphans();
-    std::shared_lock<std::shared_mutex> starting(start_mutex());
+    std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
     StartReport report;
     int fd3[2];
     make_descriptor_3_pipe(options.pipe_on_fd3, fd3);
     fd3_ = fd3[0];
     int program_side = -1;
-    // One at a time: openpty may ask the terminal's name of ptsname, whose
-    // answer every thread shares.
-    static std::mutex naming;
-    std::unique_lock<std::mutex> naming_one(naming);
     if (openpty(&terminal_, &program_side, nullptr, nullptr, nullptr) != 0) {
         const int error = errno;
         for (const int fd : fd3) {
@@ -155,7 +150,6 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // not fail on descriptors that openpty has just made.)
     fcntl(terminal_, F_SETFD, FD_CLOEXEC);
     fcntl(program_side, F_SETFD, FD_CLOEXEC);
-    naming_one.unlock();
     struct Start {
         char* const* argv;
         char* const* envp;

@@ -20,9 +20,9 @@ std::string crlf_to_lf(const std::string& text)
     return converted;
 }
 
-std::shared_mutex& start_mutex()
+std::mutex& start_mutex()
 {
-    static std::shared_mutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -77,7 +77,7 @@ void end_all_runs()
 {
     // Under the start lock, so that no start is half done meanwhile: every
     // program is either registered already, or will not start at all.
-    const std::lock_guard<std::shared_mutex> starting(start_mutex());
+    const std::lock_guard<std::mutex> starting(start_mutex());
     Registry& all = registry();
     all.ended = true;
     const std::lock_guard<std::mutex> lock(all.mutex);

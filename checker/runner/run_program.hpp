@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -45,12 +44,9 @@ void end_all_runs();
 // True once end_all_runs has been called.
 bool runs_ended();
 
-// Held shared while a program is being started, until it is registered as
-// running. Held alone (a lock_guard) to look at every child as it is (the
-// orphans, a run's end), to stop all runs, and while writing a program file
-// that may be started, so that no program started meanwhile keeps it open
-// for writing. Starts on POSIX systems go on at once: each child marks every
-// descriptor but its own streams close-on-exec, so none inherits another's.
-std::shared_mutex& start_mutex();
+// Held while a program is being started, so that no other thread's program
+// inherits its pipes. Hold it too while writing a program file that may be
+// started, so that no program started meanwhile keeps it open for writing.
+std::mutex& start_mutex();
 
 } // namespace runner

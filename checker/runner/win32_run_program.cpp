@@ -160,7 +160,7 @@ RunResult run_program(const std::vector<std::string>& command, const RunOptions&
 
     // No other thread may start a program while this one's inheritable
     // pipe ends are open, or that program would keep them open.
-    std::unique_lock<std::shared_mutex> starting(start_mutex());
+    std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
     Streams streams;
     make_streams(options, streams);

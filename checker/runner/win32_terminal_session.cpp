@@ -144,7 +144,7 @@ TerminalSession::Platform::Platform(const std::vector<std::string>& command,
     // Making the console starts a console program, which may inherit what
     // is open here: so, as every start, never while a program file is
     // being written, or that file stays open and cannot be started.
-    std::unique_lock<std::shared_mutex> starting(start_mutex());
+    std::unique_lock<std::mutex> starting(start_mutex());
     refuse_start_once_ended();
     // runner-console's report of a program that it cannot start: a pipe
     // whose writing end it inherits, its number first on its command line.
