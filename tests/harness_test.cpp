@@ -356,6 +356,43 @@ TEST(TerminalSession, GivesWhatTheProgramWroteOnDescriptor3)
     EXPECT_EQ(session.fd3_output(), "three\n");
     EXPECT_EQ(session.exit_code(), 0);
 }
+
+// Many threads run programs at once, through pipes and at a terminal:
+// no program holds a descriptor of another's (each would keep the other's
+// input from ending), and each ends.
+TEST(RunProgram, RunsProgramsOfManyThreadsAtOnceWithNoneOfEachOthersDescriptors)
+{
+    SKIP_WITHOUT_A_TERMINAL();
+    constexpr int kThreads = 8;
+    constexpr int kRuns = 12;
+    std::vector<std::string> seen[kThreads];
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &seen] {
+            for (int run = 0; run < kRuns; ++run) {
+                if (run % 2 == 0) {
+                    RunOptions options;
+                    options.input = "unread\n";
+                    seen[thread].push_back(run_program(helper("descriptors"), options).output);
+                }
+                else {
+                    TerminalSession session(helper("descriptors"), runner::TerminalOptions());
+                    session.wait_for_input_or_end();
+                    seen[thread].push_back(session.screen());
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::vector<std::string>& outputs : seen) {
+        ASSERT_EQ(outputs.size(), static_cast<std::size_t>(kRuns));
+        for (const std::string& output : outputs) {
+            EXPECT_EQ(output.substr(0, output.find_last_not_of("\r\n") + 1), "open");
+        }
+    }
+}
 #endif
 
 // Six lines typed, each after a wait: where a wait is a quiet period of

@@ -29,6 +29,8 @@
 //                               says on standard error what a program that cannot
 //                               be started would, and exits with 127
 //   runner_helper write-fd3     writes "three" on descriptor 3 (POSIX)
+//   runner_helper descriptors   writes "open" and each descriptor open past its three
+//                               streams (POSIX)
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -40,6 +42,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -233,6 +236,15 @@ int main(int argc, char* argv[])
         if (write(3, three.data(), three.size()) != static_cast<ssize_t>(three.size())) {
             return 2;
         }
+    }
+    else if (mode == "descriptors") {
+        std::string open = "open";
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fcntl(fd, F_GETFD) >= 0) {
+                open += " " + std::to_string(fd);
+            }
+        }
+        std::cout << open << std::endl;
     }
 #endif
     else {
