@@ -295,6 +295,36 @@ TEST(Variants, MovesAStatementIntoAndOutOfTheLoop)
     EXPECT_EQ(source_of("total += counter;", "moved one line down"), "(none)");
 }
 
+// A step taken before a value is kept: a step moved above a declaration. An output line is
+// not, since above a declaration that it does not use it shows the same.
+TEST(Variants, MovesAStepAboveADeclarationButNotAnOutputLine)
+{
+    const std::string source = "#include <iostream>\n"
+                               "int main()\n"
+                               "{\n"
+                               "    int i = 5;\n"
+                               "    const int kept = i++;\n"
+                               "    ++i;\n"
+                               "    int n = 0;\n"
+                               "    std::cout << kept << \" \" << i << n << std::endl;\n"
+                               "    double d = 0.5;\n"
+                               "    std::cout << d << std::endl;\n"
+                               "}\n";
+    bool step_moved = false;
+    for (const variants::Variant& variant : variants::make_variants(source, "x.cpp")) {
+        if (variant.kind != ChangeKind::statement_moved || variant.after != "moved one line up") {
+            continue;
+        }
+        if (variant.before == "++i;") {
+            step_moved = true;
+            EXPECT_EQ(variant.source,
+                      with_line(with_line(source, 6, ""), 5, "    ++i;\n" + line_of(source, 5)));
+        }
+        EXPECT_EQ(variant.before.find("std::cout"), std::string::npos) << variant.before;
+    }
+    EXPECT_TRUE(step_moved);
+}
+
 TEST(Variants, LeavesErrorPathsCommentsAndTemplatesAlone)
 {
     const std::string source = "#include <limits>\n"

@@ -893,8 +893,12 @@ class Maker {
                               "loop's body");
                     }
                 }
-                else if (above.shape != Shape::declaration && above.shape != Shape::branch_if &&
-                         above.shape != Shape::block) {
+                else if (above.shape != Shape::branch_if && above.shape != Shape::block &&
+                         (above.shape != Shape::declaration || what == "step" ||
+                          what == "loop's step" || what == "assignment")) {
+                    // A step or an assignment above a declaration too: taken before a value
+                    // is kept, a beginner's slip (one that uses the declared name does not
+                    // compile).
                     moved(s, own_lines(above).first, indent, "moved one line up",
                           "its " + what + " comes one statement sooner", order);
                 }

@@ -604,6 +604,25 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
                        [&](const std::string& text) { return has_token(own, text); });
 }
 
+std::size_t distance_from(const StoredVariant& variant, const std::string& reference,
+                          const std::string& learner)
+{
+    const std::size_t unknown = static_cast<std::size_t>(-1);
+    const std::vector<Variant> made = make_variants(reference, "answer.cpp");
+    const Variant* as_made = made_as(made, variant, true);
+    if (as_made == nullptr || learner.empty()) {
+        return unknown;
+    }
+    const std::vector<Token> ours = code_tokens(tokenize(as_made->source));
+    const std::vector<Token> theirs = renamed_tokens(reference, learner);
+    if (ours.size() * theirs.size() > kMostDiffCells) {
+        return unknown;
+    }
+    const auto longest = longest_common(
+        ours, theirs, [](const Token& a, const Token& b) { return a.text == b.text; });
+    return ours.size() + theirs.size() - 2 * std::size_t(longest[0][0]);
+}
+
 namespace {
 
 // `pattern`'s parts, each as its code tokens' texts.

@@ -66,6 +66,12 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
 bool fits_source(const StoredVariant& variant, const std::string& reference,
                  const std::string& learner, bool lesson);
 
+// For a lesson: how many tokens the variant's code and the learner's differ by, left out
+// or added (the learner's names given the reference's): of two variants that both fit, the
+// nearer is what the learner did. The most a size_t holds where that cannot be told.
+std::size_t distance_from(const StoredVariant& variant, const std::string& reference,
+                          const std::string& learner);
+
 // Whether some statement of `source`'s code (its tokens after a `{`, `}` or a statement's
 // `;`, up to its own `;`: a for's header with its parts is one) holds `pattern`'s tokens in order:
 // each part between " ... " as it is written (white space aside), "..." standing for any tokens
