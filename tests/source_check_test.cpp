@@ -389,7 +389,29 @@ INSTANTIATE_TEST_SUITE_P(
                every(answer_with("        ++steps;\n", ""), "steps", "done"), false},
         FitRow{"a lesson's step left out, where the learner renamed its variable and left it out",
                variant(ChangeKind::statement_removed, 15, "++steps;", ""), kAnswer,
-               every(answer_with("        ++steps;\n", ""), "steps", "done"), true}));
+               every(answer_with("        ++steps;\n", ""), "steps", "done"), true},
+        FitRow{"a lesson's step left out, where the learner wrote it the other way",
+               variant(ChangeKind::statement_removed, 15, "++steps;", ""), kAnswer,
+               answer_with("++steps;", "steps++;"), false},
+        FitRow{"a lesson's step left out, where the learner steps in a for's header",
+               variant(ChangeKind::statement_removed, 15, "++steps;", ""), kAnswer,
+               with_text(answer_with("        ++steps;\n", ""), "while (counter > 0)",
+                         "for (; counter > 0; steps++)"),
+               false},
+        FitRow{"an exercise's step moved out of its loop, that the learner moved",
+               answer_variant(ChangeKind::statement_moved, "++steps;",
+                              "moved out of its loop, below it"),
+               kAnswer, own_with("        ++passes;\n    }\n", "    }\n    passes++;\n"), true,
+               false},
+        FitRow{"an exercise's step moved, where the learner keeps it in its loop",
+               answer_variant(ChangeKind::statement_moved, "++steps;",
+                              "moved out of its loop, below it"),
+               kAnswer, with_text(own_with("++passes;", "passes++;"), "n > 0", "n >= 1"), false,
+               false},
+        FitRow{"an exercise's step moved, where the learner has no such step",
+               answer_variant(ChangeKind::statement_moved, "++steps;",
+                              "moved out of its loop, below it"),
+               kAnswer, own_with("        ++passes;\n", ""), false, false}));
 
 // The names a learner gave the reference's variables, and those that are the learner's own.
 TEST(Renames, AreNamesThatStandWhereTheReferencesStand)

@@ -150,32 +150,94 @@ const Variant* made_as(const std::vector<Variant>& made, const StoredVariant& va
     return found;
 }
 
-// For a statement moved: whether the learner keeps it, against every statement it crosses
-// that the learner has too, in the reference's order. False where that cannot be told.
-bool keeps_the_order(const Variant& variant, const std::vector<Token>& reference,
-                     const Texts& learner)
+// `texts` without `std ::`, which a learner may leave to a using-directive.
+Texts without_std(const Texts& texts)
 {
-    const Texts moved = texts_of(code_tokens(tokenize(variant.before)));
-    const Texts changed = texts_of(code_tokens(tokenize(variant.source)));
-    const Texts original = texts_of(reference);
+    Texts plain;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == "std" && i + 1 < texts.size() && texts[i + 1] == "::") {
+            ++i;
+            continue;
+        }
+        plain.push_back(texts[i]);
+    }
+    return plain;
+}
+
+// A step that is a statement of its own written one way: `x++;` as `++x;`, `x--;` as `--x;`
+// (the two are the same there).
+Texts steps_as_prefix(Texts texts)
+{
+    for (std::size_t i = 0; i + 2 < texts.size(); ++i) {
+        const bool starts =
+            i == 0 || texts[i - 1] == ";" || texts[i - 1] == "{" || texts[i - 1] == "}";
+        if (starts && (texts[i + 1] == "++" || texts[i + 1] == "--") && texts[i + 2] == ";" &&
+            texts[i] != "++" && texts[i] != "--") {
+            std::swap(texts[i], texts[i + 1]);
+        }
+    }
+    return texts;
+}
+
+// For a statement moved: whether the learner keeps it in the reference's order, against
+// every statement it crosses that the learner has too, or has the variant's order; or
+// neither can be told (the learner has not the statement, or none that it crosses).
+enum class MoveOrder { cannot_tell, kept, moved };
+
+MoveOrder order_of_move(const Variant& variant, const std::vector<Token>& reference,
+                        const Texts& learner_texts)
+{
+    // std:: aside and a step of its own written either way, as a learner may write them.
+    const auto plain = [](const Texts& texts) { return steps_as_prefix(without_std(texts)); };
+    const Texts moved = plain(texts_of(code_tokens(tokenize(variant.before))));
+    const Texts changed = plain(texts_of(code_tokens(tokenize(variant.source))));
+    const Texts original = plain(texts_of(reference));
+    const Texts learner = plain(learner_texts);
     const std::size_t in_reference = find_texts(original, moved);
     const std::size_t in_variant = find_texts(changed, moved);
     const std::size_t in_learner = find_texts(learner, moved);
     if (in_reference == std::string::npos || in_variant == std::string::npos ||
         in_learner == std::string::npos) {
-        return false;
+        return MoveOrder::cannot_tell;
+    }
+    // Into a loop's body or out of it: how deep in braces the statement stands tells.
+    const auto depth = [](const Texts& texts, std::size_t at) {
+        long open = 0;
+        for (std::size_t i = 0; i < at; ++i) {
+            open += texts[i] == "{" ? 1 : texts[i] == "}" ? -1 : 0;
+        }
+        return open;
+    };
+    const long reference_depth = depth(original, in_reference);
+    const long variant_depth = depth(changed, in_variant);
+    if (reference_depth != variant_depth) {
+        const long learner_depth = depth(learner, in_learner);
+        return learner_depth == variant_depth     ? MoveOrder::moved
+               : learner_depth == reference_depth ? MoveOrder::kept
+                                                  : MoveOrder::cannot_tell;
     }
     bool crossed_any = false;
     const std::size_t top = variant.line > 2 ? variant.line - 2 : 1;
     for (std::size_t line = top; line <= variant.line + 2; ++line) {
-        const Texts other = line_texts(reference, line);
+        const Texts other = plain(line_texts(reference, line));
         if (other.size() < 2 || find_texts(other, moved) != std::string::npos ||
             find_texts(moved, other) != std::string::npos) {
             continue;
         }
-        const std::size_t r = find_texts(original, other);
-        const std::size_t v = find_texts(changed, other);
-        const std::size_t l = find_texts(learner, other);
+        Texts crossed = other;
+        // A loop's or an if's line, where the learner writes its test another way: its
+        // keyword, where the reference and the learner have one such statement alone.
+        const bool opens = other[0] == "while" || other[0] == "for" || other[0] == "if";
+        if (opens && find_texts(learner, other) == std::string::npos) {
+            const Texts keyword = {other[0], "("};
+            if (count_texts(original, keyword) == 1 && count_texts(learner, keyword) == 1 &&
+                count_texts(changed, keyword) == 1) {
+                crossed = keyword;
+            }
+        }
+        const std::size_t r = find_texts(original, crossed);
+        const std::size_t v = find_texts(changed, crossed);
+        const std::size_t l = find_texts(learner, crossed);
         if (r == std::string::npos || v == std::string::npos ||
             (r < in_reference) == (v < in_variant)) {
             continue; // not one that the move crosses
@@ -184,11 +246,11 @@ bool keeps_the_order(const Variant& variant, const std::vector<Token>& reference
             continue;
         }
         if ((l < in_learner) != (r < in_reference)) {
-            return false; // the learner's order is the variant's
+            return MoveOrder::moved; // the learner's order is the variant's
         }
         crossed_any = true;
     }
-    return crossed_any;
+    return crossed_any ? MoveOrder::kept : MoveOrder::cannot_tell;
 }
 
 } // namespace
@@ -565,17 +627,22 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
     const std::vector<Token> renamed = renamed_tokens(reference, learner);
     const std::vector<Variant> made = make_variants(reference, "answer.cpp");
     const Variant* as_made = made_as(made, variant, lesson);
-    if (variant.kind == ChangeKind::statement_moved && as_made != nullptr &&
-        keeps_the_order(*as_made, reference_tokens, texts_of(renamed))) {
+    const MoveOrder order = variant.kind == ChangeKind::statement_moved && as_made != nullptr
+                                ? order_of_move(*as_made, reference_tokens, texts_of(renamed))
+                                : MoveOrder::cannot_tell;
+    if (order == MoveOrder::kept) {
         return false;
     }
     if (!lesson) {
+        if (variant.kind == ChangeKind::statement_moved) {
+            // An exercise's words say where the statement went: only where the code shows it.
+            return order == MoveOrder::moved;
+        }
         // Several of the answer's changes may share the words: any one that the code has.
         const std::vector<const Variant*> candidates = all_made_as(made, variant);
-        return variant.kind == ChangeKind::statement_moved ||
-               std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
-                   return has_the_change(one, reference_tokens, renamed);
-               });
+        return std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
+            return has_the_change(one, reference_tokens, renamed);
+        });
     }
     const TokenDiff diff = diff_tokens(reference_tokens, renamed);
     const auto [first, last] = place_of(variant, diff.reference);
@@ -596,6 +663,25 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
     }
     if (variant.kind == ChangeKind::statement_moved) {
         return true; // its after is words, not code
+    }
+    if (variant.kind == ChangeKind::statement_removed) {
+        // "Left out" only where the learner's code has it fewer times than the reference (a
+        // step in a for's header, written either way, counts).
+        Texts removed = without_std(texts_of(code_tokens(tokenize(variant.before))));
+        if (!removed.empty() && removed.back() == ";") {
+            removed.pop_back();
+        }
+        const Texts mine = steps_as_prefix(without_std(texts_of(renamed)));
+        Texts postfix = removed;
+        if (removed.size() == 2 && (removed[0] == "++" || removed[0] == "--")) {
+            std::swap(postfix[0], postfix[1]);
+        }
+        const Texts theirs = steps_as_prefix(without_std(texts_of(reference_tokens)));
+        const std::size_t in_reference =
+            count_texts(theirs, removed) + count_texts(theirs, postfix);
+        if (count_texts(mine, removed) + count_texts(mine, postfix) >= in_reference) {
+            return false;
+        }
     }
     // A name that the change brings in (another variable printed or stepped) must be the
     // learner's too: a statement left out is not the same as one that names another variable.
