@@ -135,7 +135,7 @@ TEST(CheckClass, KeepsOnlyWhatWasCheckedWholeWhenStopped)
 // every compile has ended; with neither, it is not.
 TEST(CheckClass, RunsACaseThatMetItsTimeLimitAgainWhenCrowdedOrBesideCompiles)
 {
-    const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+    const unsigned processors = lessoncheck::available_processors();
     const struct {
         const char* what;
         std::vector<std::string> given;
@@ -262,3 +262,19 @@ TEST(CheckClass, KnowsTheMemoryFreeWhereTheSystemSaysIt)
 }
 
 } // namespace
+
+// The processors that Linux lets a process run on, as /proc/self/status lists them.
+TEST(CheckClass, CountsTheProcessorsOfALinuxList)
+{
+    const struct {
+        const char* list;
+        unsigned count;
+    } rows[] = {
+        {"0-14", 15}, {"\t0-1\n", 2}, {"0,3,5-7", 5}, {"4", 1},    {"", 0},
+        {"0-", 0},    {"3-1", 0},     {"a-b", 0},     {"0,,2", 0}, {"1 2", 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(lessoncheck::processors_in_list(row.list), row.count) << row.list;
+    }
+    EXPECT_GE(lessoncheck::available_processors(), 1U);
+}

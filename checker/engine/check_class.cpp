@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace lessoncheck {
@@ -194,6 +195,36 @@ class CompilesLeft {
 
 } // namespace
 
+unsigned processors_in_list(const std::string& allowed)
+{
+    const std::size_t begin = allowed.find_first_not_of(" \t");
+    const std::size_t end = allowed.find_last_not_of(" \t\r\n");
+    if (begin == std::string::npos) {
+        return 0;
+    }
+    // A number of digits alone, read from `from` up to `to`; -1 where it is not one.
+    const auto number = [&](std::size_t from, std::size_t to) -> long {
+        if (from >= to || to - from > 6 || allowed.find_first_not_of("0123456789", from) < to) {
+            return -1;
+        }
+        return std::stol(allowed.substr(from, to - from));
+    };
+    unsigned count = 0;
+    for (std::size_t at = begin; at <= end;) {
+        const std::size_t comma = std::min(allowed.find(',', at), end + 1);
+        const std::size_t dash = allowed.find('-', at);
+        const bool range = dash < comma;
+        const long first = number(at, range ? dash : comma);
+        const long last = range ? number(dash + 1, comma) : first;
+        if (first < 0 || last < first) {
+            return 0;
+        }
+        count += static_cast<unsigned>(last - first + 1);
+        at = comma + 1;
+    }
+    return count;
+}
+
 unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs)
 {
     const unsigned most = std::max(1U, jobs);
@@ -222,7 +253,7 @@ std::size_t check_class(Class& checked, const std::vector<std::string>& given,
     }
     std::mutex done_mutex;
     RunGate gate;
-    const bool crowded = jobs > std::max(1U, std::thread::hardware_concurrency());
+    const bool crowded = jobs > available_processors();
     // Compiles and cases on threads of their own: a case mostly waits for
     // its program, so a class's cases run while others compile.
     const unsigned compiling = compiles_at_once(available_memory(), jobs);

@@ -22,6 +22,15 @@ unsigned compiles_at_once(std::size_t available_bytes, unsigned jobs);
 // system does not say.
 std::size_t available_memory();
 
+// How many processors this process may run on: those Linux allows it (a
+// machine's share, or what taskset gave), else every processor the system
+// has; at least 1.
+unsigned available_processors();
+
+// How many processors `allowed` (a list as Linux writes it: "0-3,8,10-11")
+// names; 0 where it is not such a list.
+unsigned processors_in_list(const std::string& allowed);
+
 // The steps of a check that start processes, as check_class reaches them:
 // a test stands in for them to check the class's threads, order and
 // failures without a compiler or a program.

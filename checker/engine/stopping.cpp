@@ -1,5 +1,6 @@
 #include "stopping.hpp"
 
+#include "check_class.hpp"
 #include "run_program.hpp"
 #include "stop.hpp"
 
@@ -24,7 +25,7 @@ int run_until_stopped(const std::function<void()>& work)
 
 unsigned job_count(unsigned asked)
 {
-    return asked > 0 ? asked : std::max(1U, std::thread::hardware_concurrency());
+    return asked > 0 ? asked : available_processors();
 }
 
 } // namespace lessoncheck

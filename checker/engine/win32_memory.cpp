@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace lessoncheck {
 
 std::size_t available_memory()
@@ -13,6 +16,11 @@ std::size_t available_memory()
         return 0;
     }
     return static_cast<std::size_t>(status.ullAvailPhys);
+}
+
+unsigned available_processors()
+{
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 } // namespace lessoncheck

@@ -1205,13 +1205,13 @@ class Maker {
     void numbers_for_variables(std::size_t from, std::size_t to, const std::vector<Declared>& scope,
                                const std::string& place)
     {
-        static const std::set<std::string> kOperators = {"+", "-", "*", "/", "%"};
+        static const std::set<std::string> kArithmetic = {"+", "-", "*", "/", "%"};
         for (std::size_t i = from; i <= to && i < t_.size(); ++i) {
             if (t_[i].kind != TokenKind::number || unary_minus_before(i) || i == 0) {
                 continue;
             }
-            const bool operand = kOperators.count(text(i - 1)) != 0 ||
-                                 (i + 1 < t_.size() && kOperators.count(text(i + 1)) != 0);
+            const bool operand = kArithmetic.count(text(i - 1)) != 0 ||
+                                 (i + 1 < t_.size() && kArithmetic.count(text(i + 1)) != 0);
             if (!operand) {
                 continue;
             }
