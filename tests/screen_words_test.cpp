@@ -424,6 +424,7 @@ struct ObservedRow {
     std::string expected, actual;
     lessoncheck::SourceFacts source;
     std::string says; // "": no hint
+    bool read_all_typed = false;
 };
 
 class Observed : public testing::TestWithParam<ObservedRow> {};
@@ -431,7 +432,8 @@ class Observed : public testing::TestWithParam<ObservedRow> {};
 TEST_P(Observed, SaysOnlyWhatTheScreenAndTheSourceBearOut)
 {
     const ObservedRow& row = GetParam();
-    const std::string said = lessoncheck::observed_hint(row.expected, row.actual, row.source);
+    const std::string said =
+        lessoncheck::observed_hint(row.expected, row.actual, row.source, row.read_all_typed);
     if (row.says.empty()) {
         EXPECT_EQ(said, "") << row.what;
     }
@@ -477,6 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
                     facts(false, false, {"Mean "}, {}), ""},
         ObservedRow{"lines that stop too soon", table(1, 9), table(1, 7),
                     facts(true, false, {" x "}, {" x "}), "Your loop ends too soon"},
+        ObservedRow{"prompts that stop too soon, where every typed line was read",
+                    "Score: 80\nScore: 85\nScore: 90\nMean 85.0\n",
+                    "Score: 80\n85\n90\nMean 85.0\n", facts(false, false, {"Score: "}, {}),
+                    "read every line that was typed, though", true},
         ObservedRow{"every second line, with two steps", table(1, 9),
                     "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
                     facts(true, false, {" x "}, {" x "}, 2), "moves on by two"},

@@ -212,7 +212,12 @@ void observe_screens(Class& checked, const std::string& lesson_program)
             runner::Verdict& verdict = result.verdict;
             if (verdict.kind == runner::Kind::wrong_output ||
                 verdict.kind == runner::Kind::missing_line_end) {
-                verdict.observed = observed_hint(verdict.expected, verdict.actual, facts);
+                // Lines that stop too soon beside reads that went on: only where the
+                // case types several lines, one read for each.
+                const bool reads_went_on =
+                    verdict.read_all_that_was_typed && result.test_case->typing.size() >= 2;
+                verdict.observed =
+                    observed_hint(verdict.expected, verdict.actual, facts, reads_went_on);
                 verdict.observed = verdict.observed.empty() ? only : verdict.observed;
             }
             const auto has = [&tokens](const char* text) {

@@ -661,7 +661,7 @@ std::string calculation_words(const std::vector<std::string>& expected,
 } // namespace
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
-                          const SourceFacts& source)
+                          const SourceFacts& source, bool read_all_typed)
 {
     if (!source.known) {
         return "";
@@ -751,6 +751,12 @@ std::string observed_hint(const std::string& expected, const std::string& actual
         }
     }
     const std::string words = screen_words(expected, actual);
+    if (source.has_loop && read_all_typed && words.find("\" lines stop at ") != std::string::npos) {
+        return words + " Your program read every line that was typed, though, so its loop "
+                       "went on: that line is written fewer times than the program reads. "
+                       "Look at where it is written: before the loop, or inside it on every "
+                       "pass.";
+    }
     if (source.has_loop && words.find("\" lines stop at ") != std::string::npos) {
         return words + " Your loop ends too soon: check its test (the comparison and the "
                        "number it compares with) and what each pass does to the value that "

@@ -53,8 +53,10 @@ struct SourceFacts {
 // quoted text written otherwise, a line's last number worked out with another
 // operator (one the program has) than the expected lines', a line written in a
 // loop's body, lines that stop too soon or go on too long, every second line
-// missing. "" where none holds.
+// missing. `read_all_typed`: the terminal run read every one of the several
+// lines the case types, so lines that stop too soon are not a loop that ended
+// early. "" where none holds.
 std::string observed_hint(const std::string& expected, const std::string& actual,
-                          const SourceFacts& source);
+                          const SourceFacts& source, bool read_all_typed = false);
 
 } // namespace lessoncheck
