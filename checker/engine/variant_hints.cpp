@@ -76,6 +76,14 @@ constexpr const char* kPrintfPrompt =
     "std::cin does not flush. Write the question with std::cout, or call fflush(stdout) after "
     "the printf, or leave out sync_with_stdio(false).";
 
+// The prompt's hint where the learner's source has neither std::cin.tie(nullptr) nor
+// printf: std::cin shows what std::cout has written, so the question came after the read.
+constexpr const char* kPromptAfterRead =
+    "Your program waited for input before its question was on the screen. std::cin shows "
+    "what std::cout has written before it waits, and your program does not stop that (it has "
+    "no std::cin.tie(nullptr)): so the question was not written yet. Write it before the read "
+    "(std::cin >> ...) that waits for its answer.";
+
 } // namespace
 
 SourceFacts source_facts(const std::string& source)
@@ -228,6 +236,10 @@ void observe_screens(Class& checked, const std::string& lesson_program)
             if (verdict.kind == runner::Kind::prompt_not_shown && !has("tie") && has("printf") &&
                 has("sync_with_stdio")) {
                 verdict.observed = kPrintfPrompt;
+            }
+            else if (verdict.kind == runner::Kind::prompt_not_shown && !has("tie") &&
+                     !has("printf")) {
+                verdict.observed = kPromptAfterRead;
             }
         }
     }
