@@ -204,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--counter; std::cout << \"n = \" << counter << std::endl;", 10,
                   "        --counter;\n        std::cout << \"n = \" << counter << std::endl;\n"},
         ChangeRow{ChangeKind::reset_in_loop, "total += counter;", "total = 0.5; total += counter;",
-                  11, "        total = 0.5;\n        total += counter;\n"}));
+                  11, "        total = 0.5;\n        total += counter;\n"},
+        ChangeRow{ChangeKind::reset_in_loop, "total += counter;",
+                  "double total = 0.5; total += counter;", 11,
+                  "        double total = 0.5;\n        total += counter;\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, EachKind,
@@ -260,12 +263,12 @@ TEST(Variants, SwapsTwoLinesStepsAndCopiesAStepToTheOtherEnd)
                    "    while (i != 7) {\n        --i;\n        j += i;\n        --i;\n") !=
                    std::string::npos;
     }));
-    // i, of the loop's test, is never set back (the loop would not end); j is set back once:
-    // the top of the body is where it is added to.
+    // i, of the loop's test, is never set back (the loop would not end); j is set back once,
+    // and declared again once: the top of the body is where it is added to.
     EXPECT_EQ(std::count_if(
                   made.begin(), made.end(),
                   [](const variants::Variant& v) { return v.kind == ChangeKind::reset_in_loop; }),
-              1);
+              2);
 }
 
 TEST(Variants, MovesAStatementIntoAndOutOfTheLoop)

@@ -1253,19 +1253,30 @@ class Maker {
                     kAdds.count(text(inside.first + 1)) == 0 || own_lines(inside).first == npos) {
                     continue;
                 }
+                // Set back, or declared again: a second variable of the same name inside
+                // the loop, which starts again at every pass and hides the first.
                 const std::string reset = known.name + " = " + known.start + ";";
-                for (const Statement* at : {&loop.body.front(), &inside}) {
-                    const std::size_t start = own_lines(*at).first;
-                    const std::string line = indent_at(start) + reset + "\n";
-                    const std::string was = span(at->first, at->last);
-                    add(ChangeKind::reset_in_loop, t_[at->first].line, was, reset + " " + was,
-                        {{start, 0, line}}, "loop's body",
-                        "a variable that its loop adds to is set back to its starting value "
-                        "at every pass");
-                    made_.back().lesson_words =
-                        "Your screen is what " + file_ + " shows when line " +
-                        std::to_string(t_[at->first].line) + "'s `" + was + "` has `" + reset +
-                        "` written above it, inside the loop: look at your loop's body.";
+                const std::string again = known.type + " " + reset;
+                for (const std::string& put : {reset, again}) {
+                    if (put == again && known.type.empty()) {
+                        continue;
+                    }
+                    for (const Statement* at : {&loop.body.front(), &inside}) {
+                        const std::size_t start = own_lines(*at).first;
+                        const std::string line = indent_at(start) + put + "\n";
+                        const std::string was = span(at->first, at->last);
+                        add(ChangeKind::reset_in_loop, t_[at->first].line, was, put + " " + was,
+                            {{start, 0, line}}, "loop's body",
+                            put == reset ? "a variable that its loop adds to is set back to its "
+                                           "starting value at every pass"
+                                         : "a variable that its loop adds to is declared again "
+                                           "inside the loop, a second one that starts again at "
+                                           "every pass");
+                        made_.back().lesson_words =
+                            "Your screen is what " + file_ + " shows when line " +
+                            std::to_string(t_[at->first].line) + "'s `" + was + "` has `" + put +
+                            "` written above it, inside the loop: look at your loop's body.";
+                    }
                 }
                 break;
             }
