@@ -363,6 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitRow{"the loop's test that the learner changed so",
                answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
                own_with("n > 0", "n >= 0"), true, false},
+        FitRow{"the loop's test, where the learner's is the answer's with 0.0 for 0",
+               answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
+               with_text(own_with("n > 0", "n > 0.0"), "n -= 2;", "n = 0;"), false, false},
         FitRow{"the loop's test where the learner's step is wrong",
                answer_variant(ChangeKind::comparison, "counter > 0", "counter >= 0"), kAnswer,
                own_with("n -= 2;", "n =- 2;"), false, false},
@@ -471,4 +474,35 @@ TEST(Fits, TwoLinesStepsSwappedOnlyWhereTheLearnersOrderIsSwapped)
         false));
     EXPECT_FALSE(
         variants::fits_source(swap, answer, with_text(own, "<< --n <<", "<< n-- <<"), false));
+}
+
+// A number written another way is the same number: a test that the learner kept as the
+// answer's, with -999 for -999.0, is not a comparison changed (the answer's static_cast<int>
+// has a < and a >, so the comparison's own operator tells nothing).
+TEST(Fits, ANumberWrittenAnotherWayIsTheSameNumber)
+{
+    const std::string answer = "#include <iostream>\n"
+                               "int main()\n"
+                               "{\n"
+                               "    double score = 0.0;\n"
+                               "    while (score != -999.0) {\n"
+                               "        std::cin >> score;\n"
+                               "    }\n"
+                               "    std::cout << static_cast<int>(score) << std::endl;\n"
+                               "}\n";
+    const std::string own = "#include <iostream>\n"
+                            "using namespace std;\n"
+                            "int main()\n"
+                            "{\n"
+                            "    double s = -999;\n"
+                            "    while (s != -999) {\n"
+                            "        cin >> s;\n"
+                            "    }\n"
+                            "    cout << s << endl;\n"
+                            "}\n";
+    for (const char* to : {"score < -999.0", "score > -999.0", "score == -999.0"}) {
+        EXPECT_FALSE(variants::fits_source(
+            variant_of(answer, ChangeKind::comparison, "score != -999.0", to), answer, own, false))
+            << to;
+    }
 }

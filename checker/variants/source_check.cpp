@@ -392,7 +392,24 @@ std::vector<Token> renamed_tokens(const std::string& reference, const std::strin
     return tokens;
 }
 
-// The texts of `tokens` without `std ::`, which a learner may leave to a using-directive.
+// A number as its value reads: -999.0 and -999, 0.0 and 0 are one number to a learner.
+std::string plain_number(std::string number)
+{
+    if (number.find('.') == std::string::npos ||
+        number.find_first_of("eExXfFlLuU'") != std::string::npos) {
+        return number;
+    }
+    while (!number.empty() && number.back() == '0') {
+        number.pop_back();
+    }
+    if (!number.empty() && number.back() == '.') {
+        number.pop_back();
+    }
+    return number.empty() ? "0" : number;
+}
+
+// The texts of `tokens` without `std ::`, which a learner may leave to a using-directive,
+// and each number as its value reads.
 Texts plain_texts(const std::vector<Token>& tokens)
 {
     Texts texts;
@@ -401,7 +418,8 @@ Texts plain_texts(const std::vector<Token>& tokens)
             ++i;
             continue;
         }
-        texts.push_back(tokens[i].text);
+        texts.push_back(tokens[i].kind == TokenKind::number ? plain_number(tokens[i].text)
+                                                            : tokens[i].text);
     }
     return texts;
 }
