@@ -505,4 +505,8 @@ TEST(Fits, ANumberWrittenAnotherWayIsTheSameNumber)
             variant_of(answer, ChangeKind::comparison, "score != -999.0", to), answer, own, false))
             << to;
     }
+    // The start that the learner did change, to the number the test compares with.
+    EXPECT_TRUE(variants::fits_source(
+        variant_of(answer, ChangeKind::start_value, "double score = 0.0", "double score = -999.0"),
+        answer, own, false));
 }

@@ -554,7 +554,9 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
     const Texts changed = plain_texts(code_tokens(tokenize(as_made->source)));
     const Texts before = plain_texts(code_tokens(tokenize(as_made->before)));
     bool told = false;
-    for (const std::string& text : brought_in(as_made->before, as_made->after)) {
+    for (const std::string& brought : brought_in(as_made->before, as_made->after)) {
+        const std::string text =
+            tokenize(brought).front().kind == TokenKind::number ? plain_number(brought) : brought;
         if (text != "::" && std::find(answer.begin(), answer.end(), text) == answer.end()) {
             if (std::find(mine.begin(), mine.end(), text) == mine.end()) {
                 return false;
