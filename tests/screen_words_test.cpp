@@ -299,6 +299,24 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
          "    std::cout << \"i = \" << i \" and j\" << std::endl;\n",
          "Line 7: a << is missing between i and \" and j\": each value written with std::cout "
          "needs a << before it. The compiler's first error: \"expected ';' after expression\"."},
+        {"a name of a for's header, below a for ended by a ; (GCC)",
+         "t.cpp:5:5: warning: this \xE2\x80\x98"
+         "for\xE2\x80\x99 clause does not guard... "
+         "[-Wmisleading-indentation]\n"
+         "    5 |     for (int k = 1; k <= 9; ++k);\n"
+         "t.cpp:7:22: error: \xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\n"
+         "    7 |         std::cout << k << std::endl;\n",
+         "Line 7: k is declared in the for (...) on line 5, and a ; right after that for's ) ends "
+         "the loop there: below it, k is not known. Take out that ;. The compiler's first error: "
+         "\"\xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\"."},
+        {"a name of a for's header, below a for ended by a ; (Clang)",
+         "t.cpp:7:22: error: use of undeclared identifier 'k'\n"
+         "        std::cout << k << std::endl;\n"
+         "t.cpp:5:33: warning: for loop has empty body [-Wempty-body]\n"
+         "    for (int k = 1; k <= 9; ++k);\n",
+         "Line 7: k is declared in the for (...) on line 5, and a ; right after that for's ) ends "
+         "the loop there: below it, k is not known. Take out that ;. The compiler's first error: "
+         "\"use of undeclared identifier 'k'\"."},
         {"a missing ; (Clang)",
          "t.cpp:4:20: error: expected ';' at end of declaration\n    int counter = 3\n"
          "                   ^\n                   ;\n1 error generated.\n",

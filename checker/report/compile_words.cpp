@@ -271,6 +271,19 @@ std::string known_words(const Message& message, const std::vector<Message>& all)
     const std::string name = printable(quoted_name(text));
     const std::string std_name = printable(suggested(text));
     if (has(text, "was not declared in this scope") || has(text, "use of undeclared identifier")) {
+        // Declared in a for's header, whose loop a ; right after it ended.
+        for (const Message& any : all) {
+            const std::string& line = any.source;
+            const std::size_t end = line.find_last_not_of(" \t\r");
+            const std::size_t header = line.find("for (");
+            if (any.severity == "warning" && header != std::string::npos &&
+                end != std::string::npos && end >= 1 && line.compare(end - 1, 2, ");") == 0 &&
+                !name.empty() && line.find(" " + name + " =", header) != std::string::npos) {
+                return name + " is declared in the for (...) on line " + any.line +
+                       ", and a ; right after that for's ) ends the loop there: below it, " + name +
+                       " is not known. Take out that ;.";
+            }
+        }
         if (std_name.compare(0, 5, "std::") == 0) {
             return name + " is not known by that name: it is " + std_name +
                    " (write std:: before it, as the lesson does).";
