@@ -413,15 +413,10 @@ std::string plain_number(std::string number)
 Texts plain_texts(const std::vector<Token>& tokens)
 {
     Texts texts;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].text == "std" && i + 1 < tokens.size() && tokens[i + 1].text == "::") {
-            ++i;
-            continue;
-        }
-        texts.push_back(tokens[i].kind == TokenKind::number ? plain_number(tokens[i].text)
-                                                            : tokens[i].text);
+    for (const Token& token : tokens) {
+        texts.push_back(token.kind == TokenKind::number ? plain_number(token.text) : token.text);
     }
-    return texts;
+    return without_std(texts);
 }
 
 } // namespace
@@ -692,14 +687,16 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
             removed.pop_back();
         }
         const Texts mine = steps_as_prefix(without_std(texts_of(renamed)));
-        Texts postfix = removed;
-        if (removed.size() == 2 && (removed[0] == "++" || removed[0] == "--")) {
-            std::swap(postfix[0], postfix[1]);
-        }
         const Texts theirs = steps_as_prefix(without_std(texts_of(reference_tokens)));
-        const std::size_t in_reference =
-            count_texts(theirs, removed) + count_texts(theirs, postfix);
-        if (count_texts(mine, removed) + count_texts(mine, postfix) >= in_reference) {
+        // A step also as written the other way round, as a for's header may hold it.
+        const auto times = [&removed](const Texts& texts) {
+            std::size_t found = count_texts(texts, removed);
+            if (removed.size() == 2 && (removed[0] == "++" || removed[0] == "--")) {
+                found += count_texts(texts, {removed[1], removed[0]});
+            }
+            return found;
+        };
+        if (times(mine) >= times(theirs)) {
             return false;
         }
     }
