@@ -520,4 +520,53 @@ INSTANTIATE_TEST_SUITE_P(
         ObservedRow{"no source: nothing", kMean, "Score: 80\nScore: 85\nMean 82\n",
                     lessoncheck::SourceFacts(), ""}));
 
+struct AverageRow {
+    const char* what;
+    std::string typed, expected_average, your_average;
+    std::string says; // "": no hint
+};
+
+class Average : public testing::TestWithParam<AverageRow> {};
+
+// The average's line of a screen, after the typed scores' prompts (the same on both).
+TEST_P(Average, WorksYoursOutFromTheTypedNumbers)
+{
+    const AverageRow& row = GetParam();
+    const std::string top = "Score: 80\nScore: 85\nScore: -999\n";
+    const std::string said =
+        lessoncheck::average_hint(top + "The average is " + row.expected_average + "\n",
+                                  top + "The average is " + row.your_average + "\n", row.typed);
+    if (row.says.empty()) {
+        EXPECT_EQ(said, "") << row.what;
+    }
+    else {
+        EXPECT_NE(said.find(row.says), std::string::npos) << row.what << ": " << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workings, Average,
+    testing::Values(
+        AverageRow{"the first score lost, the sentinel added", "80\n85\n-999\n", "82.5", "-457.0",
+                   "is (85 + -999) / 2, where the expected 82.5 is (80 + 85) / 2: yours leaves "
+                   "out 80 (the first one) and adds in -999 (typed after them)"},
+        AverageRow{"the sentinel counted", "80 85 -999\n", "82.5", "55.0",
+                   "is (80 + 85) / 3, where the expected 82.5 is (80 + 85) / 2: yours divides "
+                   "by 3 where it adds 2 numbers. Look at your count"},
+        AverageRow{"the total alone", "80\n85\n-999\n", "82.5", "165.0", "is 80 + 85, not divided"},
+        AverageRow{"the last score alone", "80\n85\n-999\n", "82.5", "42.5",
+                   "is 85 / 2, where the expected 82.5 is (80 + 85) / 2: your total holds the "
+                   "last number alone"},
+        AverageRow{"whole numbers", "80\n85\n-999\n", "82.5", "82.0",
+                   "is (80 + 85) / 2 in whole numbers"},
+        AverageRow{"a count typed first and added in", "2\n80\n85\n", "82.5", "55.7",
+                   "adds in 2 (typed before them)"},
+        AverageRow{"whole numbers are not tried for typed fractions", "80.5\n85\n-999\n", "82.8",
+                   "82.0", ""},
+        AverageRow{"the expected average worked out two ways: no claim", "80\n80\n-999\n", "80.0",
+                   "40.0", ""},
+        AverageRow{"yours worked out no way near", "80\n85\n-999\n", "82.5", "12.3", ""},
+        AverageRow{"a word typed: no claim", "80\nx\n85\n-999\n", "82.5", "-457.0", ""},
+        AverageRow{"nothing typed", "", "82.5", "-457.0", ""}));
+
 } // namespace

@@ -227,6 +227,10 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                 verdict.observed =
                     observed_hint(verdict.expected, verdict.actual, facts, reads_went_on);
                 verdict.observed = verdict.observed.empty() ? only : verdict.observed;
+                verdict.observed = verdict.observed.empty()
+                                       ? average_hint(verdict.expected, verdict.actual,
+                                                      result.test_case->pipe_input)
+                                       : verdict.observed;
             }
             const auto has = [&tokens](const char* text) {
                 return std::any_of(

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -658,6 +662,226 @@ std::string calculation_words(const std::vector<std::string>& expected,
            std::to_string(theirs.front()[2]) + "). Look at the calculation in your output line.";
 }
 
+// The numbers typed, in order, as written; none where anything else was typed (a read that
+// fails is beyond what the numbers can tell).
+std::vector<std::string> typed_numbers(const std::string& typed)
+{
+    std::vector<std::string> numbers;
+    std::size_t at = 0;
+    while ((at = typed.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+        const std::size_t end = std::min(typed.find_first_of(" \t\r\n", at), typed.size());
+        const std::string word = typed.substr(at, end - at);
+        char* after = nullptr;
+        const double value = std::strtod(word.c_str(), &after);
+        // As std::cin reads a number: no hexadecimal, no "inf".
+        if (after != word.c_str() + word.size() || !std::isfinite(value) ||
+            word.find_first_of("xXpP") != std::string::npos) {
+            return {};
+        }
+        numbers.push_back(word);
+        at = end;
+    }
+    return numbers;
+}
+
+// A number worked out from the numbers typed: typed[first, last) added up and divided
+// by `divisor`, in whole numbers where `whole` (an int divided by an int).
+struct Mean {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t divisor = 1;
+    bool whole = false;
+};
+
+double value_of(const Mean& mean, const std::vector<double>& values)
+{
+    double total = 0;
+    for (std::size_t k = mean.first; k < mean.last; ++k) {
+        total += values[k];
+    }
+    const double value = total / static_cast<double>(mean.divisor);
+    return mean.whole ? std::trunc(value) : value;
+}
+
+// Whether `printed` is `value` written with as many decimals as it has.
+bool prints_as(const std::string& printed, double value)
+{
+    std::ostringstream written;
+    written << std::fixed << std::setprecision(static_cast<int>(decimals_of(printed))) << value;
+    const std::string text = written.str();
+    return text == printed || (text == "-" + printed && std::fabs(value) < 1);
+}
+
+// The ways of working `printed` out from the typed numbers: every run of them added up and
+// divided by their count, by one less or one more, by 1 (a total), in whole numbers or not.
+std::vector<Mean> means_giving(const std::string& printed, const std::vector<double>& values,
+                               bool whole_numbers_typed)
+{
+    std::vector<Mean> found;
+    for (std::size_t first = 0; first < values.size(); ++first) {
+        for (std::size_t last = first + 1; last <= values.size(); ++last) {
+            const std::size_t count = last - first;
+            for (const std::size_t divisor : {count, count - 1, count + 1, std::size_t{1}}) {
+                for (const bool whole : {false, true}) {
+                    const Mean mean{first, last, divisor, whole};
+                    if (divisor == 0 || (whole && !whole_numbers_typed) ||
+                        !prints_as(printed, value_of(mean, values))) {
+                        continue;
+                    }
+                    if (std::none_of(found.begin(), found.end(), [&](const Mean& other) {
+                            return other.first == first && other.last == last &&
+                                   other.divisor == divisor && other.whole == whole;
+                        })) {
+                        found.push_back(mean);
+                    }
+                }
+            }
+        }
+    }
+    return found;
+}
+
+std::size_t apart(std::size_t a, std::size_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// How far `mean` is from the expected one: each number added or left out at either
+// end, another divisor, whole numbers.
+std::size_t distance_of(const Mean& mean, const Mean& expected)
+{
+    const std::size_t count = mean.last - mean.first;
+    return apart(mean.first, expected.first) + apart(mean.last, expected.last) +
+           (mean.divisor == count ? 0u : 1u) + (mean.whole ? 1u : 0u);
+}
+
+// "(80 + 85) / 2", "80 + 85 + 90, not divided", "85 alone".
+std::string working_text(const Mean& mean, const std::vector<std::string>& typed)
+{
+    std::string sum;
+    const std::size_t count = mean.last - mean.first;
+    for (std::size_t k = mean.first; k < mean.last; ++k) {
+        if (count > 6 && k == mean.first + 2) {
+            sum += " + \xE2\x80\xA6";
+            k = mean.last - 2;
+            continue;
+        }
+        sum += (k == mean.first ? "" : " + ") + typed[k];
+    }
+    if (mean.divisor == 1) {
+        return count == 1 ? typed[mean.first] + " alone" : sum + ", not divided";
+    }
+    return "(" + sum + ") / " + std::to_string(mean.divisor) +
+           (mean.whole ? " in whole numbers" : "");
+}
+
+// "80", "80 and 85", "80, 85 and 90".
+std::string and_list(const std::vector<std::string>& typed, std::size_t first, std::size_t last)
+{
+    std::string list;
+    for (std::size_t k = first; k < last; ++k) {
+        list += (k == first ? "" : k + 1 == last ? " and " : ", ") + typed[k];
+    }
+    return list;
+}
+
+// A line's number that the expected screen works out from the typed numbers (their average,
+// say) and that yours works out from them otherwise, each way found by trying them all:
+// what yours adds or leaves out, what it divides by, in words. "" where either is not so
+// found, or more than one way fits.
+std::string mean_words(const std::string& label, const std::string& theirs, const std::string& mine,
+                       const std::vector<std::string>& typed)
+{
+    if (typed.size() < 2 || typed.size() > 200) {
+        return "";
+    }
+    std::vector<double> values;
+    bool whole_numbers = true;
+    for (const std::string& number : typed) {
+        values.push_back(std::strtod(number.c_str(), nullptr));
+        whole_numbers = whole_numbers && !has_fraction(number);
+    }
+    std::vector<Mean> expected_ways;
+    for (const Mean& mean : means_giving(theirs, values, whole_numbers)) {
+        if (mean.divisor == mean.last - mean.first && !mean.whole) {
+            expected_ways.push_back(mean);
+        }
+    }
+    if (expected_ways.size() != 1) {
+        return "";
+    }
+    const Mean expected = expected_ways.front();
+    std::vector<Mean> nearest;
+    std::size_t best = 3; // at most two changes from the expected working
+    for (const Mean& mean : means_giving(mine, values, whole_numbers)) {
+        const std::size_t distance = distance_of(mean, expected);
+        if (distance < best) {
+            best = distance;
+            nearest.clear();
+        }
+        if (distance == best) {
+            nearest.push_back(mean);
+        }
+    }
+    if (nearest.size() != 1) {
+        return "";
+    }
+    const Mean yours = nearest.front();
+    const std::string start =
+        "Your " + (label.empty() ? std::string("number") : "\"" + printable(label) + "\" number") +
+        ", " + mine + ", is ";
+    const std::string against =
+        ", where the expected " + theirs + " is " + working_text(expected, typed) + ": ";
+    if (yours.last == expected.last && yours.first + 1 == yours.last &&
+        yours.first > expected.first && yours.divisor == expected.divisor && !yours.whole) {
+        return start + typed[yours.first] + " / " + std::to_string(yours.divisor) + against +
+               "your total holds the last number alone when it is divided. Look at where your "
+               "total is given its start, and where each number is added to it.";
+    }
+    std::vector<std::string> differences;
+    if (yours.first > expected.first) {
+        differences.push_back("leaves out " + and_list(typed, expected.first, yours.first) +
+                              (expected.first + 1 == yours.first ? " (the first one)" : ""));
+    }
+    if (yours.first < expected.first) {
+        differences.push_back("adds in " + and_list(typed, yours.first, expected.first) +
+                              " (typed before them)");
+    }
+    if (yours.last < expected.last) {
+        differences.push_back("leaves out " + and_list(typed, yours.last, expected.last) +
+                              (yours.last + 1 == expected.last ? " (the last one)" : ""));
+    }
+    if (yours.last > expected.last) {
+        differences.push_back("adds in " + and_list(typed, expected.last, yours.last) +
+                              " (typed after them)");
+    }
+    const std::size_t count = yours.last - yours.first;
+    if (yours.divisor == 1 && count > 1) {
+        differences.push_back("is not divided by their count");
+    }
+    else if (yours.divisor != count) {
+        differences.push_back("divides by " + std::to_string(yours.divisor) + " where it adds " +
+                              std::to_string(count) + (count == 1 ? " number" : " numbers"));
+    }
+    if (yours.whole) {
+        differences.push_back("drops the fraction, as an int divided by an int does");
+    }
+    std::string said;
+    for (std::size_t k = 0; k < differences.size(); ++k) {
+        said += (k == 0 ? "" : k + 1 == differences.size() ? " and " : ", ") + differences[k];
+    }
+    const bool range = yours.first != expected.first || yours.last != expected.last;
+    const std::string look =
+        range ? "Look at which typed numbers your program adds to its total: where it reads "
+                "one, where it adds it, and what ends the loop."
+        : yours.whole ? "Make the total (or the division's other side) a double, so that the "
+                        "fraction stays."
+        : yours.divisor == 1
+            ? "Look at the line that writes it: the total is divided by the count there."
+            : "Look at your count: where it starts, and where it is stepped.";
+    return start + working_text(yours, typed) + against + "yours " + said + ". " + look;
+}
+
 } // namespace
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
@@ -769,6 +993,34 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     if (source.has_loop && source.steps >= 1 && words.compare(0, 20, "Every second one of ") == 0) {
         return words + " Each pass of your loop moves on by two: look at its step (a step of 2, "
                        "or a second ++ in its body or its header).";
+    }
+    return "";
+}
+
+std::string average_hint(const std::string& expected, const std::string& actual,
+                         const std::string& typed)
+{
+    const std::vector<std::string> left = bare_lines(expected);
+    const std::vector<std::string> right = bare_lines(actual);
+    std::size_t k = 0;
+    while (k < left.size() && k < right.size() && left[k] == right[k]) {
+        ++k;
+    }
+    if (k == left.size() || k == right.size() || shape_of(left[k]) != shape_of(right[k])) {
+        return "";
+    }
+    const auto places = numbers_in(right[k]);
+    const std::vector<std::string> theirs = numbers_of(left[k]);
+    const std::vector<std::string> mine = numbers_of(right[k]);
+    for (std::size_t n = 0; n < theirs.size() && n < mine.size(); ++n) {
+        if (theirs[n] != mine[n]) {
+            // Its label: the words right before it, after any prompt on the same line.
+            std::string label = right[k].substr(0, places[n].first);
+            label.erase(0, n == 0 ? 0 : places[n - 1].second);
+            const std::size_t colon = label.rfind(": ", label.size() > 2 ? label.size() - 2 : 0);
+            label = label_of(colon == std::string::npos ? label : label.substr(colon + 2));
+            return mean_words(label, theirs[n], mine[n], typed_numbers(typed));
+        }
     }
     return "";
 }

@@ -59,4 +59,13 @@ struct SourceFacts {
 std::string observed_hint(const std::string& expected, const std::string& actual,
                           const SourceFacts& source, bool read_all_typed = false);
 
+// A hint for the first line that differs, where its number (an average, a total) is
+// worked out from the numbers `typed` (all that the case types) one way on the expected
+// screen and another on yours, each way found by trying every run of the typed numbers
+// and every near divisor: what yours adds or leaves out, what it divides by, in words.
+// "" where the first line that differs is otherwise, where a word was typed that is no
+// number, or where not exactly one way fits each.
+std::string average_hint(const std::string& expected, const std::string& actual,
+                         const std::string& typed);
+
 } // namespace lessoncheck
