@@ -162,6 +162,12 @@ TEST(ScreenWords, SayWhatTheScreensShowDifferently)
         {"one line that differs: the first difference says it all", "a\nb\n", "a\nc\n", ""},
         {"numbers that differ otherwise: no claim", "n = 1\nn = 2\nn = 3\n",
          "n = 7\nn = 2\nn = 9\n", ""},
+        {"one number that stands still", table(1, 5),
+         "3 x 3 = 3\n3 x 3 = 6\n3 x 3 = 9\n3 x 3 = 12\n3 x 3 = 15\n",
+         "In your \"3 x \xE2\x80\xA6 = \xE2\x80\xA6\" lines the second number is 3 every time, "
+         "where the expected ones run 1, 2, 3, \xE2\x80\xA6, 5."},
+        {"a number that stands still beside another that differs: no claim", table(1, 3),
+         "3 x 3 = 4\n3 x 3 = 6\n3 x 3 = 9\n", ""},
     };
     for (const WordsRow& row : rows) {
         EXPECT_EQ(lessoncheck::screen_words(row.expected, row.actual), row.words) << row.what;
@@ -430,6 +436,13 @@ lessoncheck::SourceFacts facts(bool ints, bool fixed, std::vector<std::string> t
     return made;
 }
 
+lessoncheck::SourceFacts no_loop()
+{
+    lessoncheck::SourceFacts made = facts(true, false, {" x "}, {});
+    made.has_loop = false;
+    return made;
+}
+
 lessoncheck::SourceFacts with_operators(std::vector<std::string> operators)
 {
     lessoncheck::SourceFacts made = facts(true, false, {" x "}, {" x "});
@@ -501,6 +514,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Score: 80\nScore: 85\nScore: 90\nMean 85.0\n",
                     "Score: 80\n85\n90\nMean 85.0\n", facts(false, false, {"Score: "}, {}),
                     "read every line that was typed, though", true},
+        ObservedRow{"lines that start late, in a program with a loop", table(1, 9), table(2, 9),
+                    facts(true, false, {" x "}, {" x "}),
+                    "Look at the value that your loop starts from"},
+        ObservedRow{"lines that start late, with no loop: no claim", table(1, 9), table(2, 9),
+                    no_loop(), ""},
+        ObservedRow{"lines one value off, as many of them", table(1, 9), table(0, 8),
+                    facts(true, false, {" x "}, {" x "}),
+                    "Your loop writes as many lines as expected"},
         ObservedRow{"every second line, with two steps", table(1, 9),
                     "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
                     facts(true, false, {" x "}, {" x "}, 2), "moves on by two"},

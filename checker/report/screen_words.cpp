@@ -69,6 +69,16 @@ std::vector<std::pair<std::size_t, std::size_t>> numbers_in(const std::string& l
     return found;
 }
 
+// The numbers in `line`, as written.
+std::vector<std::string> numbers_of(const std::string& line)
+{
+    std::vector<std::string> numbers;
+    for (const auto& [begin, end] : numbers_in(line)) {
+        numbers.push_back(line.substr(begin, end - begin));
+    }
+    return numbers;
+}
+
 // A line with each number in it as "#": lines of one shape differ only in
 // their numbers.
 std::string shape_of(const std::string& line)
@@ -190,6 +200,57 @@ std::vector<std::string> every_second(const std::vector<std::string>& lines, std
     return kept;
 }
 
+// Where the lines of one shape (as many on both screens, three at least) have the same
+// numbers but one, which runs on the expected lines and stands still on yours: "the
+// second number is 7 every time, where the expected ones run 1, 2, 3, …, 9."; "" where
+// that is not so.
+std::string still_number(const std::vector<std::string>& expected,
+                         const std::vector<std::string>& actual)
+{
+    if (expected.size() != actual.size() || expected.size() < 3) {
+        return "";
+    }
+    std::size_t place = std::string::npos;
+    std::vector<std::string> running;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::vector<std::string> theirs = numbers_of(expected[k]);
+        const std::vector<std::string> mine = numbers_of(actual[k]);
+        if (theirs.size() != mine.size()) {
+            return "";
+        }
+        for (std::size_t n = 0; n < theirs.size(); ++n) {
+            if (theirs[n] == mine[n] || n == place) {
+                continue;
+            }
+            if (place != std::string::npos) {
+                return "";
+            }
+            place = n;
+        }
+        if (place == std::string::npos || place >= theirs.size() ||
+            numbers_of(actual[0])[place] != mine[place]) {
+            return "";
+        }
+        running.push_back(theirs[place]);
+    }
+    if (std::count(running.begin(), running.end(), running.front()) > 1) {
+        return "";
+    }
+    const char* const ordinals[] = {"first", "second", "third", "fourth"};
+    const std::string which = place < 4 ? std::string(ordinals[place]) + " number"
+                                        : "number " + std::to_string(place + 1);
+    std::string list;
+    for (std::size_t k = 0; k < running.size(); ++k) {
+        if (running.size() > kListed && k == kListed - 1) {
+            list += ", \xE2\x80\xA6, " + running.back();
+            break;
+        }
+        list += (k == 0 ? "" : ", ") + running[k];
+    }
+    return "the " + which + " is " + numbers_of(actual[0])[place] +
+           " every time, where the expected ones run " + list + ".";
+}
+
 // How the lines of one shape run on the two screens, in a sentence; "" where
 // they do not run in one of the ways said here.
 std::string sequence_words(const std::vector<std::string>& expected,
@@ -243,7 +304,8 @@ std::string sequence_words(const std::vector<std::string>& expected,
         return yours + "have one more, " + show(actual[at]) + ", after " + show(actual[at - 1]) +
                ".";
     }
-    return "";
+    const std::string still = still_number(expected, actual);
+    return still.empty() ? "" : "In your \"" + naming.name + "\" lines " + still;
 }
 
 // The first shape of the expected lines whose lines differ between the two
@@ -449,15 +511,6 @@ std::size_t decimals_of(const std::string& number)
 {
     const std::size_t point = number.find('.');
     return point == std::string::npos ? 0 : number.size() - point - 1;
-}
-
-std::vector<std::string> numbers_of(const std::string& line)
-{
-    std::vector<std::string> numbers;
-    for (const auto& [begin, end] : numbers_in(line)) {
-        numbers.push_back(line.substr(begin, end - begin));
-    }
-    return numbers;
 }
 
 // Lines k, k+1, ... of `expected` written as one line of yours, each followed by `joint`
@@ -989,6 +1042,21 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     if (source.has_loop && words.find("\" lines go on past ") != std::string::npos) {
         return words + " Your loop goes on too long, or a line after it writes one more: check "
                        "the loop's test (the comparison and the number it compares with).";
+    }
+    // Fewer lines than expected, the first ones missing (not a line more before them).
+    if (source.has_loop && words.find("\" lines start at ") != std::string::npos &&
+        words.find(", the expected ones at ") != std::string::npos) {
+        return words + " Look at the value that your loop starts from (where it is given it, "
+                       "before the loop) and whether a step comes before the first line is "
+                       "written.";
+    }
+    if (source.has_loop && words.find("\" lines run from ") != std::string::npos) {
+        return words + " Your loop writes as many lines as expected, but each shows another "
+                       "value: look at what your output line writes (the value itself, or one "
+                       "worked out from it) and whether the step comes before it or after.";
+    }
+    if (words.find(" every time, where the expected ones run ") != std::string::npos) {
+        return words + " Look at what your output line writes in that place.";
     }
     if (source.has_loop && source.steps >= 1 && words.compare(0, 20, "Every second one of ") == 0) {
         return words + " Each pass of your loop moves on by two: look at its step (a step of 2, "
