@@ -591,3 +591,25 @@ INSTANTIATE_TEST_SUITE_P(
         AverageRow{"nothing typed", "", "82.5", "-457.0", ""}));
 
 } // namespace
+
+namespace {
+
+TEST(FloodHint, NamesTheLineThatNeverMovesOn)
+{
+    const lessoncheck::SourceFacts loop = facts(true, false, {" x "}, {" x "});
+    const std::string flood = "3 x 1 = 3\n" + times("3 x 2 = 6\n", 400) + "3 x 2";
+    EXPECT_NE(lessoncheck::flood_hint(table(1, 9), flood, loop)
+                  .find("shows \"3 x 2 = 6\" over and over (400 times before it was stopped), "
+                        "where the expected screen goes on to \"3 x 3 = 9\""),
+              std::string::npos);
+    // A line that the expected screen never shows, or a screen wrong before the flood.
+    EXPECT_EQ(lessoncheck::flood_hint(table(1, 9), times("3 x 0 = 0\n", 400), loop), "");
+    EXPECT_EQ(lessoncheck::flood_hint(table(1, 9), "3 x 9 = 1\n" + times("3 x 2 = 6\n", 400), loop),
+              "");
+    // The last expected line: nothing said of where the screen goes on to.
+    EXPECT_EQ(lessoncheck::flood_hint(table(1, 2), "3 x 1 = 3\n" + times("3 x 2 = 6\n", 400), loop),
+              "");
+    EXPECT_EQ(lessoncheck::flood_hint(table(1, 9), flood, no_loop()), "");
+}
+
+} // namespace

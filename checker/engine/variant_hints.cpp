@@ -232,6 +232,9 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                                                       result.test_case->pipe_input)
                                        : verdict.observed;
             }
+            if (verdict.kind == runner::Kind::output_limit) {
+                verdict.observed = flood_hint(verdict.expected, verdict.actual, facts);
+            }
             const auto has = [&tokens](const char* text) {
                 return std::any_of(
                     tokens.begin(), tokens.end(),

@@ -1065,6 +1065,45 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     return "";
 }
 
+std::string flood_hint(const std::string& expected, const std::string& actual,
+                       const SourceFacts& source)
+{
+    if (!source.has_loop) {
+        return "";
+    }
+    const std::vector<std::string> left = bare_lines(expected);
+    std::vector<std::string> right = bare_lines(actual);
+    if (!actual.empty() && actual.back() != '\n' && !right.empty()) {
+        right.pop_back(); // the last line, cut off by the limit
+    }
+    if (right.size() < 3) {
+        return "";
+    }
+    // The line that the screen ends with again and again, and where it first stands.
+    const std::string& line = right.back();
+    std::size_t first = right.size() - 1;
+    while (first > 0 && right[first - 1] == line) {
+        --first;
+    }
+    const std::size_t times = right.size() - first;
+    if (times < 3 ||
+        !std::equal(right.begin(), right.begin() + static_cast<long>(first), left.begin(),
+                    left.begin() + static_cast<long>(std::min(first, left.size())))) {
+        return "";
+    }
+    // It is an expected line that the next one of its shape follows with other numbers.
+    if (first >= left.size() || left[first] != line || first + 1 >= left.size() ||
+        shape_of(left[first + 1]) != shape_of(line) || left[first + 1] == line ||
+        numbers_in(line).empty()) {
+        return "";
+    }
+    return "Your screen shows " + quoted(line) + " over and over (" + count_text(times) +
+           " times before it was stopped), where the expected screen goes on to " +
+           quoted(left[first + 1]) +
+           ": the value in it never moves on, so the loop never ends. Look at your loop's step, "
+           "and at anything in its body that sets that value back to its start.";
+}
+
 std::string average_hint(const std::string& expected, const std::string& actual,
                          const std::string& typed)
 {

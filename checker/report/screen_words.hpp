@@ -59,6 +59,12 @@ struct SourceFacts {
 std::string observed_hint(const std::string& expected, const std::string& actual,
                           const SourceFacts& source, bool read_all_typed = false);
 
+// A hint for a screen that a loop flooded with one line: where the screen is right up
+// to that line, which the expected screen shows once and then goes on to the next of
+// its shape with other numbers, in a program with a loop. "" where that is not so.
+std::string flood_hint(const std::string& expected, const std::string& actual,
+                       const SourceFacts& source);
+
 // A hint for the first line that differs, where its number (an average, a total) is
 // worked out from the numbers `typed` (all that the case types) one way on the expected
 // screen and another on yours, each way found by trying every run of the typed numbers
