@@ -1,5 +1,5 @@
 // lessoncheck's own failures, through a real lessoncheck: each is told on
-// standard error with its cause, and exit status 3; what it says of a
+// standard error with its cause, and exit status 1; what it says of a
 // submission that it could not check; and selftest over known versions.
 #include "files.hpp"
 #include "programs.hpp"
@@ -35,7 +35,7 @@ TEST(LessonCheck, RefusesAReportFileBeforeItChecksAnything)
     const auto run = run_program(lessoncheck({"bumporder", program_command("bumporder").front(),
                                               "--csv", "no-such-folder/class.csv"}),
                                  program_options());
-    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, ""); // nothing was checked
     EXPECT_EQ(run.errors.rfind("lessoncheck: cannot write no-such-folder/class.csv: ", 0), 0U)
         << run.errors;
@@ -47,7 +47,7 @@ TEST(LessonCheck, SaysWhyItsReportCannotBeWritten)
     options.output_unwritable = true;
     const auto run =
         run_program(lessoncheck({"bumporder", program_command("bumporder").front()}), options);
-    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.errors.rfind("lessoncheck: cannot write to standard output: ", 0), 0U)
         << run.errors;
 }
@@ -84,11 +84,11 @@ TEST(LessonCheck, RefusesAGradeBookOrFeedbackFileBeforeItChecksAnything)
          "lessoncheck: --gradescope-hidden says how Gradescope's results show a hidden case: "
          "name their file with --gradescope\n"},
         {{program, "--feedback", (folder / "plain-file" / "feedback").string()},
-         3,
+         1,
          "lessoncheck: cannot make the folder " + (folder / "plain-file" / "feedback").string() +
              ": "},
         {{program, "--feedback", (folder / "taken").string()},
-         3,
+         1,
          "lessoncheck: cannot write " + (folder / "taken" / (named + ".txt")).string() + ": "},
     };
     for (const Row& row : rows) {
@@ -202,7 +202,7 @@ TEST(LessonCheck, RefusesAFolderForTemporaryFilesThatCannotHoldItsPrograms)
                              " tmpfs \"$1\" && TMPDIR=\"$1\" exec \"$2\" stopmean \"$3\" \"$3\"",
                          "sh", folder, LESSONCHECK_PATH, submission},
                         program_options());
-        EXPECT_EQ(run.exit_code, 3) << row.what << ": " << run.start_error << run.errors;
+        EXPECT_EQ(run.exit_code, 1) << row.what << ": " << run.start_error << run.errors;
         EXPECT_EQ(run.output, "") << row.what; // nothing was checked
         EXPECT_EQ(run.errors.rfind("lessoncheck: the folder for temporary files " + folder +
                                        " cannot hold the programs that lessoncheck runs (",

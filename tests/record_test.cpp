@@ -184,7 +184,7 @@ const std::vector<Recorded> kRecorded = {
      model("asks"),
      "Ada\n36\n",
      {},
-     3,
+     1,
      "",
      "lessoncheck: cannot make the folder "},
     {"BadLevel",
