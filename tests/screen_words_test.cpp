@@ -323,6 +323,24 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
          "Line 7: k is declared in the for (...) on line 5, and a ; right after that for's ) ends "
          "the loop there: below it, k is not known. Take out that ;. The compiler's first error: "
          "\"use of undeclared identifier 'k'\"."},
+        {"the same, the body's { on the for's line (GCC)",
+         "t.cpp:5:5: warning: this \xE2\x80\x98"
+         "for\xE2\x80\x99 clause does not guard... "
+         "[-Wmisleading-indentation]\n"
+         "    5 |     for (int k = 1; k <= 9; ++k) ; {\n"
+         "t.cpp:6:22: error: \xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\n"
+         "    6 |         std::cout << k << std::endl;\n",
+         "Line 6: k is declared in the for (...) on line 5, and a ; right after that for's ) ends "
+         "the loop there: below it, k is not known. Take out that ;. The compiler's first error: "
+         "\"\xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\"."},
+        {"a for whose ; ends its header's parts only: not told as a ; after the for",
+         "t.cpp:5:5: warning: unused variable \xE2\x80\x98j\xE2\x80\x99 [-Wunused-variable]\n"
+         "    5 |     for (int k = 1; k <= 9; ++k) { int j = 0; }\n"
+         "t.cpp:6:22: error: \xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\n"
+         "    6 |         std::cout << k << std::endl;\n",
+         "Line 6: k is not declared: check its spelling, declare it before its first use, or "
+         "#include the header that declares it. The compiler's first error: "
+         "\"\xE2\x80\x98k\xE2\x80\x99 was not declared in this scope\"."},
         {"a missing ; (Clang)",
          "t.cpp:4:20: error: expected ';' at end of declaration\n    int counter = 3\n"
          "                   ^\n                   ;\n1 error generated.\n",
@@ -505,6 +523,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Score: 80\nMean 80.0\nScore: 85\nMean 82.5\n",
                     facts(false, false, {"Mean "}, {"Mean "}),
                     "\"Mean …\" twice, the expected screen once"},
+        ObservedRow{"a loop's own line once more, with no other line between: the loop went on, "
+                    "not a line in it",
+                    "Count Down = 1\nBLAST OFF!!!\n",
+                    "Count Down = 1\nCount Down = 0\nBLAST OFF!!!\n",
+                    facts(true, false, {"Count Down = "}, {"Count Down = "}),
+                    "Your \"Count Down\" lines go on past 1"},
         ObservedRow{"the same, written outside any loop: no claim", kMean,
                     "Score: 80\nMean 80.0\nScore: 85\nMean 82.5\n",
                     facts(false, false, {"Mean "}, {}), ""},
@@ -586,6 +610,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "82.0", ""},
         AverageRow{"the expected average worked out two ways: no claim", "80\n80\n-999\n", "80.0",
                    "40.0", ""},
+        AverageRow{"nothing added", "80\n85\n-999\n", "82.5", "0.0",
+                   "is what a total of no typed number gives, or the division the other way up, "
+                   "2 / (80 + 85); the expected 82.5 is (80 + 85) / 2"},
+        AverageRow{"the division the other way up", "4\n5\n-999\n", "4.5", "0.2",
+                   "is 2 / (4 + 5), the division the other way up"},
+        AverageRow{"0.0 where a 0 was typed: that 0, not nothing added", "80\n0\n-999\n", "40.0",
+                   "0.0", "is 0 alone"},
         AverageRow{"yours worked out no way near", "80\n85\n-999\n", "82.5", "12.3", ""},
         AverageRow{"a word typed: no claim", "80\nx\n85\n-999\n", "82.5", "-457.0", ""},
         AverageRow{"nothing typed", "", "82.5", "-457.0", ""}));

@@ -232,6 +232,16 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                                                       result.test_case->pipe_input)
                                        : verdict.observed;
             }
+            // A case's own hint speaks of a screen with its line once: where the learner's
+            // program writes that line on every pass, that is what the screen shows.
+            const std::string in_loop =
+                verdict.kind == runner::Kind::wrong_output
+                    ? line_in_loop_hint(verdict.expected, verdict.actual, facts)
+                    : "";
+            if (!in_loop.empty()) {
+                verdict.hint = -1;
+                verdict.observed = in_loop;
+            }
             if (verdict.kind == runner::Kind::output_limit) {
                 verdict.observed = flood_hint(verdict.expected, verdict.actual, facts);
             }

@@ -233,6 +233,21 @@ Around around_column(const Message& message)
     return around;
 }
 
+// Whether the parenthesis at `open` of `line` closes on the same line and a ; comes right
+// after it (spaces aside): `for (...);`, which ends the loop there.
+bool semicolon_after_header(const std::string& line, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < line.size(); ++i) {
+        depth += line[i] == '(' ? 1 : line[i] == ')' ? -1 : 0;
+        if (depth == 0) {
+            const std::size_t next = line.find_first_not_of(" \t", i + 1);
+            return next != std::string::npos && line[next] == ';';
+        }
+    }
+    return false;
+}
+
 bool is_comparison(const std::string& op)
 {
     return op == "!=" || op == "==" || op.front() == '<' || op.front() == '>';
@@ -274,11 +289,10 @@ std::string known_words(const Message& message, const std::vector<Message>& all)
         // Declared in a for's header, whose loop a ; right after it ended.
         for (const Message& any : all) {
             const std::string& line = any.source;
-            const std::size_t end = line.find_last_not_of(" \t\r");
             const std::size_t header = line.find("for (");
-            if (any.severity == "warning" && header != std::string::npos &&
-                end != std::string::npos && end >= 1 && line.compare(end - 1, 2, ");") == 0 &&
-                !name.empty() && line.find(" " + name + " =", header) != std::string::npos) {
+            if (any.severity == "warning" && header != std::string::npos && !name.empty() &&
+                semicolon_after_header(line, header + 4) &&
+                line.find(" " + name + " =", header) != std::string::npos) {
                 return name + " is declared in the for (...) on line " + any.line +
                        ", and a ; right after that for's ) ends the loop there: below it, " + name +
                        " is not known. Take out that ;.";

@@ -803,13 +803,15 @@ std::size_t apart(std::size_t a, std::size_t b)
 // end, another divisor, whole numbers.
 std::size_t distance_of(const Mean& mean, const Mean& expected)
 {
-    const std::size_t count = mean.last - mean.first;
+    // The divisor against the count, as the expected one's stands against its count.
+    const bool same_divisor = mean.divisor + (expected.last - expected.first) ==
+                              expected.divisor + (mean.last - mean.first);
     return apart(mean.first, expected.first) + apart(mean.last, expected.last) +
-           (mean.divisor == count ? 0u : 1u) + (mean.whole ? 1u : 0u);
+           (same_divisor ? 0u : 1u) + (mean.whole ? 1u : 0u);
 }
 
-// "(80 + 85) / 2", "80 + 85 + 90, not divided", "85 alone".
-std::string working_text(const Mean& mean, const std::vector<std::string>& typed)
+// "80 + 85", with "…" for the middle of a long run.
+std::string sum_text(const Mean& mean, const std::vector<std::string>& typed)
 {
     std::string sum;
     const std::size_t count = mean.last - mean.first;
@@ -821,10 +823,17 @@ std::string working_text(const Mean& mean, const std::vector<std::string>& typed
         }
         sum += (k == mean.first ? "" : " + ") + typed[k];
     }
+    return sum;
+}
+
+// "(80 + 85) / 2", "80 + 85 + 90, not divided", "85 alone".
+std::string working_text(const Mean& mean, const std::vector<std::string>& typed)
+{
+    const std::size_t count = mean.last - mean.first;
     if (mean.divisor == 1) {
-        return count == 1 ? typed[mean.first] + " alone" : sum + ", not divided";
+        return count == 1 ? typed[mean.first] + " alone" : sum_text(mean, typed) + ", not divided";
     }
-    return "(" + sum + ") / " + std::to_string(mean.divisor) +
+    return "(" + sum_text(mean, typed) + ") / " + std::to_string(mean.divisor) +
            (mean.whole ? " in whole numbers" : "");
 }
 
@@ -855,8 +864,18 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
         whole_numbers = whole_numbers && !has_fraction(number);
     }
     std::vector<Mean> expected_ways;
+    // Divided by its count, or by a count typed apart from the numbers added.
+    const auto typed_divisor = [&values](const Mean& mean) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if ((k < mean.first || k >= mean.last) &&
+                values[k] == static_cast<double>(mean.divisor)) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const Mean& mean : means_giving(theirs, values, whole_numbers)) {
-        if (mean.divisor == mean.last - mean.first && !mean.whole) {
+        if (!mean.whole && (mean.divisor == mean.last - mean.first || typed_divisor(mean))) {
             expected_ways.push_back(mean);
         }
     }
@@ -875,6 +894,37 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
         if (distance == best) {
             nearest.push_back(mean);
         }
+    }
+    const std::string named =
+        "Your " + (label.empty() ? std::string("number") : "\"" + printable(label) + "\" number") +
+        ", " + mine + ", is ";
+    const std::string expected_is =
+        "the expected " + theirs + " is " + working_text(expected, typed);
+    // The division the other way up: the count over the total.
+    const double total = value_of(Mean{expected.first, expected.last, 1, false}, values);
+    const bool upside_down = nearest.empty() && total != 0 &&
+                             prints_as(mine, static_cast<double>(expected.divisor) / total);
+    const bool nothing_added =
+        nearest.empty() && prints_as(mine, 0.0) && !prints_as(theirs, 0.0) &&
+        std::none_of(values.begin(), values.end(), [](double value) { return value == 0; });
+    const std::string over =
+        std::to_string(expected.divisor) + " / (" + sum_text(expected, typed) + ")";
+    if (upside_down && nothing_added) {
+        return named +
+               "what a total of no typed number gives, or the division the other way "
+               "up, " +
+               over + "; " + expected_is +
+               ". Look at the line that works it out: the total over the count, after the loop "
+               "has added every score.";
+    }
+    if (upside_down) {
+        return named + over + ", the division the other way up: " + expected_is +
+               ". Look at the division in the line that writes it.";
+    }
+    if (nothing_added) {
+        return named + "what a total of no typed number gives, where " + expected_is +
+               ". Look at where your total is added to, and where the number is worked out "
+               "from it: after the loop has added every score.";
     }
     if (nearest.size() != 1) {
         return "";
@@ -912,9 +962,12 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
     if (yours.divisor == 1 && count > 1) {
         differences.push_back("is not divided by their count");
     }
-    else if (yours.divisor != count) {
-        differences.push_back("divides by " + std::to_string(yours.divisor) + " where it adds " +
-                              std::to_string(count) + (count == 1 ? " number" : " numbers"));
+    else if (yours.divisor + (expected.last - expected.first) != expected.divisor + count) {
+        differences.push_back(
+            "divides by " + std::to_string(yours.divisor) +
+            (expected.divisor == expected.last - expected.first
+                 ? " where it adds " + std::to_string(count) + (count == 1 ? " number" : " numbers")
+                 : ", not " + std::to_string(expected.divisor)));
     }
     if (yours.whole) {
         differences.push_back("drops the fraction, as an int divided by an int does");
@@ -936,6 +989,38 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
 }
 
 } // namespace
+
+std::string line_in_loop_hint(const std::string& expected, const std::string& actual,
+                              const SourceFacts& source)
+{
+    const std::vector<std::string> left = bare_lines(expected);
+    const std::vector<std::string> right = bare_lines(actual);
+    for (const std::string& line : left) {
+        const std::string shape = shape_of(line);
+        const auto count = [&shape](const std::vector<std::string>& lines) {
+            return static_cast<std::size_t>(
+                std::count_if(lines.begin(), lines.end(),
+                              [&shape](const std::string& one) { return shape_of(one) == shape; }));
+        };
+        const std::string label = label_of(line);
+        // Other lines stand between yours (a prompt, say): it is written on every pass with
+        // them, not in a loop of its own lines that ran once more.
+        const auto is_one = [&shape](const std::string& one) { return shape_of(one) == shape; };
+        const auto first = std::find_if(right.begin(), right.end(), is_one);
+        const auto last = std::find_if(right.rbegin(), right.rend(), is_one).base();
+        const bool between =
+            first != right.end() && static_cast<std::size_t>(std::count_if(first, last, is_one)) <
+                                        static_cast<std::size_t>(last - first);
+        if (label.size() >= 3 && count(left) == 1 && count(right) >= 2 && between &&
+            inside_any(source.loop_texts, label)) {
+            return "Your screen shows the line \"" + printable(label) + " …\" " +
+                   times_text(count(right)) +
+                   ", the expected screen once: your program writes it inside the loop, on "
+                   "every pass. Write it after the loop's closing }.";
+        }
+    }
+    return "";
+}
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
                           const SourceFacts& source, bool read_all_typed)
@@ -1010,22 +1095,9 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     if (!worked.empty()) {
         return worked;
     }
-    // A line that the expected screen shows once, yours more often, written in a loop.
-    for (const std::string& line : left) {
-        const std::string shape = shape_of(line);
-        const auto count = [&shape](const std::vector<std::string>& lines) {
-            return static_cast<std::size_t>(
-                std::count_if(lines.begin(), lines.end(),
-                              [&shape](const std::string& one) { return shape_of(one) == shape; }));
-        };
-        const std::string label = label_of(line);
-        if (label.size() >= 3 && count(left) == 1 && count(right) >= 2 &&
-            inside_any(source.loop_texts, label)) {
-            return "Your screen shows the line \"" + printable(label) + " …\" " +
-                   times_text(count(right)) +
-                   ", the expected screen once: your program writes it inside the loop, on "
-                   "every pass. Write it after the loop's closing }.";
-        }
+    const std::string in_loop = line_in_loop_hint(expected, actual, source);
+    if (!in_loop.empty()) {
+        return in_loop;
     }
     const std::string words = screen_words(expected, actual);
     if (source.has_loop && read_all_typed && words.find("\" lines stop at ") != std::string::npos) {

@@ -59,6 +59,12 @@ struct SourceFacts {
 std::string observed_hint(const std::string& expected, const std::string& actual,
                           const SourceFacts& source, bool read_all_typed = false);
 
+// A hint for a line that the expected screen shows once and yours more often, with
+// other lines between them, whose label is a text inside a loop's body in the learner's
+// source: it is written on every pass. "" where that is not so.
+std::string line_in_loop_hint(const std::string& expected, const std::string& actual,
+                              const SourceFacts& source);
+
 // A hint for a screen that a loop flooded with one line: where the screen is right up
 // to that line, which the expected screen shows once and then goes on to the next of
 // its shape with other numbers, in a program with a loop. "" where that is not so.

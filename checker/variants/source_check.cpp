@@ -179,6 +179,29 @@ Texts steps_as_prefix(Texts texts)
     return texts;
 }
 
+// A statement `x = x + y;` written as `x += y;` (and so for - * /): the two are the same.
+Texts compound_written_short(Texts texts)
+{
+    for (std::size_t i = 0; i + 4 < texts.size(); ++i) {
+        const bool starts =
+            i == 0 || texts[i - 1] == ";" || texts[i - 1] == "{" || texts[i - 1] == "}";
+        const std::string& op = texts[i + 3];
+        if (starts && texts[i + 1] == "=" && texts[i + 2] == texts[i] &&
+            (op == "+" || op == "-" || op == "*" || op == "/") &&
+            std::find(texts.begin() + static_cast<long>(i) + 4, texts.end(), ";") != texts.end()) {
+            // Only where the rest up to its ; is one value: no other operator to bind first.
+            auto end = std::find(texts.begin() + static_cast<long>(i) + 4, texts.end(), ";");
+            if (end - (texts.begin() + static_cast<long>(i) + 4) != 1) {
+                continue;
+            }
+            texts[i + 1] = op + "=";
+            texts.erase(texts.begin() + static_cast<long>(i) + 2,
+                        texts.begin() + static_cast<long>(i) + 4);
+        }
+    }
+    return texts;
+}
+
 // For a statement moved: whether the learner keeps it in the reference's order, against
 // every statement it crosses that the learner has too, or has the variant's order; or
 // neither can be told (the learner has not the statement, or none that it crosses).
@@ -686,8 +709,10 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
         if (!removed.empty() && removed.back() == ";") {
             removed.pop_back();
         }
-        const Texts mine = steps_as_prefix(without_std(texts_of(renamed)));
-        const Texts theirs = steps_as_prefix(without_std(texts_of(reference_tokens)));
+        removed = compound_written_short(removed);
+        const Texts mine = compound_written_short(steps_as_prefix(without_std(texts_of(renamed))));
+        const Texts theirs =
+            compound_written_short(steps_as_prefix(without_std(texts_of(reference_tokens))));
         // A step also as written the other way round, as a for's header may hold it.
         const auto times = [&removed](const Texts& texts) {
             std::size_t found = count_texts(texts, removed);
@@ -696,15 +721,39 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
             }
             return found;
         };
-        if (times(mine) >= times(theirs)) {
+        // Its names must be the learner's too: a program written anew with names of its own
+        // may hold the statement in another form, which no count tells.
+        const bool names_kept =
+            std::all_of(removed.begin(), removed.end(), [&](const std::string& text) {
+                const bool name =
+                    !text.empty() &&
+                    (std::isalpha(static_cast<unsigned char>(text[0])) != 0 || text[0] == '_');
+                return !name || std::find(mine.begin(), mine.end(), text) != mine.end();
+            });
+        if (!names_kept || times(mine) >= times(theirs)) {
             return false;
         }
     }
     // A name that the change brings in (another variable printed or stepped) must be the
     // learner's too: a statement left out is not the same as one that names another variable.
     const std::vector<std::string> texts = brought_in(variant.before, variant.after, true);
-    return std::all_of(texts.begin(), texts.end(),
-                       [&](const std::string& text) { return has_token(own, text); });
+    if (!std::all_of(texts.begin(), texts.end(),
+                     [&](const std::string& text) { return has_token(own, text); })) {
+        return false;
+    }
+    // A statement written in (a total set back inside the loop, say) must be in the
+    // learner's code where the variant writes it: a learner who wrote the program anew
+    // differs from the lesson's everywhere, so the place alone does not tell.
+    const Texts before = texts_of(code_tokens(tokenize(variant.before)));
+    const Texts after = texts_of(code_tokens(tokenize(variant.after)));
+    const bool written_in =
+        after.size() > before.size() &&
+        std::search(after.begin(), after.end(), before.begin(), before.end()) != after.end();
+    const std::vector<const Variant*> candidates = all_made_as(made, variant);
+    return !written_in ||
+           std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
+               return has_the_change(one, reference_tokens, renamed);
+           });
 }
 
 std::size_t distance_from(const StoredVariant& variant, const std::string& reference,
