@@ -529,6 +529,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Count Down = 1\nCount Down = 0\nBLAST OFF!!!\n",
                     facts(true, false, {"Count Down = "}, {"Count Down = "}),
                     "Your \"Count Down\" lines go on past 1"},
+        ObservedRow{"a line written before the steps that change its value",
+                    "before: i = 5\nsteps\nafter: i = 7\n", "before: i = 5\nafter: i = 5\nsteps\n",
+                    facts(true, false, {"after: i = "}, {}),
+                    "Your line \"after: i = 5\" (the expected one \"after: i = 7\") stands before "
+                    "\"steps\", where the expected screen has it after that line: your program "
+                    "writes it too early."},
+        ObservedRow{"a line moved, and another changed too: no claim of a move",
+                    "before: i = 5\nsteps\nafter: i = 7\n", "before: i = 6\nafter: i = 5\nsteps\n",
+                    facts(true, false, {"after: i = "}, {}), ""},
         ObservedRow{"the same, written outside any loop: no claim", kMean,
                     "Score: 80\nMean 80.0\nScore: 85\nMean 82.5\n",
                     facts(false, false, {"Mean "}, {}), ""},

@@ -990,6 +990,53 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
 
 } // namespace
 
+namespace {
+
+// Where one line of yours, of a shape that both screens show once, stands elsewhere than
+// the expected one and every other line is the same and in order: its place, in words;
+// "" where that is not so.
+std::string moved_line_words(const std::vector<std::string>& expected,
+                             const std::vector<std::string>& actual)
+{
+    if (expected.size() != actual.size() || expected.size() < 3) {
+        return "";
+    }
+    const auto once = [](const std::vector<std::string>& lines, const std::string& shape) {
+        return std::count_if(lines.begin(), lines.end(), [&shape](const std::string& line) {
+                   return shape_of(line) == shape;
+               }) == 1;
+    };
+    const auto without = [](std::vector<std::string> lines, std::size_t at) {
+        lines.erase(lines.begin() + static_cast<long>(at));
+        return lines;
+    };
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        const std::string shape = shape_of(expected[p]);
+        if (without_line_end(expected[p]).find_first_not_of(' ') == std::string::npos ||
+            !once(expected, shape) || !once(actual, shape)) {
+            continue;
+        }
+        const std::size_t q = static_cast<std::size_t>(
+            std::find_if(actual.begin(), actual.end(),
+                         [&shape](const std::string& line) { return shape_of(line) == shape; }) -
+            actual.begin());
+        if (q == p || without(expected, p) != without(actual, q)) {
+            continue;
+        }
+        const std::string neighbour = q < p ? actual[q + 1] : actual[q - 1];
+        const std::string same =
+            expected[p] == actual[q] ? "" : " (the expected one " + quoted(expected[p]) + ")";
+        return "Your line " + quoted(actual[q]) + same + " stands " +
+               (q < p ? "before " : "after ") + quoted(neighbour) +
+               ", where the expected screen has it " + (q < p ? "after" : "before") +
+               " that line: your program writes it too " + (q < p ? "early" : "late") +
+               ". Look at where its output statement stands among the others.";
+    }
+    return "";
+}
+
+} // namespace
+
 std::string line_in_loop_hint(const std::string& expected, const std::string& actual,
                               const SourceFacts& source)
 {
@@ -1098,6 +1145,10 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     const std::string in_loop = line_in_loop_hint(expected, actual, source);
     if (!in_loop.empty()) {
         return in_loop;
+    }
+    const std::string moved = moved_line_words(left, right);
+    if (!moved.empty()) {
+        return moved;
     }
     const std::string words = screen_words(expected, actual);
     if (source.has_loop && read_all_typed && words.find("\" lines stop at ") != std::string::npos) {
