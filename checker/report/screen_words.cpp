@@ -1150,6 +1150,23 @@ std::string observed_hint(const std::string& expected, const std::string& actual
     if (!moved.empty()) {
         return moved;
     }
+    // The whole expected screen, then lines of a shape that it never shows.
+    if (right.size() > left.size() && std::equal(left.begin(), left.end(), right.begin())) {
+        const std::string& first_more = right[left.size()];
+        const bool new_shape =
+            without_line_end(first_more).find_first_not_of(' ') != std::string::npos &&
+            std::none_of(left.begin(), left.end(), [&first_more](const std::string& line) {
+                return shape_of(line) == shape_of(first_more);
+            });
+        if (new_shape) {
+            const std::size_t more = right.size() - left.size();
+            return "Your screen is the whole expected screen, then " +
+                   (more == 1 ? std::string("one more line") : count_text(more) + " more lines") +
+                   " from " + quoted(first_more) +
+                   ", which the expected screen never shows: your program writes more than "
+                   "this screen holds. Leave out the statements that write them.";
+        }
+    }
     const std::string words = screen_words(expected, actual);
     if (source.has_loop && read_all_typed && words.find("\" lines stop at ") != std::string::npos) {
         return words + " Your program read every line that was typed, though, so its loop "
