@@ -534,20 +534,20 @@ void name_variants(Class& checked, const variants::VariantFile& file, const std:
             if (lesson_only && seen.size() == submission.cases.size()) {
                 break; // the same cases as before
             }
-            // Of those that show it, the simplest that the learner's own source bears out; for
-            // a lesson, of those the one nearest the learner's code.
+            // Of those that show it and that the learner's own source bears out, the one
+            // nearest the learner's code (the simplest of those as near).
             const variants::StoredVariant* found = nullptr;
             std::size_t nearest = 0;
             for (const variants::StoredVariant* one : variants::matching_variants(file, seen)) {
                 if (!variants::fits_source(*one, reference, submission.source, file.lesson)) {
                     continue;
                 }
-                if (!file.lesson || reference.empty() || submission.source.empty()) {
+                if (reference.empty() || submission.source.empty()) {
                     found = one;
                     break;
                 }
                 const std::size_t distance =
-                    variants::distance_from(*one, reference, submission.source);
+                    variants::distance_from(*one, reference, submission.source, file.lesson);
                 if (found == nullptr || distance < nearest) {
                     found = one;
                     nearest = distance;

@@ -757,22 +757,36 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
 }
 
 std::size_t distance_from(const StoredVariant& variant, const std::string& reference,
-                          const std::string& learner)
+                          const std::string& learner, bool lesson)
 {
     const std::size_t unknown = static_cast<std::size_t>(-1);
+    if (learner.empty()) {
+        return unknown;
+    }
     const std::vector<Variant> made = make_variants(reference, "answer.cpp");
-    const Variant* as_made = made_as(made, variant, true);
-    if (as_made == nullptr || learner.empty()) {
-        return unknown;
+    // An exercise's variant is stored by its words: the nearest of the answer's changes
+    // that share them.
+    std::vector<const Variant*> candidates;
+    if (lesson) {
+        if (const Variant* as_made = made_as(made, variant, true)) {
+            candidates.push_back(as_made);
+        }
     }
-    const std::vector<Token> ours = code_tokens(tokenize(as_made->source));
+    else {
+        candidates = all_made_as(made, variant);
+    }
     const std::vector<Token> theirs = renamed_tokens(reference, learner);
-    if (ours.size() * theirs.size() > kMostDiffCells) {
-        return unknown;
+    std::size_t nearest = unknown;
+    for (const Variant* one : candidates) {
+        const std::vector<Token> ours = code_tokens(tokenize(one->source));
+        if (ours.size() * theirs.size() > kMostDiffCells) {
+            continue;
+        }
+        const auto longest = longest_common(
+            ours, theirs, [](const Token& a, const Token& b) { return a.text == b.text; });
+        nearest = std::min(nearest, ours.size() + theirs.size() - 2 * std::size_t(longest[0][0]));
     }
-    const auto longest = longest_common(
-        ours, theirs, [](const Token& a, const Token& b) { return a.text == b.text; });
-    return ours.size() + theirs.size() - 2 * std::size_t(longest[0][0]);
+    return nearest;
 }
 
 namespace {

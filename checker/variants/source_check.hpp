@@ -66,11 +66,13 @@ OnlyChange only_change(const std::string& reference, const std::string& learner)
 bool fits_source(const StoredVariant& variant, const std::string& reference,
                  const std::string& learner, bool lesson);
 
-// For a lesson: how many tokens the variant's code and the learner's differ by, left out
-// or added (the learner's names given the reference's): of two variants that both fit, the
-// nearer is what the learner did. The most a size_t holds where that cannot be told.
+// How many tokens the variant's code and the learner's differ by, left out or added (the
+// learner's names given the reference's): of two variants that both fit, the nearer is what
+// the learner did. For an exercise (`lesson` false), whose variants are stored by their
+// words, the nearest of the answer's changes with those words. The most a size_t holds
+// where that cannot be told.
 std::size_t distance_from(const StoredVariant& variant, const std::string& reference,
-                          const std::string& learner);
+                          const std::string& learner, bool lesson = true);
 
 // Whether some statement of `source`'s code (its tokens after a `{`, `}` or a statement's
 // `;`, up to its own `;`: a for's header with its parts is one) holds `pattern`'s tokens in order:

@@ -1,4 +1,4 @@
-// hint: still steps by 1
+// hint: a line is written after a step of 1
 #include <iostream>
 using namespace std;
 
