@@ -8,9 +8,9 @@
 
 namespace lessoncheck {
 
-constexpr int kExitPassed = 0;     // every case passed; record: recorded
-constexpr int kExitFailed = 1;     // some did not; record: not recorded (told why)
-constexpr int kExitUsage = 2;      // the command was not used as it is meant: nothing ran
+constexpr int kExitPassed = 0; // every case passed; record: recorded
+constexpr int kExitFailed = 1; // some did not; record: not recorded (told why)
+constexpr int kExitUsage = 2;  // the command was not used as it is meant: nothing ran
 // lessoncheck itself could not go on: a file or its own output could not be written, or
 // any other failure of its own. Status 1, as any refused read or write; the message on
 // standard error says which it was.
