@@ -286,10 +286,10 @@ bool TerminalSession::Platform::reap()
     if (!running_) {
         return true;
     }
-    // A wait of 10 ms a look: each look asks the system for the program and
+    // A wait of 25 ms a look: each look asks the system for the program and
     // the console again, and a tighter loop only uses the processor (under
     // wine, its server's too) for what a quiet period of 300 ms cannot see.
-    if (WaitForSingleObject(process_.get(), 10) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process_.get(), 25) != WAIT_OBJECT_0) {
         return false;
     }
     running_ = false;
