@@ -616,6 +616,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "is (80 + 85) / 3, where the expected 82.5 is (80 + 85) / 2: yours divides "
                    "by 3 where it adds 2 numbers. Look at your count"},
         AverageRow{"the total alone", "80\n85\n-999\n", "82.5", "165.0", "is 80 + 85, not divided"},
+        AverageRow{"the same working, with more decimals", "80\n85\n-999\n", "82.5", "82.5000",
+                   "is (80 + 85) / 2, as the expected 82.5 is, written with 4 decimals where the "
+                   "expected shows 1 decimal"},
         AverageRow{"the last score alone", "80\n85\n-999\n", "82.5", "42.5",
                    "is 85 / 2, where the expected 82.5 is (80 + 85) / 2: your total holds the "
                    "last number alone"},

@@ -930,6 +930,17 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
         return "";
     }
     const Mean yours = nearest.front();
+    if (distance_of(yours, expected) == 0) {
+        // The same working: only the number's decimals differ.
+        const auto decimals = [](const std::string& number) {
+            const std::size_t count = decimals_of(number);
+            return std::to_string(count) + (count == 1 ? " decimal" : " decimals");
+        };
+        return named + working_text(expected, typed) + ", as the expected " + theirs +
+               " is, written with " + decimals(mine) + " where the expected shows " +
+               decimals(theirs) +
+               ": look at std::fixed and std::setprecision in the line that writes it.";
+    }
     const std::string start =
         "Your " + (label.empty() ? std::string("number") : "\"" + printable(label) + "\" number") +
         ", " + mine + ", is ";
@@ -960,7 +971,7 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
     }
     const std::size_t count = yours.last - yours.first;
     if (yours.divisor == 1 && count > 1) {
-        differences.push_back("is not divided by their count");
+        differences.push_back("is the total alone: not divided, or divided by a count that is 1");
     }
     else if (yours.divisor + (expected.last - expected.first) != expected.divisor + count) {
         differences.push_back(
@@ -983,7 +994,8 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
         : yours.whole ? "Make the total (or the division's other side) a double, so that the "
                         "fraction stays."
         : yours.divisor == 1
-            ? "Look at the line that writes it: the total is divided by the count there."
+            ? "Look at the line that writes it (the total divided by the count), and at the "
+              "count: where it starts, and where it is stepped (inside the loop, once a score)."
             : "Look at your count: where it starts, and where it is stepped.";
     return start + working_text(yours, typed) + against + "yours " + said + ". " + look;
 }
