@@ -474,6 +474,7 @@ struct ObservedRow {
     lessoncheck::SourceFacts source;
     std::string says; // "": no hint
     bool read_all_typed = false;
+    std::string typed = ""; // all that the case types
 };
 
 class Observed : public testing::TestWithParam<ObservedRow> {};
@@ -481,8 +482,8 @@ class Observed : public testing::TestWithParam<ObservedRow> {};
 TEST_P(Observed, SaysOnlyWhatTheScreenAndTheSourceBearOut)
 {
     const ObservedRow& row = GetParam();
-    const std::string said =
-        lessoncheck::observed_hint(row.expected, row.actual, row.source, row.read_all_typed);
+    const std::string said = lessoncheck::observed_hint(row.expected, row.actual, row.source,
+                                                        row.read_all_typed, row.typed);
     if (row.says.empty()) {
         EXPECT_EQ(said, "") << row.what;
     }
@@ -560,6 +561,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Look at the value that your loop starts from"},
         ObservedRow{"lines that start late, with no loop: no claim", table(1, 9), table(2, 9),
                     no_loop(), ""},
+        ObservedRow{"prompts that start late, their numbers the typed ones: no claim of a start",
+                    "Score: 80\nScore: 85\nScore: 90\n", "Score: 85\nScore: 90\n",
+                    facts(false, false, {"Score: "}, {"Score: "}), "", false, "80\n85\n90\n"},
         ObservedRow{"lines one value off, as many of them", table(1, 9), table(0, 8),
                     facts(true, false, {" x "}, {" x "}),
                     "Your loop writes as many lines as expected"},

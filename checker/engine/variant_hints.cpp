@@ -224,8 +224,8 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                 // case types several lines, one read for each.
                 const bool reads_went_on =
                     verdict.read_all_that_was_typed && result.test_case->typing.size() >= 2;
-                verdict.observed =
-                    observed_hint(verdict.expected, verdict.actual, facts, reads_went_on);
+                verdict.observed = observed_hint(verdict.expected, verdict.actual, facts,
+                                                 reads_went_on, result.test_case->pipe_input);
                 verdict.observed = verdict.observed.empty() ? only : verdict.observed;
                 verdict.observed = verdict.observed.empty()
                                        ? average_hint(verdict.expected, verdict.actual,

@@ -833,8 +833,8 @@ std::string working_text(const Mean& mean, const std::vector<std::string>& typed
     if (mean.divisor == 1) {
         return count == 1 ? typed[mean.first] + " alone" : sum_text(mean, typed) + ", not divided";
     }
-    return "(" + sum_text(mean, typed) + ") / " + std::to_string(mean.divisor) +
-           (mean.whole ? " in whole numbers" : "");
+    const std::string sum = count == 1 ? sum_text(mean, typed) : "(" + sum_text(mean, typed) + ")";
+    return sum + " / " + std::to_string(mean.divisor) + (mean.whole ? " in whole numbers" : "");
 }
 
 // "80", "80 and 85", "80, 85 and 90".
@@ -1082,7 +1082,7 @@ std::string line_in_loop_hint(const std::string& expected, const std::string& ac
 }
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
-                          const SourceFacts& source, bool read_all_typed)
+                          const SourceFacts& source, bool read_all_typed, const std::string& typed)
 {
     if (!source.known) {
         return "";
@@ -1195,14 +1195,28 @@ std::string observed_hint(const std::string& expected, const std::string& actual
         return words + " Your loop goes on too long, or a line after it writes one more: check "
                        "the loop's test (the comparison and the number it compares with).";
     }
+    // A line of the loop's own, not a prompt with its typed answer (whose numbers are the
+    // typed ones, not the loop's).
+    const std::size_t named_at = words.find("Your \"");
+    const std::size_t named_end = words.find("\" lines ");
+    const std::string named = named_at == 0 && named_end != std::string::npos
+                                  ? words.substr(6, named_end - 6)
+                                  : std::string();
+    const std::vector<std::string> typed_words = typed_numbers(typed);
+    const bool a_prompt = std::any_of(left.begin(), left.end(), [&](const std::string& line) {
+        const std::vector<std::string> numbers = numbers_of(line);
+        return !named.empty() && line.compare(0, named.size(), named) == 0 && !numbers.empty() &&
+               std::find(typed_words.begin(), typed_words.end(), numbers.back()) !=
+                   typed_words.end();
+    });
     // Fewer lines than expected, the first ones missing (not a line more before them).
-    if (source.has_loop && words.find("\" lines start at ") != std::string::npos &&
+    if (source.has_loop && !a_prompt && words.find("\" lines start at ") != std::string::npos &&
         words.find(", the expected ones at ") != std::string::npos) {
         return words + " Look at the value that your loop starts from (where it is given it, "
                        "before the loop) and whether a step comes before the first line is "
                        "written.";
     }
-    if (source.has_loop && words.find("\" lines run from ") != std::string::npos) {
+    if (source.has_loop && !a_prompt && words.find("\" lines run from ") != std::string::npos) {
         return words + " Your loop writes as many lines as expected, but each shows another "
                        "value: look at what your output line writes (the value itself, or one "
                        "worked out from it) and whether the step comes before it or after.";

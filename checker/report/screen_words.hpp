@@ -55,9 +55,11 @@ struct SourceFacts {
 // loop's body, lines that stop too soon or go on too long, every second line
 // missing. `read_all_typed`: the terminal run read every one of the several
 // lines the case types, so lines that stop too soon are not a loop that ended
-// early. "" where none holds.
+// early. `typed`: all that the case types; lines that start late or run one value off are
+// told so only where they are not prompts with a typed number. "" where none holds.
 std::string observed_hint(const std::string& expected, const std::string& actual,
-                          const SourceFacts& source, bool read_all_typed = false);
+                          const SourceFacts& source, bool read_all_typed = false,
+                          const std::string& typed = "");
 
 // A hint for a line that the expected screen shows once and yours more often, with
 // other lines between them, whose label is a text inside a loop's body in the learner's

@@ -437,7 +437,10 @@ Texts plain_texts(const std::vector<Token>& tokens)
 {
     Texts texts;
     for (const Token& token : tokens) {
-        texts.push_back(token.kind == TokenKind::number ? plain_number(token.text) : token.text);
+        // const changes nothing that a screen shows: a learner may leave it out.
+        if (token.text != "const") {
+            texts.push_back(token.kind == TokenKind::number ? plain_number(token.text) : token.text);
+        }
     }
     return without_std(texts);
 }
