@@ -439,7 +439,8 @@ Texts plain_texts(const std::vector<Token>& tokens)
     for (const Token& token : tokens) {
         // const changes nothing that a screen shows: a learner may leave it out.
         if (token.text != "const") {
-            texts.push_back(token.kind == TokenKind::number ? plain_number(token.text) : token.text);
+            texts.push_back(token.kind == TokenKind::number ? plain_number(token.text)
+                                                            : token.text);
         }
     }
     return without_std(texts);
