@@ -286,6 +286,11 @@ TEST(TerminalSession, TellsWhenTheProgramWaitsForInput)
     ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
     session.type("one\n");
     ASSERT_EQ(session.wait_for_input_or_end(), State::waiting_for_input);
+    if (!TerminalSession::waiting_is_detected() && session.screen() != "one\none\n") {
+        // A guessed wait on a busy machine may come before the echo: look again, with the
+        // longer quiet period that a case's run takes for a slow screen.
+        ASSERT_EQ(session.wait_for_input_or_end(std::chrono::seconds(2)), State::waiting_for_input);
+    }
     EXPECT_EQ(session.screen(), "one\none\n"); // the echo, then the helper's copy
     // The end of input: Ctrl-D, or at a Windows console Ctrl-Z and Enter.
     session.type(TerminalSession::can_type("\x04") ? "\x04" : "\x1a\n");
