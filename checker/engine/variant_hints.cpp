@@ -218,8 +218,18 @@ void observe_screens(Class& checked, const std::string& lesson_program)
             variants::code_tokens(variants::tokenize(submission.source));
         for (CaseResult& result : submission.cases) {
             runner::Verdict& verdict = result.verdict;
-            if (verdict.kind == runner::Kind::wrong_output ||
-                verdict.kind == runner::Kind::missing_line_end) {
+            // A case's own hint speaks of a screen with its line once: where the learner's
+            // program writes that line on every pass, that is what the screen shows.
+            const std::string in_loop =
+                verdict.kind == runner::Kind::wrong_output
+                    ? line_in_loop_hint(verdict.expected, verdict.actual, facts)
+                    : "";
+            if (!in_loop.empty()) {
+                verdict.hint = -1;
+                verdict.observed = in_loop;
+            }
+            else if (verdict.kind == runner::Kind::wrong_output ||
+                     verdict.kind == runner::Kind::missing_line_end) {
                 // Lines that stop too soon beside reads that went on: only where the
                 // case types several lines, one read for each.
                 const bool reads_went_on =
@@ -231,16 +241,6 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                                        ? average_hint(verdict.expected, verdict.actual,
                                                       result.test_case->pipe_input)
                                        : verdict.observed;
-            }
-            // A case's own hint speaks of a screen with its line once: where the learner's
-            // program writes that line on every pass, that is what the screen shows.
-            const std::string in_loop =
-                verdict.kind == runner::Kind::wrong_output
-                    ? line_in_loop_hint(verdict.expected, verdict.actual, facts)
-                    : "";
-            if (!in_loop.empty()) {
-                verdict.hint = -1;
-                verdict.observed = in_loop;
             }
             if (verdict.kind == runner::Kind::output_limit) {
                 verdict.observed = flood_hint(verdict.expected, verdict.actual, facts);

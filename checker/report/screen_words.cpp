@@ -801,13 +801,17 @@ std::size_t apart(std::size_t a, std::size_t b)
 
 // How far `mean` is from the expected one: each number added or left out at either
 // end, another divisor, whole numbers.
+// Whether `mean` divides against its count as the expected one does against its own.
+bool same_divisor(const Mean& mean, const Mean& expected)
+{
+    return mean.divisor + (expected.last - expected.first) ==
+           expected.divisor + (mean.last - mean.first);
+}
+
 std::size_t distance_of(const Mean& mean, const Mean& expected)
 {
-    // The divisor against the count, as the expected one's stands against its count.
-    const bool same_divisor = mean.divisor + (expected.last - expected.first) ==
-                              expected.divisor + (mean.last - mean.first);
     return apart(mean.first, expected.first) + apart(mean.last, expected.last) +
-           (same_divisor ? 0u : 1u) + (mean.whole ? 1u : 0u);
+           (same_divisor(mean, expected) ? 0u : 1u) + (mean.whole ? 1u : 0u);
 }
 
 // "80 + 85", with "…" for the middle of a long run.
@@ -973,7 +977,7 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
     if (yours.divisor == 1 && count > 1) {
         differences.push_back("is the total alone: not divided, or divided by a count that is 1");
     }
-    else if (yours.divisor + (expected.last - expected.first) != expected.divisor + count) {
+    else if (!same_divisor(yours, expected)) {
         differences.push_back(
             "divides by " + std::to_string(yours.divisor) +
             (expected.divisor == expected.last - expected.first

@@ -186,14 +186,10 @@ Texts compound_written_short(Texts texts)
         const bool starts =
             i == 0 || texts[i - 1] == ";" || texts[i - 1] == "{" || texts[i - 1] == "}";
         const std::string& op = texts[i + 3];
-        if (starts && texts[i + 1] == "=" && texts[i + 2] == texts[i] &&
-            (op == "+" || op == "-" || op == "*" || op == "/") &&
-            std::find(texts.begin() + static_cast<long>(i) + 4, texts.end(), ";") != texts.end()) {
-            // Only where the rest up to its ; is one value: no other operator to bind first.
-            auto end = std::find(texts.begin() + static_cast<long>(i) + 4, texts.end(), ";");
-            if (end - (texts.begin() + static_cast<long>(i) + 4) != 1) {
-                continue;
-            }
+        // Only where the rest up to its ; is one value: no other operator to bind first.
+        const bool one_value = i + 5 < texts.size() && texts[i + 4] != ";" && texts[i + 5] == ";";
+        if (starts && one_value && texts[i + 1] == "=" && texts[i + 2] == texts[i] &&
+            (op == "+" || op == "-" || op == "*" || op == "/")) {
             texts[i + 1] = op + "=";
             texts.erase(texts.begin() + static_cast<long>(i) + 2,
                         texts.begin() + static_cast<long>(i) + 4);
