@@ -474,7 +474,8 @@ struct ObservedRow {
     lessoncheck::SourceFacts source;
     std::string says; // "": no hint
     bool read_all_typed = false;
-    std::string typed = ""; // all that the case types
+    std::string typed = "";      // all that the case types
+    std::string one_change = ""; // the words for the one change from the lesson's program
 };
 
 class Observed : public testing::TestWithParam<ObservedRow> {};
@@ -482,8 +483,8 @@ class Observed : public testing::TestWithParam<ObservedRow> {};
 TEST_P(Observed, SaysOnlyWhatTheScreenAndTheSourceBearOut)
 {
     const ObservedRow& row = GetParam();
-    const std::string said = lessoncheck::observed_hint(row.expected, row.actual, row.source,
-                                                        row.read_all_typed, row.typed);
+    const std::string said = lessoncheck::observed_hint(
+        row.expected, row.actual, row.source, row.read_all_typed, row.typed, row.one_change);
     if (row.says.empty()) {
         EXPECT_EQ(said, "") << row.what;
     }
@@ -493,6 +494,8 @@ TEST_P(Observed, SaysOnlyWhatTheScreenAndTheSourceBearOut)
 }
 
 const std::string kMean = "Score: 80\nScore: 85\nMean 82.5\n";
+const std::string kCountdown =
+    "Count Down = 7\nCount Down = 5\nCount Down = 3\nCount Down = 1\nBLAST OFF!!!\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Families, Observed,
@@ -567,6 +570,25 @@ INSTANTIATE_TEST_SUITE_P(
         ObservedRow{"lines one value off, as many of them", table(1, 9), table(0, 8),
                     facts(true, false, {" x "}, {" x "}),
                     "Your loop writes as many lines as expected"},
+        ObservedRow{"a countdown's lines each one less, the first one's number the typed start",
+                    kCountdown,
+                    "Count Down = 6\nCount Down = 4\nCount Down = 2\nCount Down = 0\n"
+                    "BLAST OFF!!!\n",
+                    facts(true, false, {"Count Down = "}, {"Count Down = "}),
+                    "Your \"Count Down\" lines show 6, 4, 2, 0, each 1 less than the expected "
+                    "ones, 7, 5, 3, 1. Your loop writes as many lines as expected",
+                    false, "7\n"},
+        ObservedRow{"the same, with the one change from the lesson's program: that change",
+                    kCountdown,
+                    "Count Down = 6\nCount Down = 4\nCount Down = 2\nCount Down = 0\n"
+                    "BLAST OFF!!!\n",
+                    facts(true, false, {"Count Down = "}, {"Count Down = "}),
+                    "Your program differs from the lesson's", false, "7\n",
+                    "Your program differs from the lesson's countdown.cpp at line 9 alone"},
+        ObservedRow{"lines off by amounts that differ: no claim of one amount", kCountdown,
+                    "Count Down = 6\nCount Down = 5\nCount Down = 2\nCount Down = 1\n"
+                    "BLAST OFF!!!\n",
+                    facts(true, false, {"Count Down = "}, {"Count Down = "}), "", false, "7\n"},
         ObservedRow{"every second line, with two steps", table(1, 9),
                     "3 x 1 = 3\n3 x 3 = 9\n3 x 5 = 15\n3 x 7 = 21\n3 x 9 = 27\n",
                     facts(true, false, {" x "}, {" x "}, 2), "moves on by two"},
@@ -641,6 +663,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "is 2 / (4 + 5), the division the other way up"},
         AverageRow{"0.0 where a 0 was typed: that 0, not nothing added", "80\n0\n-999\n", "40.0",
                    "0.0", "is 0 alone"},
+        AverageRow{"the total over -1, as a count counted down past 0", "80\n85\n-999\n", "82.5",
+                   "-165.0",
+                   "is (80 + 85) / -1, where the expected 82.5 is (80 + 85) / 2: what yours "
+                   "divides by is -1"},
         AverageRow{"yours worked out no way near", "80\n85\n-999\n", "82.5", "12.3", ""},
         AverageRow{"a word typed: no claim", "80\nx\n85\n-999\n", "82.5", "-457.0", ""},
         AverageRow{"nothing typed", "", "82.5", "-457.0", ""}));

@@ -479,6 +479,38 @@ TEST(Fits, TwoLinesStepsSwappedOnlyWhereTheLearnersOrderIsSwapped)
 // A number written another way is the same number: a test that the learner kept as the
 // answer's, with -999 for -999.0, is not a comparison changed (the answer's static_cast<int>
 // has a < and a >, so the comparison's own operator tells nothing).
+// A learner who writes the reference's statement another way (`x = x + y` for `x += y`)
+// has not changed it: the variant that changes it is not theirs, whatever else they wrote.
+TEST(Fits, NotWhereTheLearnerWritesTheChangedTextAnotherWay)
+{
+    const std::string answer = "#include <iostream>\n"
+                               "int main()\n"
+                               "{\n"
+                               "    double total = 0, score = 0;\n"
+                               "    for (int i = 0; i < 3; i++) {\n"
+                               "        std::cin >> score;\n"
+                               "        total += score;\n"
+                               "    }\n"
+                               "    std::cout << total / 3 << std::endl;\n"
+                               "}\n";
+    const auto with_line = [&answer](const std::string& line) {
+        std::string text = answer;
+        text.replace(text.find("        total += score;\n"), 24, line);
+        return text;
+    };
+    const std::string reset_first =
+        with_line("        total = 0;\n        total = total + score;\n");
+    const std::string typed_so = with_line("        total =+ score;\n");
+    const variants::StoredVariant lesson =
+        variant(ChangeKind::compound, 7, "total += score", "total =+ score");
+    EXPECT_FALSE(variants::fits_source(lesson, answer, reset_first, true));
+    EXPECT_TRUE(variants::fits_source(lesson, answer, typed_so, true));
+    const variants::StoredVariant exercise =
+        variant_of(answer, ChangeKind::compound, "total += score", "total =+ score");
+    EXPECT_FALSE(variants::fits_source(exercise, answer, reset_first, false));
+    EXPECT_TRUE(variants::fits_source(exercise, answer, typed_so, false));
+}
+
 TEST(Fits, ANumberWrittenAnotherWayIsTheSameNumber)
 {
     const std::string answer = "#include <iostream>\n"

@@ -149,6 +149,12 @@ TEST(VariantHint, TakesThePlaceOfTheKindsOwnAndLeadsTheOthers)
         verdict.variant.clear();
         EXPECT_EQ(lessoncheck::hint(test_case, verdict).find(words), std::string::npos);
     }
+    // A prompt's advice that the learner's source bore out follows the variant's words.
+    runner::Verdict prompt;
+    prompt.kind = Kind::prompt_not_shown;
+    prompt.variant = words;
+    prompt.observed = "Write the question before the read.";
+    EXPECT_EQ(lessoncheck::hint(test_case, prompt), words + " Write the question before the read.");
 }
 
 } // namespace

@@ -235,7 +235,7 @@ void observe_screens(Class& checked, const std::string& lesson_program)
                 const bool reads_went_on =
                     verdict.read_all_that_was_typed && result.test_case->typing.size() >= 2;
                 verdict.observed = observed_hint(verdict.expected, verdict.actual, facts,
-                                                 reads_went_on, result.test_case->pipe_input);
+                                                 reads_went_on, result.test_case->pipe_input, only);
                 verdict.observed = verdict.observed.empty() ? only : verdict.observed;
                 verdict.observed = verdict.observed.empty()
                                        ? average_hint(verdict.expected, verdict.actual,

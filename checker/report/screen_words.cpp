@@ -79,6 +79,11 @@ std::vector<std::string> numbers_of(const std::string& line)
     return numbers;
 }
 
+bool has_fraction(const std::string& number)
+{
+    return number.find('.') != std::string::npos;
+}
+
 // A line with each number in it as "#": lines of one shape differ only in
 // their numbers.
 std::string shape_of(const std::string& line)
@@ -253,6 +258,46 @@ std::string still_number(const std::vector<std::string>& expected,
 
 // How the lines of one shape run on the two screens, in a sentence; "" where
 // they do not run in one of the ways said here.
+// Where each of `actual`'s lines is the expected one at its place with one whole number
+// the same amount apart in every line, that amount (yours less theirs); else 0.
+long long same_offset(const std::vector<std::string>& expected,
+                      const std::vector<std::string>& actual)
+{
+    if (expected.size() != actual.size() || expected.size() < 2) {
+        return 0;
+    }
+    long long off = 0;
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string> theirs = numbers_of(expected[i]);
+        const std::vector<std::string> mine = numbers_of(actual[i]);
+        if (theirs.size() != mine.size() || shape_of(expected[i]) != shape_of(actual[i])) {
+            return 0;
+        }
+        std::size_t differ = 0;
+        for (std::size_t k = 0; k < theirs.size(); ++k) {
+            if (theirs[k] == mine[k]) {
+                continue;
+            }
+            // Whole numbers of a few digits: a loop's values, not a worked-out fraction.
+            if (++differ > 1 || has_fraction(theirs[k]) || has_fraction(mine[k]) ||
+                theirs[k].size() > 9 || mine[k].size() > 9) {
+                return 0;
+            }
+            const long long by = std::stoll(mine[k]) - std::stoll(theirs[k]);
+            if ((off != 0 && (by != off || k != place)) || by == 0) {
+                return 0;
+            }
+            off = by;
+            place = k;
+        }
+        if (differ == 0) {
+            return 0;
+        }
+    }
+    return off;
+}
+
 std::string sequence_words(const std::vector<std::string>& expected,
                            const std::vector<std::string>& actual)
 {
@@ -290,6 +335,13 @@ std::string sequence_words(const std::vector<std::string>& expected,
         return yours + "run from " + show(actual.front()) + " to " + show(actual.back()) +
                ", the expected ones from " + show(expected.front()) + " to " +
                show(expected.back()) + ".";
+    }
+    const long long off = same_offset(expected, actual);
+    if (off != 0) {
+        const unsigned long long by = static_cast<unsigned long long>(off < 0 ? -off : off);
+        return yours + "show " + listed(naming, actual) + ", each " + std::to_string(by) +
+               (off < 0 ? " less" : " more") + " than the expected ones, " +
+               listed(naming, expected) + ".";
     }
     if (expected.size() >= 4 &&
         (actual == every_second(expected, 0) || actual == every_second(expected, 1))) {
@@ -500,11 +552,6 @@ std::vector<std::string> bare_lines(const std::string& text)
         lines.push_back(without_line_end(line));
     }
     return lines;
-}
-
-bool has_fraction(const std::string& number)
-{
-    return number.find('.') != std::string::npos;
 }
 
 std::size_t decimals_of(const std::string& number)
@@ -925,6 +972,13 @@ std::string mean_words(const std::string& label, const std::string& theirs, cons
         return named + over + ", the division the other way up: " + expected_is +
                ". Look at the division in the line that writes it.";
     }
+    // The total over -1: a count that a loop counted down past 0 (while (n-- > 0) leaves -1).
+    if (nearest.empty() && total != 0 && prints_as(mine, -total)) {
+        return named + "(" + sum_text(expected, typed) + ") / -1, where " + expected_is +
+               ": what yours divides by is -1 when the number is worked out, as a count is "
+               "that a loop has counted down past 0 (while (n-- > 0) leaves it at -1). Divide "
+               "by a count that the loop does not change.";
+    }
     if (nothing_added) {
         return named + "what a total of no typed number gives, where " + expected_is +
                ". Look at where your total is added to, and where the number is worked out "
@@ -1086,7 +1140,8 @@ std::string line_in_loop_hint(const std::string& expected, const std::string& ac
 }
 
 std::string observed_hint(const std::string& expected, const std::string& actual,
-                          const SourceFacts& source, bool read_all_typed, const std::string& typed)
+                          const SourceFacts& source, bool read_all_typed, const std::string& typed,
+                          const std::string& one_change)
 {
     if (!source.known) {
         return "";
@@ -1207,12 +1262,19 @@ std::string observed_hint(const std::string& expected, const std::string& actual
                                   ? words.substr(6, named_end - 6)
                                   : std::string();
     const std::vector<std::string> typed_words = typed_numbers(typed);
-    const bool a_prompt = std::any_of(left.begin(), left.end(), [&](const std::string& line) {
+    // Each such line shows a typed number: a prompt with its answer. (A loop's first line
+    // may show the number typed to start it, the next ones not.)
+    std::vector<std::string> shown; // the last number of each such line
+    for (const std::string& line : left) {
         const std::vector<std::string> numbers = numbers_of(line);
-        return !named.empty() && line.compare(0, named.size(), named) == 0 && !numbers.empty() &&
-               std::find(typed_words.begin(), typed_words.end(), numbers.back()) !=
-                   typed_words.end();
-    });
+        if (!named.empty() && line.compare(0, named.size(), named) == 0 && !numbers.empty()) {
+            shown.push_back(numbers.back());
+        }
+    }
+    const bool a_prompt =
+        !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](const std::string& number) {
+            return std::find(typed_words.begin(), typed_words.end(), number) != typed_words.end();
+        });
     // Fewer lines than expected, the first ones missing (not a line more before them).
     if (source.has_loop && !a_prompt && words.find("\" lines start at ") != std::string::npos &&
         words.find(", the expected ones at ") != std::string::npos) {
@@ -1220,7 +1282,12 @@ std::string observed_hint(const std::string& expected, const std::string& actual
                        "before the loop) and whether a step comes before the first line is "
                        "written.";
     }
-    if (source.has_loop && !a_prompt && words.find("\" lines run from ") != std::string::npos) {
+    if (source.has_loop && !a_prompt &&
+        (words.find("\" lines run from ") != std::string::npos ||
+         words.find(" than the expected ones, ") != std::string::npos)) {
+        if (!one_change.empty()) {
+            return one_change;
+        }
         return words + " Your loop writes as many lines as expected, but each shows another "
                        "value: look at what your output line writes (the value itself, or one "
                        "worked out from it) and whether the step comes before it or after.";

@@ -56,10 +56,12 @@ struct SourceFacts {
 // missing. `read_all_typed`: the terminal run read every one of the several
 // lines the case types, so lines that stop too soon are not a loop that ended
 // early. `typed`: all that the case types; lines that start late or run one value off are
-// told so only where they are not prompts with a typed number. "" where none holds.
+// told so only where they are not prompts with a typed number. `one_change`: the words
+// for the learner's one change from the lesson's program, where there is one, which take
+// the place of lines told only by their values (they name the place). "" where none holds.
 std::string observed_hint(const std::string& expected, const std::string& actual,
                           const SourceFacts& source, bool read_all_typed = false,
-                          const std::string& typed = "");
+                          const std::string& typed = "", const std::string& one_change = "");
 
 // A hint for a line that the expected screen shows once and yours more often, with
 // other lines between them, whose label is a text inside a loop's body in the learner's

@@ -169,7 +169,11 @@ Advice with_variant(const runner::Case& test_case, const runner::Verdict& verdic
 {
     runner::Verdict without = verdict;
     without.variant.clear();
-    without.observed.clear();
+    // What was seen of a wrong screen gives way to the variant's words; a prompt's advice,
+    // which the learner's source bore out, stays.
+    if (verdict.kind != Kind::prompt_not_shown) {
+        without.observed.clear();
+    }
     const Advice other = advice(test_case, without);
     if (verdict.hint >= 0 && static_cast<std::size_t>(verdict.hint) < test_case.hints.size()) {
         return other;

@@ -198,6 +198,16 @@ Texts compound_written_short(Texts texts)
     return texts;
 }
 
+// `texts` (a whole program, or a statement without its `;`) with each `x = x + y` as
+// `x += y`.
+Texts one_form(Texts texts)
+{
+    texts.push_back(";"); // as a statement ends: the form is told by it
+    texts = compound_written_short(std::move(texts));
+    texts.pop_back();
+    return texts;
+}
+
 // For a statement moved: whether the learner keeps it in the reference's order, against
 // every statement it crosses that the learner has too, or has the variant's order; or
 // neither can be told (the learner has not the statement, or none that it crosses).
@@ -571,6 +581,7 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
     const Texts answer = plain_texts(reference);
     const Texts changed = plain_texts(code_tokens(tokenize(as_made->source)));
     const Texts before = plain_texts(code_tokens(tokenize(as_made->before)));
+    const Texts before_form = one_form(before);
     bool told = false;
     for (const std::string& brought : brought_in(as_made->before, as_made->after)) {
         const std::string text =
@@ -582,9 +593,10 @@ bool has_the_change(const Variant* as_made, const std::vector<Token>& reference,
             told = true;
         }
     }
-    const std::size_t answer_before = count_texts(answer, before);
-    if (!before.empty() && count_texts(changed, before) < answer_before) {
-        if (count_texts(mine, before) >= answer_before) {
+    // Counted with `x = x + y` as `x += y`: the learner may write it either way.
+    const std::size_t answer_before = count_texts(one_form(answer), before_form);
+    if (!before.empty() && count_texts(one_form(changed), before_form) < answer_before) {
+        if (count_texts(one_form(mine), before_form) >= answer_before) {
             return false;
         }
         told = true;
@@ -741,14 +753,27 @@ bool fits_source(const StoredVariant& variant, const std::string& reference,
                      [&](const std::string& text) { return has_token(own, text); })) {
         return false;
     }
-    // A statement written in (a total set back inside the loop, say) must be in the
-    // learner's code where the variant writes it: a learner who wrote the program anew
-    // differs from the lesson's everywhere, so the place alone does not tell.
     const Texts before = texts_of(code_tokens(tokenize(variant.before)));
     const Texts after = texts_of(code_tokens(tokenize(variant.after)));
     const bool written_in =
         after.size() > before.size() &&
         std::search(after.begin(), after.end(), before.begin(), before.end()) != after.end();
+    // Where the learner's code holds the text that the variant changes as often as the
+    // reference does (`total = total + score` for `total += score`, say), the learner kept
+    // it: their mistake is elsewhere.
+    // (Not a type: `unsigned int count` holds `int count` too.)
+    if (variant.kind != ChangeKind::statement_removed && variant.kind != ChangeKind::type &&
+        !written_in) {
+        const Texts kept = one_form(plain_texts(code_tokens(tokenize(variant.before))));
+        const std::size_t theirs = count_texts(one_form(plain_texts(reference_tokens)), kept);
+        if (kept.size() >= 3 && theirs > 0 &&
+            count_texts(one_form(plain_texts(renamed)), kept) >= theirs) {
+            return false;
+        }
+    }
+    // A statement written in (a total set back inside the loop, say) must be in the
+    // learner's code where the variant writes it: a learner who wrote the program anew
+    // differs from the lesson's everywhere, so the place alone does not tell.
     const std::vector<const Variant*> candidates = all_made_as(made, variant);
     return !written_in ||
            std::any_of(candidates.begin(), candidates.end(), [&](const Variant* one) {
