@@ -283,6 +283,25 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
          "of the statement above it. The compiler's first error: \"expected "
          "\xE2\x80\x98,\xE2\x80\x99"
          " or \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98while\xE2\x80\x99\"."},
+        {"a name declared twice in one block (GCC)",
+         "t.cpp:9:19: error: redeclaration of \xE2\x80\x98"
+         "const int value\xE2\x80\x99\n"
+         "    9 |         const int value = i++;\n"
+         "t.cpp:5:19: note: \xE2\x80\x98"
+         "const int value\xE2\x80\x99 previously declared here\n",
+         "Line 9: value is declared a second time in the same block (the same { }), where a name "
+         "can be declared once: to change the one you have, leave out the type (value = ...); for "
+         "a new one, give it a block of its own, { } around it and what uses it, or another name. "
+         "The compiler's first error: \"redeclaration of \xE2\x80\x98"
+         "const int "
+         "value\xE2\x80\x99\"."},
+        {"a name declared twice in one block (Clang)",
+         "t.cpp:9:19: error: redefinition of 'value'\n"
+         "        const int value = i++;\n",
+         "Line 9: value is declared a second time in the same block (the same { }), where a name "
+         "can be declared once: to change the one you have, leave out the type (value = ...); for "
+         "a new one, give it a block of its own, { } around it and what uses it, or another name. "
+         "The compiler's first error: \"redefinition of 'value'\"."},
         {"a missing ; inside a line (GCC)",
          "t.cpp:6:20: error: expected \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98"
          "i\xE2\x80\x99\n"

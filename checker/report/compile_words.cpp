@@ -305,6 +305,19 @@ std::string known_words(const Message& message, const std::vector<Message>& all)
         return name + " is not declared: check its spelling, declare it before its first use, "
                       "or #include the header that declares it.";
     }
+    if ((has(text, "redeclaration of") || has(text, "conflicting declaration") ||
+         has(text, "redefinition of")) &&
+        !name.empty()) {
+        // "const int total": the name is its last word.
+        const std::string declared = name.substr(name.find_last_of(' ') + 1);
+        return declared +
+               " is declared a second time in the same block (the same { }), where "
+               "a name can be declared once: to change the one you have, leave out "
+               "the type (" +
+               declared +
+               " = ...); for a new one, give it a block of its own, { } around it and what "
+               "uses it, or another name.";
+    }
     if (has(text, "is not a member of \xE2\x80\x98std\xE2\x80\x99") ||
         has(text, "is not a member of 'std'") || has(text, "in namespace 'std'")) {
         const std::string header = header_of(name);
