@@ -283,6 +283,13 @@ TEST(CompileWords, TellTheCommonestErrorsInPlainWordsWithTheirLine)
          "of the statement above it. The compiler's first error: \"expected "
          "\xE2\x80\x98,\xE2\x80\x99"
          " or \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98while\xE2\x80\x99\"."},
+        {"commas for a for's semicolons (GCC)",
+         "t.cpp:5:22: error: expected \xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98<=\xE2\x80\x99 "
+         "token\n"
+         "    5 |     for (int i = 1, i <= 9, i++) {\n",
+         "Line 5: a for's header has three parts, for (start; test; step), with a semicolon (;) "
+         "between each two: yours has commas there. The compiler's first error: \"expected "
+         "\xE2\x80\x98;\xE2\x80\x99 before \xE2\x80\x98<=\xE2\x80\x99 token\"."},
         {"a name declared twice in one block (GCC)",
          "t.cpp:9:19: error: redeclaration of \xE2\x80\x98"
          "const int value\xE2\x80\x99\n"

@@ -248,6 +248,24 @@ bool semicolon_after_header(const std::string& line, std::size_t open)
     return false;
 }
 
+// Whether `line` has a for (...) whose header, closed on that line, holds commas and no ;.
+bool for_header_with_commas(const std::string& line)
+{
+    const std::size_t header = line.find("for (");
+    if (header == std::string::npos) {
+        return false;
+    }
+    int depth = 0;
+    for (std::size_t i = header + 4; i < line.size(); ++i) {
+        depth += line[i] == '(' ? 1 : line[i] == ')' ? -1 : 0;
+        if (depth == 0) {
+            const std::string inside = line.substr(header + 5, i - header - 5);
+            return inside.find(';') == std::string::npos && inside.find(',') != std::string::npos;
+        }
+    }
+    return false;
+}
+
 bool is_comparison(const std::string& op)
 {
     return op == "!=" || op == "==" || op.front() == '<' || op.front() == '>';
@@ -269,6 +287,10 @@ std::string known_words(const Message& message, const std::vector<Message>& all)
         const std::size_t before = text.find(" before ");
         const std::string next =
             before == std::string::npos ? "" : printable(text.substr(before + 8));
+        if (for_header_with_commas(message.source)) {
+            return "a for's header has three parts, for (start; test; step), with a semicolon "
+                   "(;) between each two: yours has commas there.";
+        }
         const Around around = around_column(message);
         if (around.in_output && !around.left.empty() && !around.right.empty()) {
             return "a << is missing between " + printable(around.left) + " and " +
