@@ -316,10 +316,10 @@ TEST(LessonCheck, SaysOfEachKnownVersionWhetherItGotItsKind)
     const std::string report = folder.path() + "/class.json";
     // No memory limit, and a second process: the programs may be built with
     // AddressSanitizer, whose leak check at their end runs in a process of its own.
-    const auto run =
-        run_program(lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json",
-                                 report, "--memory-limit", "0", "--process-limit", "2"}),
-                    program_options());
+    const auto run = run_program(
+        lessoncheck({"selftest", "bumporder", "--cases", folder.path(), "--json", report,
+                     "--memory-limit", "0", "--process-limit", "2", "--time-limit", "20"}),
+        program_options());
     EXPECT_EQ(run.exit_code, 1) << run.errors;
     for (const std::string& line : {
              std::string("\n4 known versions of bumporder in "),
@@ -476,9 +476,11 @@ TEST(LessonCheck, TellsTheAcceptedChangesThatPassEveryCaseFromTheOthers)
     fs::copy_file(program_command("launchtick").front(), cases + "/known/passed-itself" + exe);
     const std::vector<std::string> accepted = {"variants", "launchtick", "--cases",
                                                scratch.folder(), "--accepted"};
+    // A longer time limit than a learner's: the suite runs many tests at once, and under
+    // wine on a busy machine a program can take longer than 2 s to start.
     const std::vector<std::string> selftest = {
-        "selftest",       "launchtick", "--cases",         scratch.folder(),
-        "--memory-limit", "0",          "--process-limit", "2"};
+        "selftest", "launchtick",      "--cases", scratch.folder(), "--memory-limit",
+        "0",        "--process-limit", "2",       "--time-limit",   "20"};
     auto expect_lines = [](const std::string& output, const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
             EXPECT_NE(with_unix_line_ends(output).find(line), std::string::npos)
