@@ -256,8 +256,6 @@ std::string still_number(const std::vector<std::string>& expected,
            " every time, where the expected ones run " + list + ".";
 }
 
-// How the lines of one shape run on the two screens, in a sentence; "" where
-// they do not run in one of the ways said here.
 // Where each of `actual`'s lines is the expected one at its place with one whole number
 // the same amount apart in every line, that amount (yours less theirs); else 0.
 long long same_offset(const std::vector<std::string>& expected,
@@ -298,6 +296,8 @@ long long same_offset(const std::vector<std::string>& expected,
     return off;
 }
 
+// How the lines of one shape run on the two screens, in a sentence; "" where
+// they do not run in one of the ways said here.
 std::string sequence_words(const std::vector<std::string>& expected,
                            const std::vector<std::string>& actual)
 {
@@ -846,14 +846,15 @@ std::size_t apart(std::size_t a, std::size_t b)
     return a > b ? a - b : b - a;
 }
 
-// How far `mean` is from the expected one: each number added or left out at either
-// end, another divisor, whole numbers.
 // Whether `mean` divides against its count as the expected one does against its own.
 bool same_divisor(const Mean& mean, const Mean& expected)
 {
     return mean.divisor + (expected.last - expected.first) ==
            expected.divisor + (mean.last - mean.first);
 }
+
+// How far `mean` is from the expected one: each number added or left out at either
+// end, another divisor, whole numbers.
 
 std::size_t distance_of(const Mean& mean, const Mean& expected)
 {
